@@ -1,0 +1,38 @@
+#include "cli_support.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "platform/program_paths.h"
+#include "shell/startup.h"
+
+namespace rv38::cli {
+
+Answer StderrDialogs::message(const MessageRequest& request) {
+    std::cerr << request.text;
+    if (!request.detail.empty()) std::cerr << "\n" << request.detail;
+    std::cerr << std::endl;
+    switch (request.buttons) {
+        case Buttons::OK: return Answer::OK;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::No;
+        case Buttons::OKCancel:
+        case Buttons::RetryCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
+CliSession::CliSession() {
+    app = std::make_unique<AppContext>(dialogs, RunningProgramPaths());
+    app->launcher = &launcher;
+    IniFile versionTable(QString::fromStdString(app->paths.VersionFile().string()));
+    IniFile settings(QString::fromStdString(app->paths.SettingsFile().string()));
+    Startup(*app, StartupFiles{versionTable, settings, /*writeSettings=*/false});
+}
+
+int Usage(const std::string& text) {
+    std::cerr << "usage: " << text << std::endl;
+    return kExitRefused;
+}
+
+}  // namespace rv38::cli

@@ -1,0 +1,23 @@
+// rv38-cli dump IN.dat: opens IN.dat with the checks of the Open command and prints the
+// whole document as JSON.
+
+#include <iostream>
+
+#include "cli_support.h"
+#include "files/document_files.h"
+#include "files/document_json.h"
+
+namespace rv38::cli {
+
+int CommandDump(const Args& args) {
+    if (args.size() != 1) return Usage("rv38-cli dump IN.dat");
+    CliSession session;
+    AppContext& app = *session.app;
+    app.CurrentFileName = args[0];
+    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    std::cout << DocumentToJson(app.Live);
+    std::cout.flush();
+    return std::cout ? kExitOk : kExitFailed;
+}
+
+}  // namespace rv38::cli

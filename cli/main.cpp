@@ -1,0 +1,21 @@
+// rv38-cli: the headless companion of RV38.
+
+#include <QCoreApplication>
+#include <functional>
+#include <map>
+
+#include "cli_support.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    using namespace rv38::cli;
+    const std::map<std::string, std::function<int(const Args&)>> commands = {
+        {"new", CommandNew},
+        {"dump", CommandDump},
+    };
+    const std::string list = "rv38-cli new OUT.dat | dump IN.dat";
+    if (argc < 2) return Usage(list);
+    const auto command = commands.find(argv[1]);
+    if (command == commands.end()) return Usage(list);
+    return command->second(Args(argv + 2, argv + argc));
+}

@@ -1,0 +1,102 @@
+#pragma once
+// Byte layout of the data file (one 2077-byte record holding the settings) and of the
+// channel file (66-byte records, one per channel slot). Little-endian, packed, fields in
+// declaration order. Arrays over bank and group hold 30 elements with the bank varying
+// fastest: bank b, group g is element (g - 1) * 2 + b.
+
+#include <cstddef>
+
+namespace rv38::layout {
+
+inline constexpr std::size_t kDataFileSize = 2077;
+inline constexpr std::size_t kChannelRecordSize = 66;
+
+// Settings record.
+inline constexpr std::size_t DataVersion = 0;     // text 4
+inline constexpr std::size_t WorkBand = 4;        // int16
+inline constexpr std::size_t CurrentPos = 6;      // 2 x 16 int16, bank fastest
+inline constexpr std::size_t ChCount = 70;        // 30 int16
+// ModelInfo
+inline constexpr std::size_t ModelName = 130;     // text 7
+inline constexpr std::size_t InfoCode = 137;
+inline constexpr std::size_t BandFlag = 139;
+inline constexpr std::size_t MadeDate = 141;      // text 8
+inline constexpr std::size_t InfoVersion = 149;   // text 5
+inline constexpr std::size_t ModelShort = 154;    // text 6
+inline constexpr std::size_t BandFlag2 = 160;
+inline constexpr std::size_t InfoLetter = 162;
+// RadioOptions
+inline constexpr std::size_t GroupValid = 164;    // 30 int16
+inline constexpr std::size_t GroupName = 224;     // 30 text 4
+inline constexpr std::size_t EmgCh1 = 344;
+inline constexpr std::size_t EmgCh2 = 404;
+inline constexpr std::size_t BandHigh = 464;      // then 7 more int16 up to BandFlagC at 478
+inline constexpr std::size_t GroupCh = 480;
+inline constexpr std::size_t DwCh1 = 540;
+inline constexpr std::size_t DwCh2 = 600;
+inline constexpr std::size_t EmgMode1 = 660;
+inline constexpr std::size_t EmgMode2 = 720;
+inline constexpr std::size_t OptSpare3 = 780;     // and OptSpare4
+inline constexpr std::size_t PubHiCut = 784;      // 14 int16 up to ScanType at 810
+inline constexpr std::size_t OptSpare5 = 812;     // and OptSpare6
+inline constexpr std::size_t PowerOnText = 816;   // text 5
+inline constexpr std::size_t VoltProtectMax = 821;  // 19 int16 up to Agc at 857
+inline constexpr std::size_t PubFlag = 859;
+inline constexpr std::size_t RfgDisplay = 861;    // 6 int16 up to CwOffset at 871
+// Roger-beep sequences
+inline constexpr std::size_t Tones = 873;
+inline constexpr std::size_t ToneSeqSize = 60;
+inline constexpr std::size_t ToneHead1 = 56;      // within a sequence
+inline constexpr std::size_t ToneHead2 = 58;
+// Option values outside the options record
+inline constexpr std::size_t AdjustType = 1353;
+inline constexpr std::size_t AsqLevel = 1355;
+inline constexpr std::size_t RssiCal = 1357;      // 14 int16
+inline constexpr std::size_t TxOffset = 1385;     // int32
+inline constexpr std::size_t MicType = 1389;      // then RxNrc
+inline constexpr std::size_t TxGate = 1391;
+inline constexpr std::size_t RxComp = 1392;       // 7 bytes up to TxNrc at 1398
+inline constexpr std::size_t SetSpare = 1399;     // 3 bytes
+// Broadcast (weather) channels
+inline constexpr std::size_t Broadcast = 1402;
+inline constexpr std::size_t BroadcastSize = 16;
+inline constexpr std::size_t BroadcastUsed = 0;   // within an entry
+inline constexpr std::size_t BroadcastFreq = 2;   // double
+inline constexpr std::size_t BroadcastFlag12 = 10;
+inline constexpr std::size_t BroadcastBandwidth = 12;
+inline constexpr std::size_t BroadcastScanAdd = 14;
+// Option bytes
+inline constexpr std::size_t HfCurrentMem = 2058; // then HamCurrentMem
+inline constexpr std::size_t SqlDisplay = 2060;   // then VolDisplay
+inline constexpr std::size_t WxSql = 2062;        // int16
+inline constexpr std::size_t VoxSpk = 2064;       // 13 bytes up to ChSave at 2076
+
+// Channel record, offsets within a record.
+namespace channel {
+inline constexpr std::size_t ChNo = 0;
+inline constexpr std::size_t Valid = 2;
+inline constexpr std::size_t Scan = 4;
+inline constexpr std::size_t RxFreq = 6;      // text 8
+inline constexpr std::size_t SpareFreq = 14;  // text 8
+inline constexpr std::size_t Spare = 22;
+inline constexpr std::size_t Mode = 24;
+inline constexpr std::size_t RxTone = 26;
+inline constexpr std::size_t TxTone = 28;
+inline constexpr std::size_t HiCut = 30;
+inline constexpr std::size_t NbAnl = 32;
+inline constexpr std::size_t Echo = 34;
+inline constexpr std::size_t Add10K = 36;
+inline constexpr std::size_t Busy = 38;
+inline constexpr std::size_t Roger = 40;
+inline constexpr std::size_t RogerOn = 42;
+inline constexpr std::size_t RepOn = 44;
+inline constexpr std::size_t RepShift = 46;
+inline constexpr std::size_t ToneOn = 48;
+inline constexpr std::size_t Public = 50;
+inline constexpr std::size_t TxToneKind = 52;
+inline constexpr std::size_t RxToneKind = 54;
+inline constexpr std::size_t TxFreq = 56;     // text 8
+inline constexpr std::size_t UkEnable = 64;
+}  // namespace channel
+
+}  // namespace rv38::layout

@@ -1,0 +1,142 @@
+#include "files/document_files.h"
+
+#include "files/data_file.h"
+#include "files/data_file_layout.h"
+#include "files/file_io.h"
+#include "files/version_table.h"
+#include "shell/app_context.h"
+#include "shell/dialogs.h"
+#include "shell/text_util.h"
+
+namespace rv38 {
+
+std::string ChannelFileOf(std::string_view dataFile) {
+    if (dataFile.size() < 3) return std::string(dataFile) + ".fre";
+    return std::string(dataFile.substr(0, dataFile.size() - 3)) + "fre";
+}
+
+void ApplyModelLoadRules(AppContext& app) {
+    ModelInfo& model = app.Live.Settings.Model;
+    if (TrimAtNul(model.ModelName.str()).empty()) model.ModelName = "ZB7171K";
+    app.RadioModelName = TrimAtNul(model.ModelName.str());
+    if (app.RadioModelName == "ZB7171M") app.RadioModelName = "ZB7171K";
+}
+
+void ApplyModelSaveRules(AppContext& app) {
+    ModelInfo& model = app.Live.Settings.Model;
+    model.ModelName = app.RadioModelName + '\0';
+    app.RadioModelName = TrimBlanks(app.RadioModelName);
+    model.BandFlag = app.BandText == kHfBandText ? 0 : 1;
+    model.InfoCode = 248;
+    model.ModelShort = app.RadioModelName + '\0';
+}
+
+void PackSnapshot(AppContext& app) {
+    ApplyModelSaveRules(app);
+    app.Live.Settings.DataVersion = kOwnVersion;
+    app.Snapshot = app.Live;
+}
+
+void UnpackSnapshot(AppContext& app) {
+    app.Live.Settings = app.Snapshot.Settings;
+    app.CurrentDataVersion = app.Live.Settings.DataVersion.str();
+    ApplyModelLoadRules(app);
+    app.BandText = BandTextOf(app.Live.Settings.WorkBand);
+    ReadBandLimits(app);
+    app.notifyCaption();
+    app.Live.Store = app.Snapshot.Store;
+}
+
+bool SaveDataFile(AppContext& app) {
+    PackSnapshot(app);
+    const Bytes data = EncodeDataFile(app.Snapshot);
+    const Bytes channels = EncodeChannelFile(app.Snapshot);
+    const FileWrite files[] = {
+        {app.CurrentFileName, data},
+        {ChannelFileOf(app.CurrentFileName), channels},
+    };
+    if (!WriteFilesAtomically(files)) {
+        app.dialogs.message(app.message(Msg::FileError));
+        return false;
+    }
+    app.Untitled = false;
+    app.notifyCaption();
+    return true;
+}
+
+namespace {
+
+// Reads a data file and its channel file into a document; nothing when the data file
+// cannot be read, is shorter than a record or has a group count no group can hold.
+std::optional<Document> readDocument(const std::filesystem::path& dataFile) {
+    const auto data = ReadFileBytes(dataFile, layout::kDataFileSize);
+    if (!data) return std::nullopt;
+    auto settings = DecodeSettingsRecord(*data);
+    if (!settings) return std::nullopt;
+    for (const auto& bank : settings->ChCount) {
+        for (int16_t count : bank) {
+            if (!IsChannelCountInRange(count)) return std::nullopt;
+        }
+    }
+    Document doc;
+    doc.Settings = *settings;
+    // A missing or short channel file leaves the slots it does not reach cleared.
+    const auto channels = ReadFileBytes(ChannelFileOf(dataFile.string()));
+    DecodeChannelFile(channels ? std::span<const uint8_t>(*channels) : std::span<const uint8_t>(), doc);
+    return doc;
+}
+
+}  // namespace
+
+OpenResult OpenDataFile(AppContext& app) {
+    const std::filesystem::path path = app.CurrentFileName;
+    auto fileError = [&] {
+        app.dialogs.message(app.message(Msg::FileError));
+        return OpenResult::FileError;
+    };
+
+    const auto head = ReadFileBytes(path, 4);
+    if (!head) return fileError();
+    const std::string version = TrimAtNul(FixedText<4>(std::string(head->begin(), head->end())).str());
+    if (!IsValidDataVersion(version)) {
+        app.dialogs.message(app.message(Msg::UnknownDataVersion));
+        return OpenResult::UnknownVersion;
+    }
+    if (!IsCompatibleVersion(app.versions, kOwnVersion, version)) {
+        const Answer answer = app.dialogs.message(
+            VersionMismatchText(kOwnVersion, version, VersionKind::DataFile, app.UiLanguage),
+            Buttons::YesNo);
+        if (answer == Answer::Yes) StartMatchingVersion(app, version);
+        return OpenResult::OtherVersion;
+    }
+
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return fileError();
+    if (size != layout::kDataFileSize) {
+        app.dialogs.message(app.message(Msg::FailToStartVersion));
+        return OpenResult::WrongSize;
+    }
+
+    auto doc = readDocument(path);
+    if (!doc) return fileError();
+    doc->Settings.DataVersion = kOwnVersion;
+    app.Snapshot = std::move(*doc);
+    UnpackSnapshot(app);
+    app.Untitled = false;
+    app.notifyCaption();
+    return OpenResult::Loaded;
+}
+
+bool LoadDataFileQuiet(AppContext& app, const std::filesystem::path& path) {
+    auto doc = readDocument(path);
+    if (!doc) {
+        PackSnapshot(app);
+        return false;
+    }
+    app.Snapshot = std::move(*doc);
+    UnpackSnapshot(app);
+    return true;
+}
+
+}  // namespace rv38

@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and crash-safe writes.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace rv38 {
+
+// The file's bytes, at most maxBytes of them; nothing when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path,
+                                                  std::size_t maxBytes = SIZE_MAX);
+
+struct FileWrite {
+    std::filesystem::path target;
+    std::span<const uint8_t> bytes;
+};
+
+// Writes every file to a temporary file in its own folder and only when all of them are
+// complete renames them over their targets, so a failure (full disk, no permission) leaves
+// the previous files as they were and no temporary file behind. Each target ends at its
+// written length.
+bool WriteFilesAtomically(std::span<const FileWrite> files);
+
+}  // namespace rv38

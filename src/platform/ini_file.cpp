@@ -1,0 +1,43 @@
+#include "platform/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "shell/ini_text.h"
+
+namespace rv38 {
+
+namespace {
+// Settings files are a few hundred bytes; anything far larger is not one of ours.
+constexpr qint64 kMaxIniSize = 1 << 20;
+
+std::optional<std::string> readAll(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.read(kMaxIniSize);
+    return bytes.toStdString();
+}
+}  // namespace
+
+std::optional<std::string> IniFile::read(const std::string& section, const std::string& key) {
+    const auto text = readAll(path_);
+    if (!text) return std::nullopt;
+    return IniLookup(*text, section, key);
+}
+
+bool IniFile::write(const std::string& section, const std::string& key, const std::string& value) {
+    const std::string updated = IniAssign(readAll(path_).value_or(""), section, key, value);
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(updated.data(), static_cast<qint64>(updated.size())) !=
+        static_cast<qint64>(updated.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace rv38

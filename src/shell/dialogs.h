@@ -1,0 +1,39 @@
+#pragma once
+// The one seam through which the program talks to the user with message boxes and file
+// dialogs. The windowed program implements it with real dialogs, the command-line
+// companion prints to stderr, and tests install a scripted fake that answers in order.
+
+#include <optional>
+#include <string>
+
+namespace rv38 {
+
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Icon { None, Information, Warning, Question, Critical };
+enum class Answer { OK, Cancel, Yes, No, Retry };
+
+struct MessageRequest {
+    std::string text;          // already in the current language
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+    std::string detail;        // optional extra explanation (e.g. the system's reason)
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Every message box carries the application title "RV38".
+    virtual Answer message(const MessageRequest& request) = 0;
+    // File dialogs: filter is the full filter text ("Data File (*.dat)"); an empty
+    // result means the user cancelled.
+    virtual std::optional<std::string> openFileName(const std::string& filter) = 0;
+    virtual std::optional<std::string> saveFileName(const std::string& filter,
+                                                    const std::string& preset) = 0;
+
+    Answer message(const std::string& text, Buttons buttons = Buttons::OK,
+                   Icon icon = Icon::None) {
+        return message(MessageRequest{text, buttons, icon, {}});
+    }
+};
+
+}  // namespace rv38

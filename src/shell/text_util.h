@@ -1,0 +1,29 @@
+#pragma once
+// Small text operations used all over the program. Numbers are always read and written
+// with "." as the decimal point, whatever the user's locale says.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rv38 {
+
+// Removes trailing blanks, then cuts the text before its first NUL.
+std::string TrimAtNul(std::string_view text);
+// Blanks removed from both ends.
+std::string TrimBlanks(std::string_view text);
+// The path up to (not including) its last separator ('\' or '/') when that separator is
+// at the second character or later; otherwise the path unchanged.
+std::string ParentFolder(std::string_view path);
+
+// A decimal number with optional blanks around it, an optional sign and an optional
+// decimal point ("28.0150", " 7 ", "-.5"); no exponent, no thousands separators.
+bool IsNumeric(std::string_view text);
+std::optional<double> ParseNumber(std::string_view text);
+// A whole decimal number within the range of a 16-bit signed integer.
+std::optional<int16_t> ParseInt16(std::string_view text);
+// Fixed-point text with the given number of decimals, rounding half away from zero
+// ("#0.0000" for decimals = 4); at least one integer digit.
+std::string FormatFixed(double value, int decimals);
+
+}  // namespace rv38
