@@ -54,22 +54,68 @@ bool writeTemporary(const FileWrite& write, std::filesystem::path& temporary) {
     return ok;
 }
 
+// Keeps the current content of a target under a fresh name until the whole write has
+// succeeded (a hard link where the file system has them, a copy otherwise).
+bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& backup) {
+    std::error_code error;
+    if (!std::filesystem::exists(target, error)) {
+        backup.clear();
+        return true;
+    }
+    std::FILE* reserved = createTemporary(target, backup);
+    if (!reserved) return false;
+    std::fclose(reserved);
+    std::filesystem::remove(backup, error);
+    std::filesystem::create_hard_link(target, backup, error);
+    if (error) {
+        std::filesystem::copy_file(target, backup, error);
+    }
+    if (error) {
+        std::filesystem::remove(backup, error);
+        backup.clear();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WriteFilesAtomically(std::span<const FileWrite> files) {
-    std::vector<std::filesystem::path> temporaries(files.size());
-    bool ok = true;
-    for (std::size_t i = 0; i < files.size() && ok; ++i) {
-        ok = writeTemporary(files[i], temporaries[i]);
-    }
+    const std::size_t n = files.size();
+    std::vector<std::filesystem::path> temporaries(n);
+    std::vector<std::filesystem::path> backups(n);
     std::error_code error;
-    for (std::size_t i = 0; i < files.size() && ok; ++i) {
-        std::filesystem::rename(temporaries[i], files[i].target, error);
-        if (error) ok = false;
-        else temporaries[i].clear();
+    bool ok = true;
+    for (std::size_t i = 0; i < n && ok; ++i) ok = writeTemporary(files[i], temporaries[i]);
+    for (std::size_t i = 0; i < n && ok; ++i) ok = keepPrevious(files[i].target, backups[i]);
+
+    std::size_t committed = 0;
+    for (; committed < n && ok; ++committed) {
+        std::filesystem::rename(temporaries[committed], files[committed].target, error);
+        if (error) {
+            ok = false;
+            break;
+        }
+        temporaries[committed].clear();
     }
-    for (const auto& temporary : temporaries) {
-        if (!temporary.empty()) std::filesystem::remove(temporary, error);
+    if (!ok) {
+        // Put back what was already replaced, so the files still belong together.
+        for (std::size_t i = 0; i < committed; ++i) {
+            if (backups[i].empty()) {
+                std::filesystem::remove(files[i].target, error);
+            } else {
+                std::filesystem::rename(backups[i], files[i].target, error);
+                if (!error) backups[i].clear();
+            }
+        }
+    }
+    for (const auto& leftover : temporaries) {
+        if (!leftover.empty()) std::filesystem::remove(leftover, error);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        // A backup that could not be put back is the only copy of the old file: keep it.
+        const bool stillNeeded = !ok && i < committed;
+        if (!backups[i].empty() && !stillNeeded) std::filesystem::remove(backups[i], error);
     }
     return ok;
 }

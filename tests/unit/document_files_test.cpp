@@ -1,1 +1,262 @@
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "files/data_file.h"
+#include "files/document_files.h"
+#include "files/file_io.h"
+#include "model/default_document.h"
+#include "support/app_fixture.h"
+
+namespace rv38 {
+namespace {
+
+using test::AppFixture;
+
+void writeBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readBytes(const std::string& path) { return ReadFileBytes(path).value_or(Bytes{}); }
+
+// A document with something other than a default in every part of the record.
+void fillDocument(AppContext& app) {
+    ApplyBuiltInDefaults(app, "20260102");
+    RadioSettings& s = app.Live.Settings;
+    s.WorkBand = 0;
+    s.CurrentPos[1][7] = 33;
+    s.Options.GroupName[0][3] = std::string("XY\0", 3);
+    s.Options.CwFreq = -12345;
+    s.Options.PowerOnText = "AB12Z";
+    s.Tones[8].Step[14] = ToneStep{250, 99};
+    s.TxOffset = 0x12345;
+    s.RssiCal[13] = 77;
+    s.Broadcast[41] = BroadcastCh{1, 162.55, 1, 1, 0};
+    s.Broadcast[1].Freq = 162.4;
+    s.ChSave = 200;
+    s.SetSpare[2] = 9;
+    ChannelData& c = app.Live.Store(0, 14, 99);
+    MakeChannel(app.Live, 0, 14, 99, "27.601250");
+    c.RxTone = 142;
+    c.TxFreq = "FFFFFFFF";
+    c.UkEnable = 1;
+    MakeChannel(app.Live, 1, 11, 1, "29.000000");  // the HAM VFO
+    app.RadioModelName = "ZB7171K";
+}
+
+TEST(DocumentFiles, ChannelFileName) {
+    EXPECT_EQ(ChannelFileOf("/radio/club.dat"), "/radio/club.fre");
+    EXPECT_EQ(ChannelFileOf("new.dat"), "new.fre");
+    EXPECT_EQ(ChannelFileOf("x.DAT"), "x.fre");
+    EXPECT_EQ(ChannelFileOf("ab"), "ab.fre");
+}
+
+TEST(DocumentFiles, SaveThenOpenGivesBackEveryField) {
+    AppFixture f;
+    fillDocument(*f.app);
+    f.app->CurrentFileName = f.file("club.dat");
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    EXPECT_FALSE(f.app->Untitled);
+    const Document saved = f.app->Live;
+    EXPECT_EQ(f.app->Snapshot, saved);
+    EXPECT_EQ(readBytes(f.file("club.dat")).size(), 2077u);
+
+    AppFixture g;  // a second program run opens the files
+    g.app->CurrentFileName = f.file("club.dat");
+    ASSERT_EQ(OpenDataFile(*g.app), OpenResult::Loaded);
+    EXPECT_EQ(g.app->Live, saved);
+    EXPECT_EQ(g.app->Snapshot, saved);
+    EXPECT_EQ(g.app->Live.Settings.DataVersion.str(), "V300");
+    EXPECT_FALSE(g.app->Untitled);
+    EXPECT_EQ(g.app->BandText, "24.7150 - 30.1050 MHz");
+    EXPECT_DOUBLE_EQ(g.app->BandLowMHz, 24.715);
+    EXPECT_TRUE(g.dialogs.shown.empty());
+}
+
+TEST(DocumentFiles, SavingAShorterDocumentShortensBothFiles) {
+    AppFixture f;
+    f.app->CurrentFileName = f.file("a.dat");
+    ApplyBuiltInDefaults(*f.app, "20260102");
+    f.app->CurrentFileName = f.file("a.dat");
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    EXPECT_EQ(readBytes(f.file("a.fre")).size(), 1012u * 66u);
+
+    f.app->Live.Store.clear();
+    RecountChannels(f.app->Live);
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    EXPECT_EQ(readBytes(f.file("a.fre")).size(), 0u);
+    EXPECT_EQ(readBytes(f.file("a.dat")).size(), 2077u);
+}
+
+TEST(DocumentFiles, ModelRulesOnSaveAndLoad) {
+    AppFixture f;
+    f.app->RadioModelName = " ZB7171M ";
+    f.app->BandText = "24.7150 - 30.1050 MHz";
+    PackSnapshot(*f.app);
+    const ModelInfo& m = f.app->Snapshot.Settings.Model;
+    EXPECT_EQ(m.ModelName.str(), " ZB7171");
+    EXPECT_EQ(m.ModelShort.str(), std::string("ZB7171"));
+    EXPECT_EQ(m.InfoCode, 248);
+    EXPECT_EQ(m.BandFlag, 0);
+    EXPECT_EQ(f.app->RadioModelName, "ZB7171M");
+
+    // A document of model "ZB7171M" is compared with the radio as "ZB7171K"; an empty
+    // model name becomes "ZB7171K".
+    f.app->Snapshot.Settings.Model.ModelName = std::string("ZB7171M");
+    UnpackSnapshot(*f.app);
+    EXPECT_EQ(f.app->RadioModelName, "ZB7171K");
+    f.app->Snapshot.Settings.Model.ModelName = std::string("\0ZZ", 3);
+    UnpackSnapshot(*f.app);
+    EXPECT_EQ(f.app->Live.Settings.Model.ModelName.str(), "ZB7171K");
+    EXPECT_EQ(f.app->RadioModelName, "ZB7171K");
+}
+
+// Every refusal shows its message and leaves the live document and the snapshot as they
+// were.
+TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
+    AppFixture source;
+    ApplyBuiltInDefaults(*source.app, "20260102");
+    source.app->CurrentFileName = source.file("good.dat");
+    ASSERT_TRUE(SaveDataFile(*source.app));
+    const Bytes good = readBytes(source.file("good.dat"));
+    const Bytes goodChannels = readBytes(source.file("good.fre"));
+
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        OpenResult result;
+        Msg message;
+    };
+    auto setVersion = [](std::string v) {
+        return [v](Bytes& b) { std::copy(v.begin(), v.end(), b.begin()); };
+    };
+    auto setCount = [](int bank, int group, int16_t count) {
+        return [=](Bytes& b) {
+            const std::size_t at = 70 + static_cast<std::size_t>((group - 1) * 2 + bank) * 2;
+            b[at] = static_cast<uint8_t>(count & 0xFF);
+            b[at + 1] = static_cast<uint8_t>((count >> 8) & 0xFF);
+        };
+    };
+    const Case cases[] = {
+        {"three characters", setVersion(std::string("V30\0", 4)), OpenResult::UnknownVersion, Msg::UnknownDataVersion},
+        {"other letter", setVersion("X300"), OpenResult::UnknownVersion, Msg::UnknownDataVersion},
+        {"not digits", setVersion("V3A0"), OpenResult::UnknownVersion, Msg::UnknownDataVersion},
+        {"empty file", [](Bytes& b) { b.clear(); }, OpenResult::UnknownVersion, Msg::UnknownDataVersion},
+        {"one byte more", [](Bytes& b) { b.push_back(0); }, OpenResult::WrongSize, Msg::FailToStartVersion},
+        {"one byte less", [](Bytes& b) { b.pop_back(); }, OpenResult::WrongSize, Msg::FailToStartVersion},
+        {"negative count", setCount(0, 3, -1), OpenResult::FileError, Msg::FileError},
+        {"count beyond any group", setCount(1, 10, 100), OpenResult::FileError, Msg::FileError},
+        {"huge count", setCount(0, 1, 32767), OpenResult::FileError, Msg::FileError},
+    };
+    for (const auto& c : cases) {
+        AppFixture f;
+        fillDocument(*f.app);
+        PackSnapshot(*f.app);
+        f.app->Live.Settings.Options.Tot = 7;  // a pending edit, so live and snapshot differ
+        const Document live = f.app->Live;
+        const Document snapshot = f.app->Snapshot;
+        Bytes bytes = good;
+        c.damage(bytes);
+        writeBytes(f.file("bad.dat"), bytes);
+        writeBytes(f.file("bad.fre"), goodChannels);
+        f.app->CurrentFileName = f.file("bad.dat");
+
+        EXPECT_EQ(OpenDataFile(*f.app), c.result) << c.name;
+        EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{MessageText(c.message, 1)}) << c.name;
+        EXPECT_EQ(f.app->Live, live) << c.name;
+        EXPECT_EQ(f.app->Snapshot, snapshot) << c.name;
+        EXPECT_TRUE(f.app->Untitled) << c.name;
+    }
+
+    AppFixture missing;
+    missing.app->CurrentFileName = missing.file("nothing.dat");
+    EXPECT_EQ(OpenDataFile(*missing.app), OpenResult::FileError);
+    EXPECT_EQ(missing.dialogs.texts(), std::vector<std::string>{"file error."});
+}
+
+TEST(DocumentFiles, OtherVersionAsksAndStartsTheMatchingSoftware) {
+    AppFixture source;
+    ApplyBuiltInDefaults(*source.app, "20260102");
+    source.app->CurrentFileName = source.file("old.dat");
+    ASSERT_TRUE(SaveDataFile(*source.app));
+    Bytes bytes = readBytes(source.file("old.dat"));
+    std::copy_n("V200", 4, bytes.begin());
+    writeBytes(source.file("old.dat"), bytes);
+
+    const std::string question =
+        "incompatible version. It may cause unknown error.To start the corresponding software "
+        "version, or not?\r\nDataFile version is V2.00\r\nprogramming software is V3.00";
+
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        AppFixture f;
+        f.app->versions.VersionPairs = {{"V300", "V300"}, {"V200", "V200"}};
+        const Document live = f.app->Live;
+        f.app->CurrentFileName = source.file("old.dat");
+        f.dialogs.answer(answer);
+        EXPECT_EQ(OpenDataFile(*f.app), OpenResult::OtherVersion);
+        ASSERT_FALSE(f.dialogs.shown.empty());
+        EXPECT_EQ(f.dialogs.shown[0].text, question);
+        EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(f.app->Live, live);
+        if (answer == Answer::Yes) {
+            const auto expected = (f.dir.path() / "base" / "V200" / "rv38").string();
+            EXPECT_EQ(f.launcher.started, std::vector<std::string>{expected});
+            EXPECT_EQ(f.launcher.exitCodes, std::vector<int>{0});
+        } else {
+            EXPECT_TRUE(f.launcher.started.empty());
+        }
+    }
+
+    // Only this version listed: Yes has nothing to start, and the program goes on.
+    AppFixture f;
+    const Document live = f.app->Live;
+    f.app->CurrentFileName = source.file("old.dat");
+    f.dialogs.answer(Answer::Yes);
+    EXPECT_EQ(OpenDataFile(*f.app), OpenResult::OtherVersion);
+    EXPECT_EQ(f.dialogs.texts().back(), "Fail to start the software. This version does not exist.");
+    EXPECT_TRUE(f.launcher.started.empty());
+    EXPECT_EQ(f.app->Live, live);
+}
+
+TEST(DocumentFiles, FailedSaveKeepsThePreviousFilesAndLeavesNoTemporary) {
+    AppFixture f;
+    ApplyBuiltInDefaults(*f.app, "20260102");
+    f.app->CurrentFileName = f.file("keep.dat");
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    const Bytes before = readBytes(f.file("keep.dat"));
+    const Bytes beforeChannels = readBytes(f.file("keep.fre"));
+
+    // The channel file's name is taken by a folder: nothing can be renamed over it.
+    std::filesystem::remove(f.file("keep.fre"));
+    std::filesystem::create_directory(f.file("keep.fre"));
+    f.app->Live.Settings.Options.Tot = 9;
+    f.app->Untitled = true;
+    EXPECT_FALSE(SaveDataFile(*f.app));
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"file error."});
+    EXPECT_TRUE(f.app->Untitled);
+    EXPECT_EQ(readBytes(f.file("keep.dat")), before);
+    (void)beforeChannels;
+
+    // A folder that does not exist.
+    f.app->CurrentFileName = f.file("missing/x.dat");
+    EXPECT_FALSE(SaveDataFile(*f.app));
+
+    for (const auto& entry : std::filesystem::directory_iterator(f.dir.path())) {
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+}
+
+TEST(DocumentFiles, QuietLoadOfAMissingFileKeepsTheLiveDocument) {
+    AppFixture f;
+    fillDocument(*f.app);
+    const Document live = f.app->Live;
+    EXPECT_FALSE(LoadDataFileQuiet(*f.app, f.file("none.dat")));
+    EXPECT_EQ(f.app->Live.Store, live.Store);
+    EXPECT_EQ(f.app->Live.Settings.Options, live.Settings.Options);
+    EXPECT_EQ(f.app->Snapshot, f.app->Live);
+    EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace rv38

@@ -1,1 +1,146 @@
+#include "shell/text_util.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace rv38 {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(TextUtil, TrimAtNulDropsTrailingBlanksThenCutsAtFirstNul) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"AB\0CD  "s, "AB"},
+        {"  ", ""},
+        {"", ""},
+        {"V300", "V300"},
+        {"  V300  ", "  V300"},  // leading blanks stay
+        {"\0V300"s, ""},
+        // Blanks are removed before the cut, so blanks in front of the NUL remain.
+        {"AB  \0CD"s, "AB  "},
+        {"AB\0\0\0\0"s, "AB"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TrimAtNul(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(TextUtil, TrimBlanksRemovesBlanksAtBothEndsOnly) {
+    EXPECT_EQ(TrimBlanks("  a b  "), "a b");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+    EXPECT_EQ(TrimBlanks("x"), "x");
+}
+
+TEST(TextUtil, ParentFolderCutsAtTheLastSeparatorFromTheSecondCharacterOn) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {R"(C:\Prog\V300)", R"(C:\Prog)"},
+        {R"(C:\)", "C:"},
+        {"/opt/rv38/V300", "/opt/rv38"},
+        {R"(mixed/one\two)", "mixed/one"},
+        {R"(a\)", "a"},  // separator at the second character counts
+        {R"(\root)", R"(\root)"},  // separator at the first character does not
+        {"/", "/"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParentFolder(c.in), c.out) << c.in;
+}
+
+TEST(TextUtil, NumbersInPlainDecimalFormAreParsed) {
+    struct Case {
+        std::string in;
+        double value;
+    };
+    const Case cases[] = {
+        {"28.0150", 28.015}, {" 7 ", 7.0},   {"-.5", -0.5},   {"+3", 3.0},
+        {"5.", 5.0},         {"\t12\t", 12}, {"0", 0.0},      {"-0.25", -0.25},
+        {"30.1050", 30.105}, {"007", 7.0},   {"123456.789", 123456.789},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(IsNumeric(c.in)) << c.in;
+        const auto parsed = ParseNumber(c.in);
+        ASSERT_TRUE(parsed.has_value()) << c.in;
+        EXPECT_DOUBLE_EQ(*parsed, c.value) << c.in;
+    }
+}
+
+TEST(TextUtil, TextThatIsNotAPlainDecimalNumberIsRefused) {
+    for (const std::string in :
+         {"", " ", ".", "-", "+", "1e5", "1E5", "1,5", "1.2.3", "12a", "+-1", "--1", "0x10",
+          "1 2", "- 1", "inf", "nan", "MHz"}) {
+        EXPECT_FALSE(IsNumeric(in)) << '"' << in << '"';
+        EXPECT_FALSE(ParseNumber(in).has_value()) << '"' << in << '"';
+    }
+}
+
+TEST(TextUtil, ParseInt16AcceptsWholeNumbersInTheSignedSixteenBitRange) {
+    struct Case {
+        std::string in;
+        std::optional<int16_t> out;
+    };
+    const Case cases[] = {
+        {"1", 1},
+        {" 12 ", 12},
+        {"+5", 5},
+        {"-3", -3},
+        {"32767", 32767},
+        {"-32768", -32768},
+        {"32768", std::nullopt},
+        {"-32769", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"1.0", std::nullopt},
+        {"1.5", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"abc", std::nullopt},
+        {"3x", std::nullopt},
+        {"1 2", std::nullopt},
+        {"+", std::nullopt},
+        {"+-5", std::nullopt},
+        {"++5", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseInt16(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(TextUtil, FormatFixedRoundsHalfAwayFromZero) {
+    struct Case {
+        double value;
+        int decimals;
+        std::string out;
+    };
+    const Case cases[] = {
+        {28.015, 4, "28.0150"},
+        {28.01505, 4, "28.0151"},  // a decimal half, stored just below it in binary
+        {28.01504, 4, "28.0150"},
+        {2.675, 2, "2.68"},
+        {0.5, 0, "1"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {-0.00005, 4, "-0.0001"},
+        {0.25, 1, "0.3"},
+        {0.5, 4, "0.5000"},  // at least one integer digit
+        {0.0, 4, "0.0000"},
+        {12, 0, "12"},
+        {29.7, 4, "29.7000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.out) << c.value << " / " << c.decimals;
+}
+
+TEST(TextUtil, FormatFixedNeverShowsANegativeZero) {
+    EXPECT_EQ(FormatFixed(-0.00004, 4), "0.0000");
+    EXPECT_EQ(FormatFixed(-0.0, 2), "0.00");
+    EXPECT_EQ(FormatFixed(-0.4, 0), "0");
+}
+
+}  // namespace
+}  // namespace rv38
