@@ -8,8 +8,20 @@ namespace rv38 {
 
 namespace {
 
+// Sub-records and record runs are only a matter of offsets in the files.
+struct FlatWalk {
+    template <class Fn>
+    void object(const char*, Fn&& fn) {
+        fn();
+    }
+    template <class Fn>
+    void records(const char*, int count, std::size_t first, std::size_t stride, Fn&& fn) {
+        for (int i = 1; i <= count; ++i) fn(i, first + stride * static_cast<std::size_t>(i - 1));
+    }
+};
+
 // Writes each visited field at its offset.
-struct ByteWriter {
+struct ByteWriter : FlatWalk {
     std::span<uint8_t> out;
 
     template <class T>
@@ -24,18 +36,10 @@ struct ByteWriter {
     void array(const char*, std::size_t at, const A& array) {
         ForEachElement(at, array, [&](std::size_t pos, const auto& v) { PutLE(out, pos, v); });
     }
-    template <class Fn>
-    void object(const char*, Fn&& fn) {
-        fn();
-    }
-    template <class Fn>
-    void records(const char*, int count, std::size_t first, std::size_t stride, Fn&& fn) {
-        for (int i = 1; i <= count; ++i) fn(i, first + stride * static_cast<std::size_t>(i - 1));
-    }
 };
 
 // Reads each visited field from its offset.
-struct ByteReader {
+struct ByteReader : FlatWalk {
     std::span<const uint8_t> in;
 
     template <class T>
@@ -59,21 +63,13 @@ struct ByteReader {
     void array(const char*, std::size_t at, A& array) {
         ForEachElement(at, array, [&](std::size_t pos, auto& v) { read(pos, v); });
     }
-    template <class Fn>
-    void object(const char*, Fn&& fn) {
-        fn();
-    }
-    template <class Fn>
-    void records(const char*, int count, std::size_t first, std::size_t stride, Fn&& fn) {
-        for (int i = 1; i <= count; ++i) fn(i, first + stride * static_cast<std::size_t>(i - 1));
-    }
 };
 
 }  // namespace
 
 Bytes EncodeSettingsRecord(const RadioSettings& settings) {
     Bytes bytes(layout::kDataFileSize, 0);
-    ByteWriter writer{bytes};
+    ByteWriter writer{{}, bytes};
     VisitSettingsFields(writer, settings);
     return bytes;
 }
@@ -81,19 +77,19 @@ Bytes EncodeSettingsRecord(const RadioSettings& settings) {
 std::optional<RadioSettings> DecodeSettingsRecord(std::span<const uint8_t> bytes) {
     if (bytes.size() < layout::kDataFileSize) return std::nullopt;
     RadioSettings settings;
-    ByteReader reader{bytes.first(layout::kDataFileSize)};
+    ByteReader reader{{}, bytes.first(layout::kDataFileSize)};
     VisitSettingsFields(reader, settings);
     return settings;
 }
 
 void EncodeChannelRecord(const ChannelData& channel, std::span<uint8_t, 66> out) {
-    ByteWriter writer{out};
+    ByteWriter writer{{}, out};
     VisitChannelFields(writer, channel);
 }
 
 ChannelData DecodeChannelRecord(std::span<const uint8_t, 66> in) {
     ChannelData channel;
-    ByteReader reader{in};
+    ByteReader reader{{}, in};
     VisitChannelFields(reader, channel);
     return channel;
 }
@@ -114,15 +110,22 @@ Bytes EncodeDataFile(const Document& doc) {
 }
 
 Bytes EncodeChannelFile(const Document& doc) {
-    Bytes bytes;
+    std::size_t records = 0;
+    PerGroup<int> counts;
     for (int bank = 0; bank < kBankCount; ++bank) {
         for (int group = 1; group <= kMaxGroups; ++group) {
-            const int count = FileChannelCount(doc, bank, group);
-            for (int ch = 1; ch <= count; ++ch) {
-                const std::size_t at = bytes.size();
-                bytes.resize(at + layout::kChannelRecordSize);
+            counts[bank][group] = FileChannelCount(doc, bank, group);
+            records += static_cast<std::size_t>(counts[bank][group]);
+        }
+    }
+    Bytes bytes(records * layout::kChannelRecordSize);
+    std::size_t at = 0;
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        for (int group = 1; group <= kMaxGroups; ++group) {
+            for (int ch = 1; ch <= counts[bank][group]; ++ch) {
                 EncodeChannelRecord(doc.Store(bank, group, ch),
                                     std::span<uint8_t, 66>(bytes.data() + at, 66));
+                at += layout::kChannelRecordSize;
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "files/version_table.h"
 
+#include <algorithm>
+
 #include "shell/app_context.h"
 #include "shell/dialogs.h"
 #include "shell/ini_store.h"
@@ -24,8 +26,11 @@ std::optional<std::string> readValue(IniStore& ini, const std::string& section,
                                      const std::string& key) {
     auto value = ini.read(section, key);
     if (!value) return std::nullopt;
-    std::string text = TrimBlanks(value->substr(0, 511));
-    return TrimAtNul(text);
+    // Cut at the NUL before trimming, so blanks in front of a NUL do not end up in the
+    // version text (the same order as ReadSetting).
+    std::string text = value->substr(0, 511);
+    text.resize(std::min(text.size(), text.find('\0')));
+    return TrimAtNul(TrimBlanks(text));
 }
 
 std::optional<int> readCount(IniStore& ini, const std::string& key) {

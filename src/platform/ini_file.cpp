@@ -28,7 +28,11 @@ std::optional<std::string> IniFile::read(const std::string& section, const std::
 }
 
 bool IniFile::write(const std::string& section, const std::string& key, const std::string& value) {
-    const std::string updated = IniAssign(readAll(path_).value_or(""), section, key, value);
+    const auto current = readAll(path_);
+    // A file that exists but cannot be read (no permission, locked by another program)
+    // must not be replaced by one that holds only this key.
+    if (!current && QFileInfo::exists(path_)) return false;
+    const std::string updated = IniAssign(current.value_or(""), section, key, value);
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return false;

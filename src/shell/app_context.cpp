@@ -5,7 +5,9 @@
 namespace rv38 {
 
 std::filesystem::path AppPaths::BaseFolder() const {
-    return std::filesystem::path(ParentFolder(ProgramFolder.string()));
+    std::string folder = ProgramFolder.string();
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return std::filesystem::path(ParentFolder(folder));
 }
 std::filesystem::path AppPaths::SettingsFile() const {
     return BaseFolder() / "language" / "mysetup.ini";

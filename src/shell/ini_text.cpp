@@ -42,6 +42,8 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 // The section name when the line is a section header.
 std::optional<std::string_view> sectionOf(std::string_view line) {
+    // A file saved by an editor that marks UTF-8 starts with a byte-order mark.
+    if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     const std::string_view t = trim(line);
     if (t.size() >= 2 && t.front() == '[') {
         const std::size_t close = t.find(']');

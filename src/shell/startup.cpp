@@ -38,6 +38,7 @@ void Startup(AppContext& app, const StartupFiles& files) {
     // user's locale is neither consulted nor changed.
 
     app.port = PortSettings{};
+    app.MessageQueue = ::rv38::MessageQueue{};
     app.UiLanguage = 1;
     app.SingleLanguage = true;
     app.ShownLanguage = 1;

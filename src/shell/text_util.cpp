@@ -79,7 +79,9 @@ std::optional<double> ParseNumber(std::string_view text) {
 std::optional<int16_t> ParseInt16(std::string_view text) {
     const std::string trimmed = TrimBlanks(text);
     std::string_view t = trimmed;
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    // from_chars takes no '+' but does take '-': strip one '+' only when a digit follows,
+    // so "+-5" is refused.
+    if (t.size() > 1 && t.front() == '+' && t[1] >= '0' && t[1] <= '9') t.remove_prefix(1);
     int value = 0;
     const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || result.ec != std::errc() || result.ptr != t.data() + t.size()) {

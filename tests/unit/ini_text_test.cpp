@@ -133,3 +133,15 @@ TEST(IniText, AValueAssignedIsTheValueLookedUp) {
 
 }  // namespace
 }  // namespace rv38
+
+namespace rv38 {
+namespace {
+
+TEST(IniText, SectionAfterAByteOrderMarkIsFound) {
+    const std::string text = "\xEF\xBB\xBF[language]\r\ncomPort=4\r\n";
+    EXPECT_EQ(IniLookup(text, "language", "comPort"), "4");
+    EXPECT_EQ(IniLookup(IniAssign(text, "language", "comPort", "5"), "language", "comPort"), "5");
+}
+
+}  // namespace
+}  // namespace rv38

@@ -15,33 +15,19 @@
 #include "shell/app_context.h"
 #include "shell/ini_store.h"
 #include "support/fake_dialogs.h"
+#include "support/map_ini.h"
 #include "support/temp_dir.h"
 
 namespace rv38 {
 namespace {
 
 using namespace std::string_literals;
-using Write = std::tuple<std::string, std::string, std::string>;  // section, key, value
+using Write = test::MapIni::Write;
 
-class MapIni : public IniStore {
+class MapIni : public test::MapIni {
 public:
-    std::optional<std::string> read(const std::string& section, const std::string& key) override {
-        const auto it = values.find({section, key});
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    bool write(const std::string& section, const std::string& key,
-               const std::string& value) override {
-        writes.emplace_back(section, key, value);
-        values[{section, key}] = value;
-        return true;
-    }
-
     void set(const std::string& key, const std::string& value) { values[{"language", key}] = value; }
     std::optional<std::string> get(const std::string& key) { return read("language", key); }
-
-    std::map<std::pair<std::string, std::string>, std::string> values;
-    std::vector<Write> writes;
 };
 
 TEST(StartupSettings, ReadSettingTrimsCutsAtNulAndLimitsTheLength) {
@@ -255,6 +241,26 @@ TEST_F(StartupTest, TheInstalledDefaultDocumentReplacesTheBuiltInOne) {
     EXPECT_EQ(app.CurrentFileName, "new.dat");
     EXPECT_TRUE(app.Untitled);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace rv38
+
+namespace rv38 {
+namespace {
+
+TEST(StartupPaths, InstallationFilesAroundTheProgramFolder) {
+    for (const char* folder : {"/opt/rv38/V300", "/opt/rv38/V300/"}) {
+        AppPaths paths;
+        paths.ProgramFolder = folder;
+        EXPECT_EQ(paths.BaseFolder(), "/opt/rv38") << folder;
+        EXPECT_EQ(paths.SettingsFile(), "/opt/rv38/language/mysetup.ini") << folder;
+        EXPECT_EQ(paths.VersionFile(), "/opt/rv38/Version.ini") << folder;
+    }
+    AppPaths paths;
+    paths.ProgramFolder = "/opt/rv38/V300";
+    EXPECT_EQ(paths.DefaultDataFile(), "/opt/rv38/V300/Init/ZB7171M_New.dat");
+    EXPECT_EQ(paths.PictureFolder(), "/opt/rv38/V300/PIC");
 }
 
 }  // namespace

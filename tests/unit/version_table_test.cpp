@@ -12,6 +12,7 @@
 #include "shell/ini_store.h"
 #include "shell/process_launcher.h"
 #include "support/fake_dialogs.h"
+#include "support/map_ini.h"
 #include "support/temp_dir.h"
 
 namespace rv38 {
@@ -21,21 +22,9 @@ using namespace std::string_literals;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 using Strings = std::vector<std::string>;
 
-class MapIni : public IniStore {
-public:
-    std::optional<std::string> read(const std::string& section, const std::string& key) override {
-        const auto it = values.find({section, key});
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    bool write(const std::string& section, const std::string& key,
-               const std::string& value) override {
-        ADD_FAILURE() << "the version table is never written: " << section << "/" << key;
-        values[{section, key}] = value;
-        return true;
-    }
-
-    std::map<std::pair<std::string, std::string>, std::string> values;
+// The version table is only ever read.
+struct MapIni : test::MapIni {
+    ~MapIni() override { EXPECT_TRUE(writes.empty()) << "the version table was written"; }
 };
 
 // A well-formed table with two software versions and three pairs.
