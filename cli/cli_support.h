@@ -43,5 +43,7 @@ int Usage(const std::string& text);
 using Args = std::vector<std::string>;
 int CommandNew(const Args& args);
 int CommandDump(const Args& args);
+int CommandEncode(const Args& args);
+int CommandDecode(const Args& args);
 
 }  // namespace rv38::cli

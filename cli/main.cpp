@@ -12,8 +12,10 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<int(const Args&)>> commands = {
         {"new", CommandNew},
         {"dump", CommandDump},
+        {"encode", CommandEncode},
+        {"decode", CommandDecode},
     };
-    const std::string list = "rv38-cli new OUT.dat | dump IN.dat";
+    const std::string list = "rv38-cli new OUT.dat | dump IN.dat | encode IN.dat OUT.img | decode IN.img BASE.dat OUT.dat";
     if (argc < 2) return Usage(list);
     const auto command = commands.find(argv[1]);
     if (command == commands.end()) return Usage(list);

@@ -19,16 +19,20 @@ struct CliRun {
 };
 
 std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+    std::string q(1, '\'');
+    for (char c : s) {
+        if (c == '\'') q.append("'\\''");
+        else q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
 }
 
 CliRun runCli(const std::vector<std::string>& args, const rv38::test::TempDir& dir) {
     std::string command = quoted(RV38_CLI);
-    for (const auto& a : args) command += " " + quoted(a);
+    for (const auto& a : args) command.append(" ").append(quoted(a));
     const auto errFile = dir / "stderr.txt";
-    command += " 2>" + quoted(errFile.string());
+    command.append(" 2>").append(quoted(errFile.string()));
     CliRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -108,6 +112,71 @@ TEST(Cli, NewIntoAFolderThatDoesNotExistFails) {
     const CliRun run = runCli({"new", (dir / "no/such/x.dat").string()}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("file error."), std::string::npos);
+}
+
+TEST(Cli, EncodeAndDecodeRadioImages) {
+    rv38::test::TempDir dir;
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(runCli({"new", doc.string()}, dir).status, 0);
+    const auto image = dir / "doc.img";
+    const CliRun encoded = runCli({"encode", doc.string(), image.string()}, dir);
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    const auto bytes = rv38::ReadFileBytes(image).value_or(std::vector<uint8_t>{});
+    ASSERT_EQ(bytes.size(), 27073u);
+    // Group A channel 1 at 28.015 MHz, and the display text "7171M".
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3), (std::vector<uint8_t>{0x50, 0x01, 0x28}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 27008, bytes.begin() + 27018),
+              (std::vector<uint8_t>{0x98, 0x00, 0x90, 0x00, 0x98, 0x00, 0x90, 0x00, 0xD0, 0x45}));
+
+    // A radio whose HF group A has only channel 1, at 27.0050 MHz.
+    std::vector<uint8_t> radio = bytes;
+    std::fill(radio.begin() + 16, radio.begin() + 60 * 16, 0xFF);
+    std::fill(radio.begin() + 25344, radio.begin() + 25352, 0);  // present bits
+    std::fill(radio.begin() + 25600, radio.begin() + 25608, 0);  // scan bits
+    radio[25344] = 0x01;
+    radio[25600] = 0x01;
+    radio[0] = 0x50, radio[1] = 0x00, radio[2] = 0x27;
+    const auto radioImage = dir / "radio.img";
+    {
+        std::ofstream out(radioImage, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(radio.data()), static_cast<std::streamsize>(radio.size()));
+    }
+    const auto read = dir / "read.dat";
+    const CliRun decoded = runCli({"decode", radioImage.string(), doc.string(), read.string()}, dir);
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    const CliRun dumped = runCli({"dump", read.string()}, dir);
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    EXPECT_NE(dumped.out.find("{\"Bank\": 0, \"Group\": 1, \"Slot\": 1, \"ChNo\": 1, \"Valid\": 1, \"Scan\": 1, "
+                              "\"RxFreq\": \"27005000\""),
+              std::string::npos);
+    EXPECT_EQ(dumped.out.find("{\"Bank\": 0, \"Group\": 1, \"Slot\": 41,"), std::string::npos);
+    EXPECT_NE(dumped.out.find("{\"Bank\": 0, \"Group\": 2, \"Slot\": 41,"), std::string::npos);
+
+    // The re-encoded document gives the radio's image back byte for byte, except the VFOs:
+    // erased in this image, they read back as channels without a frequency.
+    const auto again = dir / "again.img";
+    ASSERT_EQ(runCli({"encode", read.string(), again.string()}, dir).status, 0);
+    const auto againBytes = rv38::ReadFileBytes(again).value_or(std::vector<uint8_t>{});
+    ASSERT_EQ(againBytes.size(), radio.size());
+    for (std::size_t a = 0; a < 26624; ++a) {
+        const bool vfo = (a >= 25280 && a < 25312) || a == 25456 || a == 25552;
+        if (!vfo) {
+            ASSERT_EQ(againBytes[a], radio[a]) << "address " << a;
+        }
+    }
+
+    // Wrong sizes and unreadable inputs are refused.
+    {
+        std::ofstream out(dir / "short.img", std::ios::binary);
+        out << "tiny";
+    }
+    const CliRun refused = runCli({"decode", (dir / "short.img").string(), doc.string(), (dir / "x.dat").string()}, dir);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("27073"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
+    EXPECT_EQ(runCli({"decode", (dir / "none.img").string(), doc.string(), (dir / "x.dat").string()}, dir).status, 2);
+    EXPECT_EQ(runCli({"encode", (dir / "none.dat").string(), (dir / "x.img").string()}, dir).status, 2);
+    EXPECT_EQ(runCli({"encode", doc.string()}, dir).status, 2);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// rv38-cli encode IN.dat OUT.img: the radio image a write would send for IN.dat.
+// rv38-cli decode IN.img BASE.dat OUT.dat: BASE.dat updated with a radio image as a read
+// from the radio would, saved as OUT.dat.
+
+#include <iostream>
+
+#include "cli_support.h"
+#include "codec/channel_codec.h"
+#include "codec/memory_map.h"
+#include "files/document_files.h"
+#include "files/file_io.h"
+
+namespace rv38::cli {
+
+int CommandEncode(const Args& args) {
+    if (args.size() != 2) return Usage("rv38-cli encode IN.dat OUT.img");
+    CliSession session;
+    AppContext& app = *session.app;
+    app.CurrentFileName = args[0];
+    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    RadioImage image;
+    image.Prepare();
+    EncodeAll(app.Live, image);
+    const FileWrite out[] = {{args[1], image.bytes}};
+    if (!WriteFilesAtomically(out)) {
+        std::cerr << app.message(Msg::FileError) << std::endl;
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int CommandDecode(const Args& args) {
+    if (args.size() != 3) return Usage("rv38-cli decode IN.img BASE.dat OUT.dat");
+    const auto bytes = ReadFileBytes(args[0], memmap::kImageSize + 1);
+    if (!bytes || bytes->size() != memmap::kImageSize) {
+        std::cerr << args[0] << ": " << (bytes ? "not a radio image (it must be exactly " : "cannot be read (a radio image has ")
+                  << memmap::kImageSize << " bytes)" << std::endl;
+        return kExitRefused;
+    }
+    CliSession session;
+    AppContext& app = *session.app;
+    app.CurrentFileName = args[1];
+    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    RadioImage image;
+    std::copy(bytes->begin(), bytes->end(), image.bytes.begin());
+    DecodeAll(app, image);
+    app.CurrentFileName = args[2];
+    return SaveDataFile(app) ? kExitOk : kExitFailed;
+}
+
+}  // namespace rv38::cli
