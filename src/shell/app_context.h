@@ -34,9 +34,10 @@ struct AppPaths {
 };
 
 struct PortSettings {
-    int16_t comPort = 1;
-    int16_t Handshaking = 0;
+    int16_t comPort = 1;      // Windows: "COM" and this number; 0 for none
+    int16_t Handshaking = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
     int16_t StopBit = 1;
+    std::string portName;     // other systems: a port name ("ttyUSB0") or a device path
 };
 
 struct AppContext {

@@ -53,6 +53,9 @@ void Startup(AppContext& app, const StartupFiles& files) {
     app.port.Handshaking =
         ParseInt16(ReadSetting(files.settings, "Handshaking")).value_or(fallback.Handshaking);
     app.port.StopBit = ParseInt16(ReadSetting(files.settings, "StopBit")).value_or(fallback.StopBit);
+    // Systems without COM numbers keep the chosen port's name under a key of their own, so
+    // sibling versions still find their "comPort".
+    app.port.portName = ReadSetting(files.settings, "portName");
     if (files.writeSettings) {
         if (firstRun) files.settings.write(kSettingsSection, "IsFirstRun", "0");
         files.settings.write(kSettingsSection, "comPort", std::to_string(app.port.comPort));

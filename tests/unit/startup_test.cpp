@@ -86,7 +86,7 @@ TEST_F(StartupTest, WithoutAnyFilesTheProgramStartsWithItsOwnValues) {
     app.ShownLanguage = 2;
     app.SingleLanguage = false;
     app.BatchWriteEnabled = true;
-    app.port = PortSettings{9, 2, 2};
+    app.port = PortSettings{9, 2, 2, "ttyOLD"};
     app.DefaultModelName = "X";
     app.RadioModelName = "Y";
     app.BandText = kHfBandText;
@@ -104,6 +104,7 @@ TEST_F(StartupTest, WithoutAnyFilesTheProgramStartsWithItsOwnValues) {
     EXPECT_EQ(app.port.comPort, 1);
     EXPECT_EQ(app.port.Handshaking, 0);
     EXPECT_EQ(app.port.StopBit, 1);
+    EXPECT_EQ(app.port.portName, "");
     EXPECT_EQ(app.DefaultModelName, "ZB7171M");
     EXPECT_EQ(app.RadioModelName, "ZB7171K");
     EXPECT_EQ(app.BandText, "28.0000 - 29.7000 MHz");
@@ -132,10 +133,12 @@ TEST_F(StartupTest, SettingsAreReadButTheProgramAlwaysStartsInEnglish) {
     settings.set("comPort", " 3 ");
     settings.set("Handshaking", "2");
     settings.set("StopBit", "2");
+    settings.set("portName", "/dev/ttyUSB1");
     start();
     EXPECT_EQ(app.port.comPort, 3);
     EXPECT_EQ(app.port.Handshaking, 2);
     EXPECT_EQ(app.port.StopBit, 2);
+    EXPECT_EQ(app.port.portName, "/dev/ttyUSB1");
     EXPECT_EQ(app.UiLanguage, 1);
     EXPECT_EQ(app.ShownLanguage, 1);
     EXPECT_EQ(app.message(Msg::FailToStartVersion),
@@ -169,7 +172,7 @@ TEST_F(StartupTest, MalformedPortSettingsFallBackOneByOne) {
             const PortSettings expected{
                 std::string(key) == "comPort" && c.usable ? c.value : fallback.comPort,
                 std::string(key) == "Handshaking" && c.usable ? c.value : fallback.Handshaking,
-                std::string(key) == "StopBit" && c.usable ? c.value : fallback.StopBit};
+                std::string(key) == "StopBit" && c.usable ? c.value : fallback.StopBit, ""};
             EXPECT_EQ(fresh.port.comPort, expected.comPort);
             EXPECT_EQ(fresh.port.Handshaking, expected.Handshaking);
             EXPECT_EQ(fresh.port.StopBit, expected.StopBit);

@@ -1,0 +1,40 @@
+#include "link/link_commands.h"
+
+#include "link/exchange.h"
+#include "link/port.h"
+#include "shell/app_context.h"
+#include "shell/dialogs.h"
+
+namespace rv38 {
+
+namespace {
+
+bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming, LinkOp operation,
+           Msg confirmation) {
+    engine.LinkOperation = operation;
+    engine.ReadStep = 0;
+    engine.WriteStep = 0;
+    if (!OpenPort(app, engine, port, naming)) {
+        engine.LinkOperation = LinkOp::Idle;
+        return false;
+    }
+    if (app.dialogs.message(app.message(confirmation), Buttons::OKCancel, Icon::Question) != Answer::OK) {
+        port.close();
+        engine.LinkOperation = LinkOp::Idle;
+        return false;
+    }
+    engine.Image.Prepare();
+    return true;
+}
+
+}  // namespace
+
+bool BeginRead(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming) {
+    return begin(app, engine, port, naming, LinkOp::Read, Msg::ReadConfirm);
+}
+
+bool BeginWrite(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming) {
+    return begin(app, engine, port, naming, LinkOp::Write, Msg::WriteConfirm);
+}
+
+}  // namespace rv38

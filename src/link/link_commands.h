@@ -1,0 +1,19 @@
+#pragma once
+// The two commands that talk to the radio, up to the point where the progress window
+// takes over and starts the exchange.
+
+namespace rv38 {
+
+struct AppContext;
+class LinkEngine;
+class SerialPort;
+enum class PortNaming;
+
+// Read from the radio: opens the port, asks for confirmation and prepares the image.
+// True when the progress window must now be shown (its loading starts the exchange).
+bool BeginRead(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming);
+// Write to the radio, after the editors have committed their pending edits. The document
+// is turned into the image only once the radio has identified itself.
+bool BeginWrite(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming);
+
+}  // namespace rv38

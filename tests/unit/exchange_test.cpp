@@ -1,0 +1,512 @@
+// The programming exchange driven by hand: replies and time-outs fed in, frames checked.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "codec/channel_codec.h"
+#include "link/exchange.h"
+#include "link/link_commands.h"
+#include "link/port.h"
+#include "model/default_document.h"
+#include "support/app_fixture.h"
+#include "support/random_document.h"
+
+namespace rv38 {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct FakeHost : LinkHost {
+    std::vector<Bytes> sent;
+    std::vector<int> expected;
+    bool timerRunning = false;
+    int timerStarts = 0;
+    bool portOpen = true;
+    bool progressOpen = true;
+    std::vector<int> progress;
+    std::optional<bool> result;
+    std::function<void()> onDecode;
+
+    void send(std::span<const uint8_t> frame, int expectedLength) override {
+        EXPECT_TRUE(timerRunning) << "every request starts the wait timer first";
+        EXPECT_TRUE(portOpen);
+        sent.emplace_back(frame.begin(), frame.end());
+        expected.push_back(expectedLength);
+    }
+    void startWaitTimer() override {
+        timerRunning = true;
+        ++timerStarts;
+    }
+    void stopWaitTimer() override { timerRunning = false; }
+    void closePort() override { portOpen = false; }
+    void showProgress(int percent) override { progress.push_back(percent); }
+    void closeProgress() override { progressOpen = false; }
+    void beforeReadDecoded() override {
+        if (onDecode) onDecode();
+    }
+    void finished(bool success) override { result = success; }
+
+    const Bytes& last() const { return sent.back(); }
+};
+
+// The radio's side: the right reply to each request.
+struct FakeRadio {
+    RadioImage memory;
+    std::string model = "ZB7171K";
+    std::string version = "V300";
+    std::vector<Bytes> written;  // block frames received
+
+    Bytes reply(const Bytes& request) {
+        if (request == frame::ProgramRequest()) return {0x5A, 0x42, 0x06};
+        if (request == frame::IdentRequest()) {
+            Bytes r(16, 0);
+            r[0] = 'I';
+            std::copy(model.begin(), model.begin() + std::min<std::size_t>(7, model.size()), r.begin() + 1);
+            std::copy(version.begin(), version.begin() + 4, r.begin() + 9);
+            return r;
+        }
+        if (request == frame::EndRequest()) return {0x06};
+        if (request.size() == 4 && request[0] == 'R') {
+            const int address = request[1] << 8 | request[2];
+            return block(address);
+        }
+        if (request.size() == 22 && request[0] == 'W') {
+            written.push_back(request);
+            const int address = request[1] << 8 | request[2];
+            std::copy(request.begin() + 4, request.begin() + 20, memory.bytes.begin() + address);
+            return {0x06};
+        }
+        return {};
+    }
+    Bytes block(int address) const {
+        Bytes r = {'W', static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address & 0xFF), 16};
+        for (int i = 0; i < 16; ++i) r.push_back(memory[static_cast<std::size_t>(address + i)]);
+        r.push_back(frame::Checksum(std::span(r).subspan(1)));
+        r.push_back(0x06);
+        return r;
+    }
+};
+
+struct ExchangeTest : ::testing::Test {
+    test::AppFixture f;
+    FakeHost host;
+    FakeRadio radio;
+    LinkEngine engine{*f.app, host};
+
+    ExchangeTest() {
+        MakeDefaultDocument(*f.app);
+        // A radio holding a document of its own.
+        const Document other = test::RandomDocument(7);
+        radio.memory.Prepare();
+        EncodeAll(other, radio.memory);
+    }
+
+    void start(LinkOp op) {
+        engine.LinkOperation = op;
+        engine.ResetState();
+        engine.Image.Prepare();
+        engine.StartLink();
+    }
+    // Answers requests until the exchange ends or `steps` replies were given.
+    void answer(int steps = 1 << 30) {
+        while (steps-- > 0 && engine.running() && !host.sent.empty()) {
+            const Bytes reply = radio.reply(host.last());
+            if (reply.empty()) return;
+            engine.OnReceive(reply);
+        }
+    }
+    int requestsOf(char kind) const {
+        return static_cast<int>(std::count_if(host.sent.begin(), host.sent.end(), [&](const Bytes& b) {
+            return b[0] == static_cast<uint8_t>(kind) && (kind != 'R' || b.size() == 4);
+        }));
+    }
+};
+
+TEST_F(ExchangeTest, FullReadFillsTheImageAndReplacesTheDocument) {
+    f.app->CurrentFileName = "club.dat";
+    f.app->Untitled = false;
+    bool decodedAfterWindowsClosed = false;
+    host.onDecode = [&] { decodedAfterWindowsClosed = !host.portOpen && !host.progressOpen; };
+    start(LinkOp::Read);
+    EXPECT_EQ(host.sent[0], frame::ProgramRequest());
+    EXPECT_EQ(host.expected[0], 3);
+    answer();
+
+    ASSERT_EQ(host.result, std::optional<bool>(true));
+    EXPECT_EQ(host.sent[1], frame::IdentRequest());
+    EXPECT_EQ(host.expected[1], 16);
+    EXPECT_EQ(requestsOf('R'), 1692);
+    EXPECT_EQ(host.sent[2], frame::ReadRequest(0, 16));
+    EXPECT_EQ(host.sent[2 + 1691], frame::ReadRequest(27056, 16));
+    EXPECT_EQ(host.expected[2], 22);
+    EXPECT_EQ(host.last(), frame::EndRequest());
+    EXPECT_TRUE(std::equal(radio.memory.bytes.begin(), radio.memory.bytes.begin() + 27072, engine.Image.bytes.begin()));
+    EXPECT_TRUE(decodedAfterWindowsClosed);
+
+    Document expected = f.app->Snapshot;  // what the program held before the read
+    DecodeDocument(radio.memory, expected);
+    EXPECT_EQ(f.app->Live, expected);
+    EXPECT_EQ(f.app->CurrentFileName, "new.dat");
+    EXPECT_TRUE(f.app->Untitled);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Read Data Completed."});
+    EXPECT_FALSE(host.portOpen);
+    EXPECT_FALSE(host.timerRunning);
+    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+    EXPECT_EQ(engine.ReadStep, 0);
+    // Progress rises one percent at a time up to 100.
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.front(), 1);
+    EXPECT_EQ(host.progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(host.progress.begin(), host.progress.end()));
+}
+
+TEST_F(ExchangeTest, FullWriteSendsTheEncodedDocumentAfterTheIdentification) {
+    const Document before = f.app->Live;
+    start(LinkOp::Write);
+    answer(1);  // programming accepted
+    EXPECT_EQ(engine.Image[0], 0xFF) << "nothing is encoded before the radio identified itself";
+    answer();
+    ASSERT_EQ(host.result, std::optional<bool>(true));
+    ASSERT_EQ(radio.written.size(), 1692u);
+    RadioImage expected;
+    expected.Prepare();
+    EncodeAll(before, expected);
+    EXPECT_TRUE(std::equal(expected.bytes.begin(), expected.bytes.begin() + 27072, radio.memory.bytes.begin()));
+    EXPECT_EQ(radio.written[0][1], 0);
+    EXPECT_EQ(radio.written.back()[1] << 8 | radio.written.back()[2], 27056);
+    EXPECT_EQ(f.app->Live, before);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Write Data Completed."});
+    EXPECT_FALSE(host.portOpen);
+}
+
+TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {
+    start(LinkOp::Read);
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.sent.size(), 2u);
+    EXPECT_EQ(host.last(), frame::ProgramRequest());
+    EXPECT_TRUE(f.dialogs.shown.empty());
+
+    f.dialogs.answer(Answer::Retry);
+    engine.OnWaitTimeout();
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].text, "Check Connection. Retry or Cancel?");
+    EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::RetryCancel);
+    EXPECT_EQ(host.last(), frame::ProgramRequest());
+    EXPECT_EQ(host.sent.size(), 3u);
+
+    // The repeat is available again after a retry; then Cancel ends the exchange.
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.sent.size(), 4u);
+    f.dialogs.answer(Answer::Cancel);
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+    EXPECT_EQ(f.dialogs.shown.size(), 2u) << "no completion message after a cancel";
+    EXPECT_FALSE(host.portOpen);
+    EXPECT_FALSE(host.progressOpen);
+    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+}
+
+TEST_F(ExchangeTest, IdentificationGetsOneSilentRepeatThenTheRetryPrompt) {
+    start(LinkOp::Write);
+    answer(1);
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.last(), frame::IdentRequest());
+    EXPECT_TRUE(f.dialogs.shown.empty());
+    f.dialogs.answer(Answer::Retry);
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.last(), frame::ProgramRequest()) << "a retry starts over";
+    answer();
+    EXPECT_EQ(host.result, std::optional<bool>(true));
+}
+
+TEST_F(ExchangeTest, BlockTimeOutAsksToRestartFromAddressZero) {
+    const Document before = f.app->Live;
+    for (const LinkOp op : {LinkOp::Read, LinkOp::Write}) {
+        host = FakeHost{};
+        f.dialogs.shown.clear();
+        start(op);
+        answer(2 + 100);  // into the blocks
+        const std::size_t sentBefore = host.sent.size();
+        f.dialogs.answer(Answer::OK);
+        engine.OnWaitTimeout();
+        ASSERT_EQ(f.dialogs.shown.size(), 1u);
+        EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::OKCancel);
+        EXPECT_EQ(f.dialogs.shown[0].icon, Icon::Question);
+        EXPECT_EQ(host.sent.size(), sentBefore + 1);
+        EXPECT_EQ(host.last(), frame::ProgramRequest());
+        EXPECT_EQ(host.progress.back(), 0);
+        EXPECT_EQ(engine.BlockAddress, -16);
+        answer(2);
+        const Bytes first = host.last();
+        EXPECT_EQ(first[0], op == LinkOp::Read ? 'R' : 'W');
+        EXPECT_EQ(first[1] << 8 | first[2], 0) << "the transfer starts again at 0";
+
+        f.dialogs.answer(Answer::Cancel);
+        engine.OnWaitTimeout();
+        EXPECT_EQ(host.result, std::optional<bool>(false));
+        EXPECT_EQ(f.app->Live, before) << "a read that did not complete leaves the document alone";
+    }
+}
+
+TEST_F(ExchangeTest, WrongModelEndsWithoutTransferAndShowsTheMessageAfterwards) {
+    radio.model = "ZB7171M";
+    const Document before = f.app->Live;
+    for (const LinkOp op : {LinkOp::Read, LinkOp::Write}) {
+        host = FakeHost{};
+        f.dialogs.shown.clear();
+        start(op);
+        answer(2);
+        EXPECT_EQ(host.last(), frame::EndRequest());
+        EXPECT_TRUE(f.dialogs.shown.empty()) << "the message waits for the end of the exchange";
+        bool portClosedWhenShown = false;
+        answer(1);
+        portClosedWhenShown = !host.portOpen;
+        EXPECT_EQ(host.result, std::optional<bool>(false));
+        EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Model type is wrong."});
+        EXPECT_TRUE(portClosedWhenShown);
+        EXPECT_EQ(requestsOf('R') + static_cast<int>(radio.written.size()), 0) << "nothing transferred";
+        EXPECT_EQ(f.app->Live, before);
+    }
+}
+
+TEST_F(ExchangeTest, EndRequestNeverAcknowledged) {
+    // After a complete read the missing acknowledge does not matter.
+    start(LinkOp::Read);
+    answer(2 + 1692);
+    EXPECT_EQ(host.last(), frame::EndRequest());
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.result, std::optional<bool>(true));
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Read Data Completed."});
+
+    // After a refused identification the exchange still ends instead of waiting forever.
+    radio.model = "OTHER";
+    host = FakeHost{};
+    f.dialogs.shown.clear();
+    start(LinkOp::Write);
+    answer(2);
+    EXPECT_EQ(engine.WriteStep, step::EndFailed);
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+    EXPECT_FALSE(host.portOpen);
+    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+}
+
+TEST_F(ExchangeTest, VersionMismatchAsksAndHandsOver) {
+    radio.version = "V200";
+    f.app->versions.VersionPairs = {{"V300", "V300"}, {"V200", "V200"}};
+    for (const Answer a : {Answer::No, Answer::Yes}) {
+        host = FakeHost{};
+        f.dialogs.shown.clear();
+        f.launcher.started.clear();
+        start(LinkOp::Read);
+        f.dialogs.answer(a);
+        answer();
+        EXPECT_EQ(host.result, std::optional<bool>(false));
+        EXPECT_EQ(f.app->CurrentDataVersion, "V200");
+        ASSERT_FALSE(f.dialogs.shown.empty());
+        EXPECT_NE(f.dialogs.shown[0].text.find("Firmware version is V2.00"), std::string::npos);
+        EXPECT_EQ(requestsOf('R'), 0);
+        EXPECT_EQ(f.launcher.started.size(), a == Answer::Yes ? 1u : 0u);
+    }
+}
+
+// Whatever arrives that is not the awaited reply is dropped: the exchange stays where it
+// is and the time-out decides.
+TEST_F(ExchangeTest, UnexpectedRepliesAreDropped) {
+    start(LinkOp::Read);
+    answer(2 + 10);
+    const int address = engine.BlockAddress;
+    const Bytes good = radio.block(address);
+    auto altered = [&](std::function<void(Bytes&)> change) {
+        Bytes b = good;
+        change(b);
+        return b;
+    };
+    const std::vector<Bytes> junk = {
+        {0x06},                                             // an acknowledge
+        {0x5A, 0x42, 0x06},                                 // programming accepted
+        altered([](Bytes& b) { b[10] ^= 0x01; }),           // a data byte changed
+        altered([](Bytes& b) { b[20] ^= 0x01; }),           // checksum
+        altered([](Bytes& b) { b[2] = static_cast<uint8_t>(b[2] + 16); }),  // another address
+        altered([](Bytes& b) { b[3] = 8; }),                // another length
+        altered([](Bytes& b) { b.back() = 0x15; }),         // no trailing 06
+        altered([](Bytes& b) { b.push_back(0x06); }),       // extra bytes
+        altered([](Bytes& b) { b.pop_back(); }),            // short
+        altered([](Bytes& b) { b[0] = 'R'; }),
+        {},
+    };
+    const RadioImage image = engine.Image;
+    for (const Bytes& reply : junk) engine.OnReceive(reply);
+    EXPECT_EQ(engine.BlockAddress, address);
+    EXPECT_EQ(host.sent.size(), 2u + 11u);
+    EXPECT_EQ(engine.Image.bytes, image.bytes);
+    engine.OnReceive(good);
+    EXPECT_EQ(engine.BlockAddress, address + 16);
+}
+
+// A reply that arrives while a question is on screen must not move the exchange on.
+TEST_F(ExchangeTest, RepliesDuringAQuestionAreIgnored) {
+    struct ReentrantDialogs : Dialogs {
+        std::function<void()> during;
+        Answer answer = Answer::Cancel;
+        Answer message(const MessageRequest&) override {
+            if (during) during();
+            return answer;
+        }
+        std::optional<std::string> openFileName(const std::string&) override { return {}; }
+        std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return {}; }
+    } dialogs;
+    AppContext app(dialogs, f.app->paths);
+    LinkEngine e(app, host);
+    e.LinkOperation = LinkOp::Read;
+    e.ResetState();
+    e.StartLink();
+    e.OnReceive(radio.reply(host.last()));
+    e.OnReceive(radio.reply(host.last()));
+    const std::size_t sent = host.sent.size();
+    dialogs.during = [&] {
+        e.OnReceive(radio.block(0));
+        e.OnWaitTimeout();
+    };
+    e.OnWaitTimeout();  // restart prompt, answered Cancel
+    EXPECT_EQ(host.sent.size(), sent);
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+}
+
+TEST_F(ExchangeTest, PortFailureEndsTheExchange) {
+    const Document before = f.app->Live;
+    start(LinkOp::Read);
+    answer(2 + 50);
+    engine.OnPortFailure("The device was removed.");
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+    EXPECT_FALSE(host.portOpen);
+    EXPECT_FALSE(host.progressOpen);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Cannot Open Communication Port.\r\nThe device was removed."});
+    EXPECT_EQ(f.app->Live, before);
+}
+
+TEST(TransferPercent, RoundsHalvesToEven) {
+    EXPECT_EQ(TransferPercent(0, 27072), 0);
+    EXPECT_EQ(TransferPercent(27056, 27072), 100);
+    EXPECT_EQ(TransferPercent(1, 200), 0);   // 0.5
+    EXPECT_EQ(TransferPercent(3, 200), 2);   // 1.5
+    EXPECT_EQ(TransferPercent(5, 200), 2);   // 2.5
+}
+
+// ---- Commands and port ------------------------------------------------------------------
+
+struct FakePort : SerialPort {
+    bool opened = false;
+    bool canOpen = true;
+    std::string device;
+    bool open(const std::string& d, const PortSettings&, std::string& reason) override {
+        device = d;
+        if (!canOpen) {
+            reason = "Permission denied.";
+            return false;
+        }
+        opened = true;
+        return true;
+    }
+    void close() override { opened = false; }
+    bool isOpen() const override { return opened; }
+};
+
+TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
+    FakePort port;
+    f.app->port.portName = "ttyUSB0";
+    engine.Image.bytes.fill(0x33);
+
+    // Cancelled: port closed again, nothing running, image as it was.
+    f.dialogs.answer(Answer::Cancel);
+    EXPECT_FALSE(BeginRead(*f.app, engine, port, PortNaming::DeviceNames));
+    EXPECT_EQ(f.dialogs.shown.back().text, "Read data from radio.\r\nDo you wish continue?");
+    EXPECT_EQ(f.dialogs.shown.back().buttons, Buttons::OKCancel);
+    EXPECT_FALSE(port.opened);
+    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+    EXPECT_EQ(engine.Image[0], 0x33);
+
+    f.dialogs.answer(Answer::OK);
+    EXPECT_TRUE(BeginWrite(*f.app, engine, port, PortNaming::DeviceNames));
+    EXPECT_EQ(f.dialogs.shown.back().text, "Write data to radio.\r\nDo you wish continue?");
+    EXPECT_EQ(port.device, "ttyUSB0");
+    EXPECT_TRUE(port.opened);
+    EXPECT_EQ(engine.LinkOperation, LinkOp::Write);
+    EXPECT_EQ(engine.BlockAddress, -16);
+    EXPECT_EQ(engine.Image[0], 0xFF);
+    EXPECT_EQ(engine.Image[25344], 0x00);
+    EXPECT_EQ(engine.Image[26624], 0x33);
+
+    // A port that cannot be opened says so, with the reason.
+    port.canOpen = false;
+    EXPECT_FALSE(BeginRead(*f.app, engine, port, PortNaming::DeviceNames));
+    EXPECT_EQ(f.dialogs.shown.back().text, "Cannot Open Communication Port.");
+    EXPECT_EQ(f.dialogs.shown.back().detail, "Permission denied.");
+    EXPECT_EQ(f.dialogs.shown.back().icon, Icon::Critical);
+    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+
+    // No port chosen at all.
+    f.app->port.portName.clear();
+    EXPECT_FALSE(BeginRead(*f.app, engine, port, PortNaming::DeviceNames));
+    EXPECT_FALSE(f.dialogs.shown.back().detail.empty());
+    f.app->port.comPort = 0;
+    EXPECT_EQ(PortDevice(f.app->port, PortNaming::ComNumbers), "");
+    f.app->port.comPort = 12;
+    EXPECT_EQ(PortDevice(f.app->port, PortNaming::ComNumbers), "COM12");
+}
+
+TEST(PortWindow, ChoosesTheStoredPortOrTheFirst) {
+    PortSettings settings;
+    PortChoice choice;
+    settings.comPort = 12;
+    choice.load({"COM3", "COM12"}, settings, PortNaming::ComNumbers);
+    EXPECT_EQ(choice.PortID, "COM12");
+    settings.comPort = 5;
+    choice.load({"COM3", "COM12"}, settings, PortNaming::ComNumbers);
+    EXPECT_EQ(choice.PortID, "COM3");
+    choice.load({}, settings, PortNaming::ComNumbers);
+    EXPECT_EQ(choice.selected, -1);
+    EXPECT_EQ(choice.PortID, "");
+
+    // A chosen port stays chosen while ports come and go, until it disappears.
+    choice.load({"COM3", "COM12"}, settings, PortNaming::ComNumbers);
+    choice.pick(1);
+    choice.refresh({"COM1", "COM3", "COM12"});
+    EXPECT_EQ(choice.PortID, "COM12");
+    choice.refresh({"COM1", "COM3"});
+    EXPECT_EQ(choice.PortID, "COM1");
+
+    // OK stores the number (and writes it); with nothing chosen the port becomes 0 for the
+    // run and the file is left alone.
+    SettingWrite write = ApplyPortChoice(choice, settings, PortNaming::ComNumbers);
+    EXPECT_EQ(settings.comPort, 1);
+    EXPECT_EQ(write.key, "comPort");
+    EXPECT_EQ(write.value, "1");
+    choice.pick(-1);
+    write = ApplyPortChoice(choice, settings, PortNaming::ComNumbers);
+    EXPECT_EQ(settings.comPort, 0);
+    EXPECT_TRUE(write.key.empty());
+
+    // Named ports keep comPort for the sibling versions and store the name apart.
+    settings = PortSettings{};
+    settings.portName = "ttyUSB1";
+    choice.load({"ttyS0", "ttyUSB0", "ttyUSB1"}, settings, PortNaming::DeviceNames);
+    EXPECT_EQ(choice.PortID, "ttyUSB1");
+    choice.pick(1);
+    write = ApplyPortChoice(choice, settings, PortNaming::DeviceNames);
+    EXPECT_EQ(settings.portName, "ttyUSB0");
+    EXPECT_EQ(settings.comPort, 1);
+    EXPECT_EQ(write.key, "portName");
+    EXPECT_EQ(write.value, "ttyUSB0");
+
+    EXPECT_EQ(ComNumberOf("COM12"), 12);
+    EXPECT_EQ(ComNumberOf("COMX"), 0);
+    EXPECT_EQ(ComNumberOf("ttyS0"), 0);
+    settings.StopBit = 2;
+    EXPECT_EQ(PortSettingsText(settings), "9600,N,8,2");
+}
+
+}  // namespace
+}  // namespace rv38
