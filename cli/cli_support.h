@@ -18,15 +18,25 @@ inline constexpr int kExitFailed = 1;   // the command was valid but could not f
 inline constexpr int kExitRefused = 2;  // usage error, or an input file was refused
 
 // Prints each message on stderr and declines every question: Yes/No is answered No,
-// OK/Cancel and Retry/Cancel are answered Cancel; file dialogs are cancelled.
+// OK/Cancel and Retry/Cancel are answered Cancel; file dialogs are cancelled. For the radio
+// commands the confirmations are answered OK, and "Check Connection" is answered Retry (or
+// OK) while retries are left.
 class StderrDialogs : public Dialogs {
 public:
     Answer message(const MessageRequest& request) override;
+    void confirmRadioCommands(int retries) {
+        confirm_ = true;
+        retries_ = retries;
+    }
     std::optional<std::string> openFileName(const std::string&) override { return std::nullopt; }
     std::optional<std::string> saveFileName(const std::string&, const std::string&) override {
         return std::nullopt;
     }
     using Dialogs::message;
+
+private:
+    bool confirm_ = false;
+    int retries_ = 0;
 };
 
 // The application as after start-up, against the installation the program runs from.
@@ -45,5 +55,7 @@ int CommandNew(const Args& args);
 int CommandDump(const Args& args);
 int CommandEncode(const Args& args);
 int CommandDecode(const Args& args);
+int CommandRead(const Args& args);
+int CommandWrite(const Args& args);
 
 }  // namespace rv38::cli

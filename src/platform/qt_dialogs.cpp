@@ -1,0 +1,57 @@
+#include "platform/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace rv38 {
+
+namespace {
+constexpr const char* kTitle = "RV38";
+}
+
+std::string DataFileFilter(const std::string& label) { return label + " (*.dat)"; }
+
+Answer QtDialogs::message(const MessageRequest& request) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(kTitle);
+    box.setText(QString::fromStdString(request.text));
+    if (!request.detail.empty()) box.setInformativeText(QString::fromStdString(request.detail));
+    switch (request.icon) {
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::None: break;
+    }
+    switch (request.buttons) {
+        case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Ok: return Answer::OK;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Retry: return Answer::Retry;
+        default: return request.buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
+    }
+}
+
+std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
+    const QString name = QFileDialog::getOpenFileName(parent_, QString(), QString(), QString::fromStdString(filter));
+    if (name.isEmpty()) return std::nullopt;
+    return name.toStdString();
+}
+
+std::optional<std::string> QtDialogs::saveFileName(const std::string& filter, const std::string& preset) {
+    const QString name = QFileDialog::getSaveFileName(parent_, QString(), QString::fromStdString(preset),
+                                                      QString::fromStdString(filter));
+    if (name.isEmpty()) return std::nullopt;
+    return name.toStdString();
+}
+
+}  // namespace rv38

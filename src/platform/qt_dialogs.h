@@ -1,0 +1,27 @@
+#pragma once
+// Message boxes and file dialogs on screen, titled "RV38".
+
+#include "shell/dialogs.h"
+
+class QWidget;
+
+namespace rv38 {
+
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    Answer message(const MessageRequest& request) override;
+    std::optional<std::string> openFileName(const std::string& filter) override;
+    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset) override;
+    using Dialogs::message;
+
+private:
+    QWidget* parent_;
+};
+
+// The file dialogs' filter for a label: "Data File (*.dat)".
+std::string DataFileFilter(const std::string& label);
+
+}  // namespace rv38

@@ -1,0 +1,64 @@
+#pragma once
+// Binds the programming exchange to a real serial port and a real timer, on the thread of
+// the Qt event loop: bytes that arrive are gathered until the reply length the exchange
+// waits for is reached, then handed over whole.
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QTimer>
+
+#include "link/exchange.h"
+#include "link/port.h"
+
+namespace rv38 {
+
+class QtLinkHost : public QObject, public LinkHost, public SerialPort {
+    Q_OBJECT
+public:
+    explicit QtLinkHost(AppContext& app, QObject* parent = nullptr);
+    ~QtLinkHost() override;
+
+    LinkEngine& engine() { return engine_; }
+
+    // SerialPort
+    bool open(const std::string& device, const PortSettings& settings, std::string& reason) override;
+    void close() override;
+    bool isOpen() const override;
+
+    // LinkHost
+    void send(std::span<const uint8_t> frame, int expectedLength) override;
+    void startWaitTimer() override;
+    void stopWaitTimer() override;
+    void closePort() override { close(); }
+    void showProgress(int percent) override { emit progressChanged(percent); }
+    void closeProgress() override { emit progressClosed(); }
+    void beforeReadDecoded() override { emit readDecoding(); }
+    void afterReadDecoded() override { emit readDecoded(); }
+    void finished(bool success) override { emit linkFinished(success); }
+
+signals:
+    void progressChanged(int percent);
+    void progressClosed();
+    void readDecoding();
+    void readDecoded();
+    void linkFinished(bool success);
+
+private:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort port_;
+    QTimer wait_;
+    QByteArray pending_;
+    LinkEngine engine_;
+};
+
+// The reason a port could not be opened, in words a user can act on.
+std::string OpenFailureReason(QSerialPort::SerialPortError error, const std::string& device,
+                              const std::string& systemText);
+
+// Names of the serial ports the system reports, in its order.
+std::vector<std::string> SystemPortNames();
+
+}  // namespace rv38

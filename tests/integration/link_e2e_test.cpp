@@ -1,0 +1,157 @@
+// Reads and writes through a real pseudo-terminal: rv38-cli against the radio simulator.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "codec/channel_codec.h"
+#include "support/processes.h"
+#include "support/random_document.h"
+#include "support/temp_dir.h"
+
+namespace rv38 {
+namespace {
+
+using test::ProcessResult;
+using test::Simulator;
+
+void writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> readFile(const std::filesystem::path& path) {
+    return ReadFileBytes(path).value_or(std::vector<uint8_t>{});
+}
+
+struct LinkEndToEnd : ::testing::Test {
+    test::TempDir dir;
+    std::filesystem::path memory = dir / "radio.img";
+
+    LinkEndToEnd() {
+        // A radio holding a document of its own.
+        RadioImage image;
+        image.Prepare();
+        EncodeAll(test::RandomDocument(11), image);
+        writeFile(memory, image.bytes);
+    }
+
+    ProcessResult cli(const std::vector<std::string>& args) { return test::RunProgram(RV38_CLI, args, dir.path()); }
+    std::vector<std::string> simArgs(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--memory", memory.string(), "--idle-exit", "20"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    // The document a successful read must give: the start-up document with the image decoded.
+    std::string expectedReadDump() {
+        const auto base = dir / "base.dat";
+        EXPECT_EQ(cli({"new", base.string()}).status, 0);
+        const auto expected = dir / "expected.dat";
+        EXPECT_EQ(cli({"decode", memory.string(), base.string(), expected.string()}).status, 0);
+        return cli({"dump", expected.string()}).out;
+    }
+};
+
+TEST_F(LinkEndToEnd, ReadGivesTheRadiosMemoryDecoded) {
+    Simulator sim(RV38_SIM, simArgs({}));
+    ASSERT_TRUE(sim.running());
+    const auto out = dir / "read.dat";
+    const ProcessResult read = cli({"read", "--port", sim.device(), out.string()});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.err.find("100%"), std::string::npos);
+    EXPECT_NE(read.err.find("Read Data Completed."), std::string::npos);
+    EXPECT_EQ(cli({"dump", out.string()}).out, expectedReadDump());
+}
+
+TEST_F(LinkEndToEnd, WriteLeavesTheRadioHoldingTheEncodedDocument) {
+    const auto saved = dir / "saved.img";
+    Simulator sim(RV38_SIM, simArgs({"--save", saved.string()}));
+    ASSERT_TRUE(sim.running());
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    const ProcessResult write = cli({"write", "--port", sim.device(), doc.string()});
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("Write Data Completed."), std::string::npos);
+    sim.stop();
+
+    const auto encoded = dir / "doc.img";
+    ASSERT_EQ(cli({"encode", doc.string(), encoded.string()}).status, 0);
+    std::vector<uint8_t> expected = readFile(encoded);
+    expected.resize(27072);  // the last byte never travels
+    EXPECT_EQ(readFile(saved), expected);
+}
+
+TEST_F(LinkEndToEnd, FaultsEndAsTheUserWouldExpect) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> simOptions;
+        std::vector<std::string> cliOptions;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"first programming request unanswered", {"--fail-first-program"}, {}, 0, "Read Data Completed."},
+        {"corrupted block, restart accepted", {"--corrupt-block", "4096"}, {"--retries", "1"}, 0,
+         "Check Connection. Retry or Cancel?"},
+        {"corrupted block, restart declined", {"--corrupt-block", "4096"}, {}, 1, "Check Connection. Retry or Cancel?"},
+        {"end never acknowledged", {"--no-end-ack"}, {}, 0, "Read Data Completed."},
+        {"another model", {"--model", "ZB7171M"}, {}, 1, "Model type is wrong."},
+        {"another data version", {"--version", "V200"}, {}, 1, "Firmware version is V2.00"},
+        {"replies always late", {"--delay", "400"}, {"--retries", "1"}, 1, "Check Connection. Retry or Cancel?"},
+        {"replies lost at random", {"--loss", "3:50"}, {"--retries", "2"}, 1, "Check Connection. Retry or Cancel?"},
+    };
+    for (const auto& c : cases) {
+        Simulator sim(RV38_SIM, simArgs(c.simOptions));
+        ASSERT_TRUE(sim.running()) << c.name;
+        const auto out = dir / "fault.dat";
+        std::filesystem::remove(out);
+        std::vector<std::string> args = {"read", "--port", sim.device()};
+        args.insert(args.end(), c.cliOptions.begin(), c.cliOptions.end());
+        args.push_back(out.string());
+        const ProcessResult read = cli(args);
+        EXPECT_EQ(read.status, c.status) << c.name << "\n" << read.err;
+        EXPECT_NE(read.err.find(c.message), std::string::npos) << c.name << "\n" << read.err;
+        EXPECT_EQ(std::filesystem::exists(out), c.status == 0) << c.name << ": saved only after a complete read";
+    }
+}
+
+TEST_F(LinkEndToEnd, SimulatorGoneMidTransferEndsTheRead) {
+    const auto out = dir / "cut.dat";
+    std::string device;
+    ProcessResult read;
+    {
+        Simulator sim(RV38_SIM, simArgs({"--delay", "2"}));
+        ASSERT_TRUE(sim.running());
+        device = sim.device();
+        const std::string command = test::ShellQuoted(RV38_CLI) + " read --port " + test::ShellQuoted(device) + " " +
+                                    test::ShellQuoted(out.string()) + " >/dev/null 2>" +
+                                    test::ShellQuoted((dir / "cut.err").string()) + " & echo $!";
+        std::FILE* pipe = popen(command.c_str(), "r");
+        char pid[32] = {};
+        ASSERT_TRUE(std::fgets(pid, sizeof pid, pipe));
+        pclose(pipe);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sim.stop();
+        // The read must end by itself: nothing answers any more.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (kill(std::stoi(pid), 0) == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_NE(kill(std::stoi(pid), 0), 0) << "rv38-cli read still running";
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(LinkEndToEnd, MissingPortIsReportedWithItsReason) {
+    const ProcessResult read = cli({"read", "--port", (dir / "ttyNONE").string(), (dir / "x.dat").string()});
+    EXPECT_EQ(read.status, 1);
+    EXPECT_NE(read.err.find("Cannot Open Communication Port."), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("does not exist"), std::string::npos) << read.err;
+    EXPECT_EQ(cli({"read", (dir / "x.dat").string()}).status, 2);
+    EXPECT_EQ(cli({"write", "--port", "/dev/null", (dir / "none.dat").string()}).status, 2);
+}
+
+}  // namespace
+}  // namespace rv38
