@@ -1,0 +1,559 @@
+// rv38-radio-sim: plays the radio's side of the programming link on a pseudo-terminal, for
+// end-to-end tests, benchmarks and demos. Standard library and POSIX only.
+//
+//   rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]
+//                  [--fail-first-program] [--corrupt-block ADDR] [--no-end-ack]
+//                  [--delay MS] [--loss SEED:PERCENT] [--paced] [--idle-exit SECONDS]
+//                  [--link PATH]
+//
+// The first line of stdout is the path of the serial device to open; stdout is then closed
+// (redirected to /dev/null). Everything else goes to stderr.
+//
+// The radio, as the program sees it:
+//   "PROGRAM"                         -> 5A 42 06 ("ZB", ack); opens a session
+//   02                                -> 'I', model (7), 0, data version (4), 0 0 0
+//   'R' hi lo 10                      -> 'W' hi lo 10, 16 data bytes, checksum, 06
+//   'W' hi lo 10, 16 data, sum, 06    -> 06 (stored only when sum and trailer are right)
+//   "END"                             -> 06; closes the session
+// The checksum is the sum mod 256 of hi, lo, length and the data. Outside a session only
+// "PROGRAM" is heard. Unknown bytes are dropped one at a time; a frame that stays
+// incomplete for kStaleFrame is thrown away.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMemorySize = 27072;  // addresses 0..27071 travel over the link
+constexpr std::size_t kBlockSize = 16;
+constexpr std::size_t kWriteFrameSize = 4 + kBlockSize + 2;
+constexpr uint8_t kAck = 0x06;
+constexpr uint8_t kIdentRequest = 0x02;
+constexpr std::string_view kProgram = "PROGRAM";
+constexpr std::string_view kEnd = "END";
+// 9600 baud, 8N1: ten bit times per byte.
+constexpr long kByteNs = 1'000'000'000L / 960;
+constexpr long kSpinNs = 300'000;
+// Bytes of one request arrive together; a part frame left this long is line noise.
+constexpr auto kStaleFrame = std::chrono::milliseconds(100);
+// A reply the other side does not take within this time is thrown away.
+constexpr int kWriteGiveUpMs = 1000;
+
+using Clock = std::chrono::steady_clock;
+using Bytes = std::vector<uint8_t>;
+
+volatile sig_atomic_t gStop = 0;
+volatile sig_atomic_t gSaveRequested = 0;
+
+void onStopSignal(int) { gStop = 1; }
+void onSaveSignal(int) { gSaveRequested = 1; }
+
+struct Options {
+    std::string memoryFile;
+    std::string saveFile;
+    std::string model = "ZB7171K";
+    std::string version = "V300";
+    bool failFirstProgram = false;
+    std::optional<unsigned> corruptBlock;
+    bool noEndAck = false;
+    long delayMs = 0;
+    std::optional<uint32_t> lossSeed;
+    double lossPercent = 0;
+    bool paced = false;
+    double idleExitSeconds = 30;
+    std::string linkPath;
+};
+
+[[noreturn]] void usage(const std::string& problem) {
+    if (!problem.empty()) std::fprintf(stderr, "rv38-radio-sim: %s\n", problem.c_str());
+    std::fputs(
+        "usage: rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]\n"
+        "                      [--fail-first-program] [--corrupt-block ADDR] [--no-end-ack]\n"
+        "                      [--delay MS] [--loss SEED:PERCENT] [--paced]\n"
+        "                      [--idle-exit SECONDS] [--link PATH]\n",
+        stderr);
+    std::exit(2);
+}
+
+template <typename T>
+T parseNumber(std::string_view text, const std::string& option, int base = 10) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, base);
+    if (ec != std::errc{} || ptr != end || text.empty()) usage("bad value for " + option);
+    return value;
+}
+
+double parseDecimal(const std::string& text, const std::string& option) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno != 0 || !(value >= 0)) usage("bad value for " + option);
+    return value;
+}
+
+unsigned parseAddress(std::string_view text, const std::string& option) {
+    if (text.starts_with("0x") || text.starts_with("0X"))
+        return parseNumber<unsigned>(text.substr(2), option, 16);
+    return parseNumber<unsigned>(text, option);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= argc) usage(name + " needs a value");
+            return argv[++i];
+        };
+        auto flag = [&]() {
+            if (inlineValue) usage(name + " takes no value");
+            return true;
+        };
+        if (name == "--memory") o.memoryFile = value();
+        else if (name == "--save") o.saveFile = value();
+        else if (name == "--model") o.model = value();
+        else if (name == "--version") o.version = value();
+        else if (name == "--fail-first-program") o.failFirstProgram = flag();
+        else if (name == "--corrupt-block") o.corruptBlock = parseAddress(value(), name);
+        else if (name == "--no-end-ack") o.noEndAck = flag();
+        else if (name == "--delay") o.delayMs = parseNumber<long>(value(), name);
+        else if (name == "--loss") {
+            const std::string v = value();
+            const auto colon = v.find(':');
+            if (colon == std::string::npos) usage("--loss wants SEED:PERCENT");
+            o.lossSeed = parseNumber<uint32_t>(std::string_view(v).substr(0, colon), name);
+            o.lossPercent = parseDecimal(v.substr(colon + 1), name);
+            if (o.lossPercent > 100) usage("--loss percentage above 100");
+        } else if (name == "--paced") o.paced = flag();
+        else if (name == "--idle-exit") o.idleExitSeconds = parseDecimal(value(), name);
+        else if (name == "--link") o.linkPath = value();
+        else if (name == "--help" || name == "-h") usage("");
+        else usage("unknown option " + name);
+    }
+    if (o.delayMs < 0) usage("bad value for --delay");
+    if (o.model.size() > 7) usage("--model is at most 7 characters");
+    if (o.version.size() > 4) usage("--version is at most 4 characters");
+    return o;
+}
+
+// ---- Memory file --------------------------------------------------------------------------
+
+bool loadMemory(const std::string& path, Bytes& memory) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "rv38-radio-sim: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    Bytes data(kMemorySize + 2);
+    const std::size_t got = std::fread(data.data(), 1, data.size(), f);
+    const bool readError = std::ferror(f);
+    std::fclose(f);
+    // A full image file carries one byte more than the link moves.
+    if (readError || (got != kMemorySize && got != kMemorySize + 1)) {
+        std::fprintf(stderr, "rv38-radio-sim: %s must hold %zu or %zu bytes\n", path.c_str(), kMemorySize,
+                     kMemorySize + 1);
+        return false;
+    }
+    memory.assign(data.begin(), data.begin() + kMemorySize);
+    return true;
+}
+
+bool saveMemory(const std::string& path, const Bytes& memory) {
+    const std::string temp = path + ".tmp" + std::to_string(getpid());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    for (std::size_t done = 0; ok && done < memory.size();) {
+        const ssize_t n = ::write(fd, memory.data() + done, memory.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::fprintf(stderr, "rv38-radio-sim: cannot save %s: %s\n", path.c_str(), std::strerror(errno));
+        ::unlink(temp.c_str());
+    }
+    return ok;
+}
+
+// ---- Timing -------------------------------------------------------------------------------
+
+timespec nowMonotonic() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+timespec addNs(timespec t, long long ns) {
+    long long total = static_cast<long long>(t.tv_nsec) + ns;
+    long long seconds = total / 1'000'000'000LL;
+    total %= 1'000'000'000LL;
+    if (total < 0) total += 1'000'000'000LL, --seconds;
+    t.tv_sec += static_cast<time_t>(seconds);
+    t.tv_nsec = static_cast<long>(total);
+    return t;
+}
+
+bool before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+void sleepUntil(const timespec& deadline) {
+    // Signals are blocked outside ppoll, so EINTR only comes from a stopped-and-continued run.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+    }
+}
+
+// For the moment that ends an exchange: a sleep wakes up to a tenth of a millisecond late,
+// which over a whole transfer is about 0.5 % of the line time, so the last stretch is spun.
+void sleepUntilExactly(const timespec& deadline) {
+    sleepUntil(addNs(deadline, -kSpinNs));
+    while (before(nowMonotonic(), deadline)) {
+    }
+}
+
+// ---- The radio ----------------------------------------------------------------------------
+
+class Radio {
+public:
+    Radio(const Options& options, Bytes memory, int master)
+        : opt_(options), memory_(std::move(memory)), master_(master), loss_(options.lossSeed.value_or(0)) {}
+
+    // New bytes from the line; answers every complete request among them.
+    void receive(const uint8_t* data, std::size_t size) {
+        in_.insert(in_.end(), data, data + size);
+        lastArrival_ = Clock::now();
+        parse();
+    }
+
+    // Throws away a part frame that has waited too long for the rest.
+    void dropStaleFrame() {
+        if (!in_.empty() && Clock::now() - lastArrival_ >= kStaleFrame) in_.clear();
+    }
+    bool hasPartFrame() const { return !in_.empty(); }
+    Clock::time_point lastArrival() const { return lastArrival_; }
+
+    const Bytes& memory() const { return memory_; }
+    void report() const {
+        std::fprintf(stderr, "rv38-radio-sim: %u sessions, %u blocks read, %u blocks written\n", sessions_,
+                     blocksRead_, blocksWritten_);
+    }
+
+private:
+    enum class Match { Complete, NeedMore, No };
+
+    Match matchText(std::string_view text) const {
+        const std::size_t n = std::min(in_.size(), text.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (in_[i] != static_cast<uint8_t>(text[i])) return Match::No;
+        return n == text.size() ? Match::Complete : Match::NeedMore;
+    }
+
+    Match matchLength(std::size_t length) const {
+        return in_.size() >= length ? Match::Complete : Match::NeedMore;
+    }
+
+    void parse() {
+        while (!in_.empty()) {
+            const uint8_t first = in_.front();
+            Match m = Match::No;
+            std::size_t length = 0;
+            if (first == 'P') m = matchText(kProgram), length = kProgram.size();
+            else if (inSession_) {
+                if (first == kIdentRequest) m = Match::Complete, length = 1;
+                else if (first == 'R') m = matchLength(4), length = 4;
+                else if (first == 'W') m = matchLength(kWriteFrameSize), length = kWriteFrameSize;
+                else if (first == 'E') m = matchText(kEnd), length = kEnd.size();
+            }
+            if (m == Match::NeedMore) return;
+            if (m == Match::No) {
+                in_.pop_front();
+                continue;
+            }
+            const Bytes frame(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(length));
+            in_.erase(in_.begin(), in_.begin() + static_cast<std::ptrdiff_t>(length));
+            handle(frame);
+        }
+    }
+
+    static uint8_t checksum(const uint8_t* from, std::size_t count) {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < count; ++i) sum += from[i];
+        return static_cast<uint8_t>(sum);
+    }
+
+    // The block's address when hi, lo and the length byte name a whole block inside memory.
+    static std::optional<std::size_t> blockAddress(const Bytes& frame) {
+        const std::size_t address = static_cast<std::size_t>(frame[1]) << 8 | frame[2];
+        if (frame[3] != kBlockSize || address + kBlockSize > kMemorySize) return std::nullopt;
+        return address;
+    }
+
+    void handle(const Bytes& frame) {
+        switch (frame[0]) {
+        case 'P':
+            if (opt_.failFirstProgram && !programIgnored_) {
+                programIgnored_ = true;  // as if the radio missed it
+                return;
+            }
+            if (!inSession_) ++sessions_;
+            inSession_ = true;
+            reply(frame.size(), {0x5A, 0x42, kAck});
+            return;
+        case kIdentRequest: {
+            Bytes ident(16, 0);
+            ident[0] = 'I';
+            std::memcpy(&ident[1], opt_.model.data(), opt_.model.size());
+            std::memcpy(&ident[9], opt_.version.data(), opt_.version.size());
+            reply(frame.size(), ident);
+            return;
+        }
+        case 'R': {
+            const auto address = blockAddress(frame);
+            if (!address) return;
+            Bytes out(frame.begin(), frame.end());
+            out[0] = 'W';
+            out.insert(out.end(), memory_.begin() + static_cast<std::ptrdiff_t>(*address),
+                       memory_.begin() + static_cast<std::ptrdiff_t>(*address + kBlockSize));
+            out.push_back(checksum(&out[1], 3 + kBlockSize));
+            out.push_back(kAck);
+            if (opt_.corruptBlock == *address && !corruptionDone_) {
+                corruptionDone_ = true;
+                out[4] ^= 0x01;  // the checksum still covers the true byte
+            }
+            ++blocksRead_;
+            reply(frame.size(), out);
+            return;
+        }
+        case 'W': {
+            const auto address = blockAddress(frame);
+            if (!address || frame[kWriteFrameSize - 1] != kAck ||
+                frame[kWriteFrameSize - 2] != checksum(&frame[1], 3 + kBlockSize))
+                return;
+            std::copy(frame.begin() + 4, frame.begin() + 4 + kBlockSize,
+                      memory_.begin() + static_cast<std::ptrdiff_t>(*address));
+            ++blocksWritten_;
+            sessionWrote_ = true;
+            reply(frame.size(), {kAck});
+            return;
+        }
+        case 'E':
+            inSession_ = false;
+            // Saved before the acknowledge, so whoever sees the 06 finds the file complete.
+            if (sessionWrote_ && !opt_.saveFile.empty()) saveMemory(opt_.saveFile, memory_);
+            sessionWrote_ = false;
+            if (!opt_.noEndAck) reply(frame.size(), {kAck});
+            return;
+        }
+    }
+
+    // Sends a reply to a request of requestSize bytes that has just arrived complete.
+    void reply(std::size_t requestSize, const Bytes& out) {
+        const timespec arrived = nowMonotonic();
+        // The loss draw is made for every reply, so a run is the same whatever the timing.
+        const bool lost = opt_.lossSeed && static_cast<double>(loss_()) < opt_.lossPercent / 100.0 * 4294967296.0;
+        const long long delayNs = static_cast<long long>(opt_.delayMs) * 1'000'000LL;
+        if (!opt_.paced) {
+            if (delayNs > 0) sleepUntil(addNs(arrived, delayNs));
+            if (!lost) writeAll(out.data(), out.size());
+            return;
+        }
+        // On a 9600-baud line the request itself takes requestSize byte times to come in, and
+        // reply byte k is in the program's hands at the end of its own byte time.
+        const timespec start = addNs(arrived, delayNs + static_cast<long long>(requestSize) * kByteNs);
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            const timespec due = addNs(start, static_cast<long long>(k + 1) * kByteNs);
+            if (k + 1 < out.size()) sleepUntil(due);
+            else sleepUntilExactly(due);
+            if (!lost && !writeAll(&out[k], 1)) return;
+        }
+    }
+
+    bool writeAll(const uint8_t* data, std::size_t size) {
+        const auto giveUp = Clock::now() + std::chrono::milliseconds(kWriteGiveUpMs);
+        while (size > 0) {
+            const ssize_t n = ::write(master_, data, size);
+            if (n > 0) {
+                data += n;
+                size -= static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - Clock::now());
+            if (left.count() <= 0) break;
+            pollfd p{master_, POLLOUT, 0};
+            ::poll(&p, 1, static_cast<int>(left.count()));
+        }
+        if (size > 0) std::fprintf(stderr, "rv38-radio-sim: reply not taken by the other side, dropped\n");
+        return size == 0;
+    }
+
+    const Options& opt_;
+    Bytes memory_;
+    int master_;
+    std::mt19937 loss_;
+    std::deque<uint8_t> in_;
+    Clock::time_point lastArrival_ = Clock::now();
+    bool inSession_ = false;
+    bool sessionWrote_ = false;
+    bool programIgnored_ = false;
+    bool corruptionDone_ = false;
+    unsigned sessions_ = 0, blocksRead_ = 0, blocksWritten_ = 0;
+};
+
+// ---- Pseudo-terminal ----------------------------------------------------------------------
+
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string path;
+};
+
+std::optional<Pty> openPty() {
+    Pty pty;
+    pty.master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) return std::nullopt;
+    const char* name = ptsname(pty.master);
+    if (!name) return std::nullopt;
+    pty.path = name;
+    // Holding the slave open ourselves keeps the master free of EIO/HUP while the program
+    // closes and reopens the port between exchanges.
+    pty.slave = ::open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty.slave < 0) return std::nullopt;
+    termios raw{};
+    if (tcgetattr(pty.slave, &raw) != 0) return std::nullopt;
+    cfmakeraw(&raw);
+    cfsetispeed(&raw, B9600);
+    cfsetospeed(&raw, B9600);
+    if (tcsetattr(pty.slave, TCSANOW, &raw) != 0) return std::nullopt;
+    const int flags = fcntl(pty.master, F_GETFL);
+    if (flags < 0 || fcntl(pty.master, F_SETFL, flags | O_NONBLOCK) != 0) return std::nullopt;
+    fcntl(pty.master, F_SETFD, FD_CLOEXEC);
+    return pty;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options opt = parseOptions(argc, argv);
+
+    Bytes memory(kMemorySize, 0xFF);
+    if (!opt.memoryFile.empty() && !loadMemory(opt.memoryFile, memory)) return 2;
+
+    // Signals are only let in while waiting in ppoll, so no handler interrupts a reply.
+    sigset_t handled, waitMask;
+    sigemptyset(&handled);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) sigaddset(&handled, s);
+    sigprocmask(SIG_BLOCK, &handled, &waitMask);
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction sa{};
+        sa.sa_handler = onStopSignal;
+        sigaction(s, &sa, nullptr);
+    }
+    struct sigaction sa{};
+    sa.sa_handler = onSaveSignal;
+    sigaction(SIGUSR1, &sa, nullptr);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) sigdelset(&waitMask, s);
+
+    const std::optional<Pty> pty = openPty();
+    if (!pty) {
+        std::fprintf(stderr, "rv38-radio-sim: cannot set up a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!opt.linkPath.empty()) {
+        struct stat st{};
+        if (lstat(opt.linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(opt.linkPath.c_str());
+        if (::symlink(pty->path.c_str(), opt.linkPath.c_str()) != 0) {
+            std::fprintf(stderr, "rv38-radio-sim: cannot link %s: %s\n", opt.linkPath.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+
+    std::printf("%s\n", pty->path.c_str());
+    std::fflush(stdout);
+    // Nothing else goes to stdout; closing it lets a reader see end of file.
+    if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+
+    Radio radio(opt, std::move(memory), pty->master);
+    const auto idleLimit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.idleExitSeconds));
+    bool idleExit = false;
+    uint8_t chunk[4096];
+
+    while (!gStop) {
+        if (gSaveRequested) {
+            gSaveRequested = 0;
+            if (!opt.saveFile.empty()) saveMemory(opt.saveFile, radio.memory());
+        }
+        const auto now = Clock::now();
+        std::optional<Clock::time_point> wake;
+        if (opt.idleExitSeconds > 0) {
+            if (now - radio.lastArrival() >= idleLimit) {
+                idleExit = true;
+                break;
+            }
+            wake = radio.lastArrival() + idleLimit;
+        }
+        if (radio.hasPartFrame()) {
+            const auto staleAt = radio.lastArrival() + kStaleFrame;
+            if (!wake || staleAt < *wake) wake = staleAt;
+        }
+        timespec timeout{};
+        if (wake) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*wake - now).count();
+            timeout = addNs(timespec{}, std::max<long long>(ns, 0) + 1'000'000);  // round past the edge
+        }
+        pollfd p{pty->master, POLLIN, 0};
+        const int ready = ppoll(&p, 1, wake ? &timeout : nullptr, &waitMask);
+        if (ready < 0 && errno != EINTR) {
+            std::fprintf(stderr, "rv38-radio-sim: poll: %s\n", std::strerror(errno));
+            break;
+        }
+        if (ready > 0) {
+            const ssize_t n = ::read(pty->master, chunk, sizeof chunk);
+            if (n > 0) radio.receive(chunk, static_cast<std::size_t>(n));
+            else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                // Only seen if the slave side vanished; do not spin.
+                usleep(10'000);
+            }
+        }
+        radio.dropStaleFrame();
+    }
+
+    int status = 0;
+    if (!opt.saveFile.empty() && !saveMemory(opt.saveFile, radio.memory())) status = 1;
+    if (!opt.linkPath.empty()) ::unlink(opt.linkPath.c_str());
+    if (idleExit) std::fprintf(stderr, "rv38-radio-sim: idle for %g s, exiting\n", opt.idleExitSeconds);
+    radio.report();
+    return status;
+}
