@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
 
@@ -13,6 +15,7 @@
 #include "link/frm_com_set.h"
 #include "link/frm_progress.h"
 #include "link/link_commands.h"
+#include "link/radio_commands.h"
 #include "model/default_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
@@ -134,6 +137,36 @@ TEST_F(ProgressWindow, ClosingTheWindowCancelsTheExchange) {
     EXPECT_EQ(f.app->Live, before);
     const auto texts = f.dialogs.texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Read Data Completed."), 0);
+}
+
+TEST_F(ProgressWindow, WriteCommandCommitsPendingEditsBeforeTheRadioIsWritten) {
+    const auto saved = dir / "saved.img";
+    test::Simulator sim(RV38_SIM, {"--memory", memory.string(), "--idle-exit", "20", "--save", saved.string()});
+    ASSERT_TRUE(sim.running());
+    f.app->port.portName = sim.device();
+    QtLinkHost host(*f.app);
+    RadioCommands commands(*f.app, host, PortNaming::DeviceNames, nullptr);
+    // An edit still in its editor when the command is chosen.
+    commands.commitPendingEdits = [&] { f.app->Live.Settings.Options.PowerOnText = "EDIT1"; };
+    f.dialogs.answer(Answer::OK);
+    bool done = false;
+    QObject::connect(&host, &QtLinkHost::linkFinished, [&](bool ok) { done = ok; });
+    commands.mnuWriteToRadio_Click();
+    EXPECT_TRUE(commands.TimerWrite->isActive());
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(f.dialogs.texts().back(), "Write Data Completed.");
+    sim.stop();
+
+    RadioImage expected;
+    expected.Prepare();
+    EncodeAll(f.app->Live, expected);
+    const auto bytes = ReadFileBytes(saved).value_or(std::vector<uint8_t>{});
+    ASSERT_EQ(bytes.size(), 27072u);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.bytes.begin()));
+    EXPECT_EQ(bytes[27008 + 8], 0x90) << "the pending edit reached the radio";  // "1" is 0090
 }
 
 }  // namespace

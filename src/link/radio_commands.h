@@ -1,0 +1,41 @@
+#pragma once
+// The main window's "Read from Radio" and "Write to Radio" commands: they open the port,
+// ask, and run the exchange under the modal progress window.
+
+#include <QObject>
+#include <functional>
+
+class QTimer;
+class QWidget;
+
+namespace rv38 {
+
+struct AppContext;
+class QtLinkHost;
+enum class PortNaming;
+
+class RadioCommands : public QObject {
+    Q_OBJECT
+public:
+    RadioCommands(AppContext& app, QtLinkHost& host, PortNaming naming, QWidget* window);
+
+    // Makes the open editor windows commit an edit in progress (set by the main window).
+    std::function<void()> commitPendingEdits;
+
+    void mnuReadFromRadio_Click();
+    // Lets the editors finish committing through the event loop, then writes 20 ms later.
+    void mnuWriteToRadio_Click();
+    void TimerWrite_Timer();
+
+    QTimer* TimerWrite = nullptr;
+
+private:
+    void runProgress();
+
+    AppContext& app_;
+    QtLinkHost& host_;
+    PortNaming naming_;
+    QWidget* window_;
+};
+
+}  // namespace rv38
