@@ -137,69 +137,47 @@ void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
 
 void LinkEngine::OnReplyOk() {
     host_.stopWaitTimer();
-    if (LinkOperation == LinkOp::Read) {
-        switch (ReadStep) {
-            case step::Program:
-                ReadStep = step::Ident;
-                send(frame::IdentRequest(), frame::kIdentReplyLength);
-                return;
-            case step::Ident: {
-                bool ok = false;
-                {
-                    PromptGuard guard(prompting_);
-                    ok = IdentCheck(app_, RadioModel);
-                }
-                if (!ok) {
-                    ReadStep = step::EndFailed;
-                    send(frame::EndRequest(), frame::kAckLength);
-                    return;
-                }
-                nextReadBlock();
+    if (!running()) return;
+    const bool write = LinkOperation == LinkOp::Write;
+    int16_t& current = step();
+    switch (current) {
+        case step::Program:
+            current = step::Ident;
+            send(frame::IdentRequest(), frame::kIdentReplyLength);
+            return;
+        case step::Ident: {
+            // A write builds its image only now that a radio has answered.
+            if (write) EncodeAll(app_.Live, Image);
+            bool accepted = false;
+            {
+                PromptGuard guard(prompting_);
+                accepted = IdentCheck(app_, RadioModel);
+            }
+            if (!accepted) {
+                current = step::EndFailed;
+                send(frame::EndRequest(), frame::kAckLength);
                 return;
             }
-            case step::ReadBlocks:
+            if (write) {
+                current = step::WriteBlocks;
+                nextWriteBlock();
+            } else {
                 nextReadBlock();
-                return;
-            case step::End:
-                FinishLink(true);
-                return;
-            default:
-                FinishLink(false);
-                return;
-        }
-    }
-    if (LinkOperation == LinkOp::Write) {
-        switch (WriteStep) {
-            case step::Program:
-                WriteStep = step::Ident;
-                send(frame::IdentRequest(), frame::kIdentReplyLength);
-                return;
-            case step::Ident: {
-                EncodeAll(app_.Live, Image);
-                bool ok = false;
-                {
-                    PromptGuard guard(prompting_);
-                    ok = IdentCheck(app_, RadioModel);
-                }
-                if (!ok) {
-                    WriteStep = step::EndFailed;
-                    send(frame::EndRequest(), frame::kAckLength);
-                    return;
-                }
-                WriteStep = step::WriteBlocks;
-                nextWriteBlock();
-                return;
             }
-            case step::WriteBlocks:
-                nextWriteBlock();
-                return;
-            case step::End:
-                FinishLink(true);
-                return;
-            default:
-                FinishLink(false);
-                return;
+            return;
         }
+        case step::ReadBlocks:
+            nextReadBlock();
+            return;
+        case step::WriteBlocks:
+            nextWriteBlock();
+            return;
+        case step::End:
+            FinishLink(true);
+            return;
+        default:  // the end request after a refused identification, among others
+            FinishLink(false);
+            return;
     }
 }
 

@@ -8,42 +8,15 @@
 #include <sys/wait.h>
 
 #include "files/file_io.h"
+#include "support/processes.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q(1, '\'');
-    for (char c : s) {
-        if (c == '\'') q.append("'\\''");
-        else q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
+using CliRun = rv38::test::ProcessResult;
 
 CliRun runCli(const std::vector<std::string>& args, const rv38::test::TempDir& dir) {
-    std::string command = quoted(RV38_CLI);
-    for (const auto& a : args) command.append(" ").append(quoted(a));
-    const auto errFile = dir / "stderr.txt";
-    command.append(" 2>").append(quoted(errFile.string()));
-    CliRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), got);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto err = rv38::ReadFileBytes(errFile).value_or(std::vector<uint8_t>{});
-    run.err.assign(err.begin(), err.end());
-    return run;
+    return rv38::test::RunProgram(RV38_CLI, args, dir.path());
 }
 
 void patch(const std::filesystem::path& file, std::size_t at, const std::string& bytes) {
