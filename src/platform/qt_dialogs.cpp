@@ -9,8 +9,6 @@ namespace {
 constexpr const char* kTitle = "RV38";
 }
 
-std::string DataFileFilter(const std::string& label) { return label + " (*.dat)"; }
-
 Answer QtDialogs::message(const MessageRequest& request) {
     QMessageBox box(parent_);
     box.setWindowTitle(kTitle);

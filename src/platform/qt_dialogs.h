@@ -21,7 +21,4 @@ private:
     QWidget* parent_;
 };
 
-// The file dialogs' filter for a label: "Data File (*.dat)".
-std::string DataFileFilter(const std::string& label);
-
 }  // namespace rv38

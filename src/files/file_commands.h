@@ -1,0 +1,59 @@
+#pragma once
+// The File menu's commands and the modified check: New, Open, Save, Save As and the
+// question when the main window closes. Windows are reached through ShellHost.
+
+#include <string>
+#include <string_view>
+
+namespace rv38 {
+
+struct AppContext;
+struct Document;
+
+// What the file commands need of the main window.
+class ShellHost {
+public:
+    virtual ~ShellHost() = default;
+    // Every editor window closes.
+    virtual void CloseChildWindows() = 0;
+    // Editor windows closed, default document loaded, labels applied, channel window shown,
+    // caption rebuilt, windows cascaded. CurrentFileName and Untitled stay as they are.
+    virtual void LoadNewDoc() = 0;
+    // A document was opened from a file: channel window shown, caption rebuilt, labels and
+    // tree applied, windows cascaded.
+    virtual void DocumentOpened() = 0;
+};
+
+// The text after the last path separator ('\' or '/'), or the whole path without one.
+std::string FileTitleOf(std::string_view path);
+
+// The first programmed slot of the group whose ChNo is `number`, walking programmed slots
+// in slot order; 0 when there is none.
+int FindChannelByNumber(const Document& doc, int number, int bank, int group);
+
+// True when the live document differs from the saved snapshot in any of the compared
+// items (channels of groups 1..12 and their counts, model identity, per-group data of
+// groups 1..12, the compared option values, AsqLevel, AdjustType, TxOffset, RssiCal and the
+// tone sequences). Everything else does not count as a change.
+bool IsModified(const AppContext& app);
+
+// File > New: asks "All data will be cleared." (OK/Cancel, warning); OK loads the default
+// document. Returns whether it did.
+bool mnuFileNew_Click(AppContext& app, ShellHost& host);
+// The toolbar's New and Setup > Initial Setting: the default document at once.
+void LoadNewDocWithoutQuestion(ShellHost& host);
+// File > Open: optional save of a modified document, the open dialog, then the checked
+// open. A refused or failed open restores the previous file name and keeps the document.
+bool mnuFileOpen_Click(AppContext& app, ShellHost& host);
+// File > Save: Save As for an untitled document, otherwise the overwrite question.
+bool mnuFileSave_Click(AppContext& app, ShellHost& host);
+// File > Save As: the save dialog preset with the current file name.
+bool mnuFileSaveAs_Click(AppContext& app, ShellHost& host);
+// Closing the main window: the save question for a modified document. False when the user
+// cancelled and the window must stay open.
+bool QueryCloseMain(AppContext& app);
+
+// The file dialogs' filter text for the current language ("Data File (*.dat)").
+std::string DataFileFilter(int language);
+
+}  // namespace rv38
