@@ -1,0 +1,307 @@
+// The main window with real widgets: menus, toolbar, tree, file commands, language switch,
+// placement, and a read from the radio simulator through the menu.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "codec/channel_codec.h"
+#include "files/document_files.h"
+#include "model/default_document.h"
+#include "platform/qt_link_host.h"
+#include "shell/frm_main.h"
+#include "shell/window_placement.h"
+#include "support/app_fixture.h"
+#include "support/map_ini.h"
+#include "support/processes.h"
+#include "support/random_document.h"
+
+namespace rv38 {
+namespace {
+
+struct MainWindow : ::testing::Test {
+    test::AppFixture f;
+    test::MapIni settings;
+    std::unique_ptr<QtLinkHost> link;
+    std::unique_ptr<frmMain> window;
+
+    static void SetUpTestSuite() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("RV38");
+        QCoreApplication::setApplicationName("RV38");
+    }
+
+    MainWindow() {
+        QSettings().clear();
+        // An installation with its factory default document.
+        std::filesystem::create_directories(f.app->paths.ProgramFolder / "Init");
+        ApplyFactoryFileValues(*f.app, "20260101");
+        f.app->CurrentFileName = f.app->paths.DefaultDataFile().string();
+        SaveDataFile(*f.app);
+        MakeDefaultDocument(*f.app);
+        open();
+    }
+    ~MainWindow() override { closeWithoutQuestion(); }
+
+    void open() {
+        link = std::make_unique<QtLinkHost>(*f.app);
+        window = std::make_unique<frmMain>(*f.app, settings, *link, PortNaming::DeviceNames,
+                                           [] { return std::vector<std::string>{"ttyS0"}; });
+        window->Form_Load();
+        window->show();
+    }
+    void closeWithoutQuestion() {
+        if (!window) return;
+        PackSnapshot(*f.app);  // nothing to ask about
+        window->close();
+        window.reset();
+        link.reset();
+    }
+
+    QAction* entry(const char* name) { return window->menu.at(name); }
+    QStringList openWindows() {
+        QStringList titles;
+        for (QMdiSubWindow* sub : window->mdiArea->subWindowList()) titles << sub->widget()->objectName();
+        return titles;
+    }
+    QTreeWidgetItem* treeItem(const QString& key) {
+        QTreeWidgetItem* root = window->TreeView1->topLevelItem(0);
+        if (key == "N0") return root;
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->data(0, Qt::UserRole).toString() == key) return root->child(i);
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MainWindow, StartsWithItsCaptionMenusToolbarTreeAndChannelWindow) {
+    EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:new.dat]");
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+
+    struct Entry {
+        const char* name;
+        const char* text;
+    };
+    const Entry entries[] = {
+        {"mnuFile", "&File"},          {"mnuFileNew", "&New"},       {"mnuFileOpen", "&Open"},
+        {"mnuFileSave", "&Save"},      {"mnuFileSaveAs", "Save &As"}, {"mnuFileExit", "E&xit"},
+        {"mnuEdit", "&Edit"},          {"mnuChannelInfo", "&Channel Information"},
+        {"mnuTVChannel", "&Weather Channel"}, {"mnuOptFeature", "&Option Features"},
+        {"mnuToneTips", "&Roger Beep"}, {"mnuProgram", "&Program"},  {"mnuReadFromRadio", "&Read from Radio"},
+        {"mnuWriteToRadio", "&Write to Radio"}, {"mnuSet", "&Setup"}, {"mnuComm", "&Communication Port"},
+        {"mnuLanguage", "&Language Setup"}, {"MnuInitial", "&Initial Setting"}, {"mnuView", "&View"},
+        {"mnuTreeView", "Tree &View"}, {"mnuViewToolbar", "&Toolbar"}, {"mnuViewStatusBar", "&Status Bar"},
+        {"mnuWindow", "&Window"},      {"mnuWindowCascade", "&Cascade"}, {"mnuCloseAll", "Close All &Windows"},
+        {"mnuHelp", "&Help"},          {"mnuHelpAbout", "&About RV38"},
+    };
+    for (const auto& e : entries) {
+        EXPECT_EQ(entry(e.name)->text(), e.text) << e.name;
+        EXPECT_TRUE(entry(e.name)->isVisible()) << e.name;
+    }
+    EXPECT_FALSE(entry("mnuMWriteToRadio")->isVisible());
+    EXPECT_EQ(entry("mnuFileNew")->shortcut(), QKeySequence("Ctrl+N"));
+    EXPECT_EQ(entry("mnuFileOpen")->shortcut(), QKeySequence("Ctrl+O"));
+    for (const char* checked : {"mnuTreeView", "mnuViewToolbar", "mnuViewStatusBar"}) {
+        EXPECT_TRUE(entry(checked)->isChecked()) << checked;
+    }
+
+    struct Button {
+        const char* key;
+        const char* caption;
+        const char* tooltip;
+    };
+    const Button buttons[] = {
+        {"新建", "New", "&New"},           {"打开", "Open", "&Open"},
+        {"保存", "Save", "&Save"},         {"ReadRadio", "Read", "&Read from Radio"},
+        {"CommSet", "Comm", "&Communication Port"}, {"WriteRadio", "Write", "&Write to Radio"},
+        {"About", "Help", "&About RV38"},
+    };
+    for (const auto& b : buttons) {
+        QAction* button = window->buttons.at(QString::fromUtf8(b.key));
+        EXPECT_EQ(button->text(), b.caption);
+        EXPECT_EQ(button->toolTip(), b.tooltip);
+        EXPECT_TRUE(button->isVisible()) << b.key;
+    }
+    EXPECT_FALSE(window->buttons.at("MWriteRadio")->isVisible());
+
+    // Tree: the root and its four entries in order.
+    QTreeWidgetItem* root = treeItem("N0");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), "RV38");
+    EXPECT_TRUE(root->isExpanded());
+    QStringList texts;
+    for (int i = 0; i < root->childCount(); ++i) texts << root->child(i)->text(0);
+    EXPECT_EQ(texts, (QStringList{"&Channel Information", "&Option Features", "Roger Beep", "&Weather Channel"}));
+
+    // Status bar: the port, the hidden band panel, date and time.
+    EXPECT_EQ(window->StatusPanel[3]->text(), "COM -");
+    EXPECT_TRUE(window->StatusPanel[2]->isHidden());
+    EXPECT_EQ(window->StatusPanel[2]->text(), "RV38[28.0000 - 29.7000 MHz]");
+    EXPECT_FALSE(window->StatusPanel[4]->text().isEmpty());
+    EXPECT_FALSE(window->StatusPanel[5]->text().isEmpty());
+}
+
+TEST_F(MainWindow, TreeAndMenuOpenEachWindowOnceAndBringItToTheFront) {
+    window->TreeView1_NodeClick(treeItem("N12"));
+    window->TreeView1_NodeClick(treeItem("N13"));
+    EXPECT_EQ(window->childWindow(ChildKind::Tones)->windowTitle(), "Roger Beep");
+    EXPECT_EQ(window->childWindow(ChildKind::Weather)->windowTitle(), "Weather Channel");
+    window->TreeView1_NodeClick(treeItem("N12"));
+    EXPECT_EQ(openWindows().count("FrmToneTips"), 1);
+    EXPECT_EQ(window->mdiArea->activeSubWindow()->widget()->objectName(), "FrmToneTips");
+    entry("mnuOptFeature")->trigger();
+    entry("mnuOptFeature")->trigger();
+    EXPECT_EQ(openWindows().count("FrmOptFeatures"), 1);
+    EXPECT_EQ(window->childWindow(ChildKind::Options)->windowTitle(), "Optional Features");
+    window->TreeView1_NodeClick(treeItem("N0"));  // the root does nothing
+    EXPECT_EQ(openWindows().size(), 4);
+    entry("mnuCloseAll")->trigger();
+    EXPECT_TRUE(openWindows().isEmpty());
+}
+
+TEST_F(MainWindow, NewAsksButTheToolbarsNewDoesNot) {
+    f.app->Live.Settings.Options.Tot = 9;
+    f.dialogs.answer(Answer::Cancel);
+    entry("mnuFileNew")->trigger();
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"All data will be cleared."});
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 9);
+
+    f.dialogs.shown.clear();
+    window->tbToolBar_ButtonClick("新建");
+    EXPECT_TRUE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 0);
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+    window->tbToolBar_ButtonClick("NoSuchKey");  // nothing happens
+}
+
+TEST_F(MainWindow, OpenAndSaveThroughTheMenus) {
+    // Save on the untitled start-up document goes to Save As.
+    const std::string club = (f.dir.path() / "club.dat").string();
+    f.dialogs.file(club);
+    entry("mnuFileSave")->trigger();
+    EXPECT_FALSE(f.app->Untitled);
+    EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:club.dat]");
+
+    // On a file it asks to overwrite, naming the bare file in double quotes.
+    f.dialogs.answer(Answer::Cancel);
+    entry("mnuFileSave")->trigger();
+    EXPECT_EQ(f.dialogs.shown.back().text, "\"club.dat\"file will be Overwrite,Continue?");
+
+    // A refused open keeps the file name and the document.
+    const std::string bad = (f.dir.path() / "bad.dat").string();
+    std::ofstream(bad) << "XXXX";
+    f.app->Live.Settings.Options.Tot = 4;
+    const Document before = f.app->Live;
+    f.dialogs.answer(Answer::No);  // do not save the change first
+    f.dialogs.file(bad);
+    entry("mnuFileOpen")->trigger();
+    EXPECT_EQ(f.dialogs.shown.back().text, "Unknown version Of DataFile!");
+    EXPECT_EQ(f.app->CurrentFileName, club);
+    EXPECT_EQ(f.app->Live, before);
+    EXPECT_TRUE(openWindows().isEmpty()) << "the editor windows stay closed";
+
+    // Cancel at the save question stops the open before the dialog.
+    f.dialogs.answer(Answer::Cancel);
+    entry("mnuFileOpen")->trigger();
+    EXPECT_TRUE(f.dialogs.allAnswered());
+
+    // Opening the saved file replaces the document and shows the channel window.
+    f.dialogs.answer(Answer::No);
+    f.dialogs.file(club);
+    entry("mnuFileOpen")->trigger();
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 0);
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+    EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:club.dat]");
+}
+
+TEST_F(MainWindow, ClosingAsksToSaveAndCancelKeepsTheWindow) {
+    f.app->Live.Settings.Options.Tot = 4;
+    f.dialogs.answer(Answer::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(f.dialogs.shown.back().text, "File has been modify,save it now?");
+    EXPECT_EQ(f.dialogs.shown.back().buttons, Buttons::YesNoCancel);
+
+    f.dialogs.answer(Answer::No);
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindow, PlacementDefaultsOnTheFirstStartAndIsRestoredAfterwards) {
+    const double dpi = window->screen()->logicalDotsPerInch();
+    EXPECT_EQ(window->width(), TwipsToPixels(14500, dpi));
+    EXPECT_EQ(window->height(), TwipsToPixels(10500, dpi));
+    window->resize(TwipsToPixels(9000, dpi), TwipsToPixels(7000, dpi));
+    closeWithoutQuestion();
+    QSettings store;
+    // Stored in twips, as near as whole pixels allow.
+    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), PixelsToTwips(TwipsToPixels(9000, dpi), dpi));
+    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), PixelsToTwips(TwipsToPixels(7000, dpi), dpi));
+
+    open();
+    EXPECT_EQ(window->width(), TwipsToPixels(9000, dpi));
+    EXPECT_EQ(window->height(), TwipsToPixels(7000, dpi));
+
+    closeWithoutQuestion();
+    QSettings().setValue("Settings/MainWidth", "wide");  // unreadable: the default
+    open();
+    EXPECT_EQ(window->width(), TwipsToPixels(14500, dpi));
+}
+
+TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow) {
+    window->ShowChildWindow(ChildKind::Weather);
+    window->ShowChildWindow(ChildKind::Options);
+    f.app->SingleLanguage = false;
+    f.app->UiLanguage = 2;  // as the language window leaves it
+    window->CheckLanguage();
+    EXPECT_EQ(f.app->ShownLanguage, 2);
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+    EXPECT_EQ(window->childWindow(ChildKind::Channel)->windowTitle(), "信道信息");
+    EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][文件名:new.dat]");
+    EXPECT_EQ(entry("mnuFile")->text(), "文件&F");
+    EXPECT_EQ(entry("mnuToneTips")->text(), "RB音(&R)");
+    EXPECT_EQ(window->buttons.at("ReadRadio")->toolTip(), "从对讲机读取数据(&R)");
+    EXPECT_EQ(treeItem("N12")->text(0), "RB音");
+    EXPECT_EQ(window->StatusPanel[3]->text(), "通信口 -");
+}
+
+TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
+    test::TempDir dir;
+    RadioImage radio;
+    radio.Prepare();
+    EncodeAll(test::RandomDocument(31), radio);
+    const auto memory = dir / "radio.img";
+    std::ofstream(memory, std::ios::binary)
+        .write(reinterpret_cast<const char*>(radio.bytes.data()), static_cast<std::streamsize>(radio.bytes.size()));
+    test::Simulator sim(RV38_SIM, {"--memory", memory.string(), "--idle-exit", "20"});
+    ASSERT_TRUE(sim.running());
+    f.app->port.portName = sim.device();
+    f.app->CurrentFileName = "club.dat";
+    window->ShowChildWindow(ChildKind::Weather);
+
+    f.dialogs.answer(Answer::OK);  // the confirmation
+    entry("mnuReadFromRadio")->trigger();  // runs modally until the read ends
+
+    EXPECT_EQ(f.dialogs.texts().back(), "Read Data Completed.");
+    Document expected = f.app->Snapshot;
+    DecodeDocument(radio, expected);
+    EXPECT_EQ(f.app->Live, expected);
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+    EXPECT_TRUE(window->windowTitle().endsWith("][File Name:new.dat]")) << window->windowTitle().toStdString();
+    EXPECT_TRUE(f.app->Untitled);
+}
+
+}  // namespace
+}  // namespace rv38

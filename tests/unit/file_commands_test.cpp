@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/document_files.h"
+#include "files/file_commands.h"
+#include "shell/app_context.h"
+#include "support/fake_dialogs.h"
+#include "support/random_document.h"
+#include "support/temp_dir.h"
+
+namespace rv38 {
+namespace {
+
+using test::FakeDialogs;
+using test::TempDir;
+
+// Remembers the preset of the save dialog as well.
+class PresetDialogs : public FakeDialogs {
+public:
+    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset) override {
+        presets.push_back(preset);
+        return FakeDialogs::saveFileName(filter, preset);
+    }
+    std::vector<std::string> presets;
+};
+
+class RecordingHost : public ShellHost {
+public:
+    void CloseChildWindows() override { calls.push_back("CloseChildWindows"); }
+    void LoadNewDoc() override { calls.push_back("LoadNewDoc"); }
+    void DocumentOpened() override { calls.push_back("DocumentOpened"); }
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+// An application with a random, unmodified document, still untitled.
+struct App {
+    TempDir dir;
+    PresetDialogs dialogs;
+    RecordingHost host;
+    AppContext app{dialogs, AppPaths{dir.path() / "base" / "V300", "rv38"}};
+
+    explicit App(unsigned seed = 1) {
+        app.Live = test::RandomDocument(seed);
+        app.Snapshot = app.Live;
+    }
+    std::string file(const std::string& name) const { return (dir.path() / name).string(); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
+    void modify() { ++app.Live.Settings.AsqLevel; }
+    // As though club.dat had been opened or saved.
+    void titled(const std::string& name = "club.dat") {
+        app.CurrentFileName = file(name);
+        app.Untitled = false;
+    }
+};
+
+ChannelData& programmed(Document& doc, int bank, int group, std::size_t nth = 0) {
+    const std::vector<int> slots = ProgrammedSlots(doc.Store, bank, group);
+    if (slots.size() <= nth) throw std::logic_error("the random document has too few channels here");
+    return doc.Store(bank, group, slots[nth]);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// ---- The modified check ---------------------------------------------------------------
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(Document&)> change;
+    bool counts;
+};
+
+TEST(IsModified, WhichChangesCount) {
+    const std::vector<ChangeCase> cases = {
+        // Channels of groups 1..12 in their compared fields.
+        {"RxFreq, HF group 12", [](Document& d) { programmed(d, 0, 12).RxFreq = "27999900"; }, true},
+        {"Public, HF group 12", [](Document& d) { programmed(d, 0, 12).Public ^= 1; }, true},
+        {"Busy, HAM memory group", [](Document& d) { programmed(d, 1, 10).Busy ^= 1; }, true},
+        {"Mode, HAM VFO", [](Document& d) { d.Store(1, 11, 1).Mode = static_cast<int16_t>((d.Store(1, 11, 1).Mode + 1) % 6); }, true},
+        {"ChCount", [](Document& d) { ++d.Settings.ChCount[0][5]; }, true},
+        {"ChCount of HAM group 12", [](Document& d) { ++d.Settings.ChCount[1][12]; }, true},
+        // Model identity, per-group data, option values and the rest of the compared items.
+        {"MadeDate", [](Document& d) { d.Settings.Model.MadeDate = "19990101"; }, true},
+        {"InfoLetter", [](Document& d) { ++d.Settings.Model.InfoLetter; }, true},
+        {"GroupName", [](Document& d) { d.Settings.Options.GroupName[1][3] = "ZZ"; }, true},
+        {"EmgCh1", [](Document& d) { ++d.Settings.Options.EmgCh1[0][12]; }, true},
+        {"DwCh2", [](Document& d) { ++d.Settings.Options.DwCh2[1][1]; }, true},
+        {"PowerOnText", [](Document& d) { d.Settings.Options.PowerOnText = "OOOOO"; }, true},
+        {"PaEnable", [](Document& d) { d.Settings.Options.PaEnable ^= 1; }, true},
+        {"ScanType", [](Document& d) { ++d.Settings.Options.ScanType; }, true},
+        {"VoltProtectMax", [](Document& d) { ++d.Settings.Options.VoltProtectMax; }, true},
+        {"OptSpare6", [](Document& d) { ++d.Settings.Options.OptSpare6; }, true},
+        {"AsqLevel", [](Document& d) { ++d.Settings.AsqLevel; }, true},
+        {"AdjustType", [](Document& d) { d.Settings.AdjustType ^= 1; }, true},
+        {"TxOffset", [](Document& d) { ++d.Settings.TxOffset; }, true},
+        {"RssiCal[13]", [](Document& d) { ++d.Settings.RssiCal[13]; }, true},
+        {"tone Length", [](Document& d) { ++d.Settings.Tones[8].Step[14].Length; }, true},
+        {"tone Head2", [](Document& d) { ++d.Settings.Tones[1].Head2; }, true},
+
+        // Channel fields that are not compared.
+        {"TxFreq", [](Document& d) { programmed(d, 0, 12).TxFreq = "27999900"; }, false},
+        {"Roger", [](Document& d) { ++programmed(d, 0, 12).Roger; }, false},
+        {"TxTone", [](Document& d) { ++programmed(d, 0, 12).TxTone; }, false},
+        {"UkEnable", [](Document& d) { programmed(d, 0, 12).UkEnable ^= 1; }, false},
+        {"RxToneKind", [](Document& d) { ++programmed(d, 0, 12).RxToneKind; }, false},
+        {"SpareFreq", [](Document& d) { programmed(d, 0, 12).SpareFreq = "12345678"; }, false},
+        // Groups above 12.
+        {"channel in HF group 13 (UK)", [](Document& d) { programmed(d, 0, 13).RxFreq = "27999900"; }, false},
+        {"channel in HF memory group", [](Document& d) { programmed(d, 0, 14).Mode ^= 1; }, false},
+        {"ChCount of HF group 13", [](Document& d) { ++d.Settings.ChCount[0][13]; }, false},
+        {"EmgCh1 of HF group 13", [](Document& d) { ++d.Settings.Options.EmgCh1[0][13]; }, false},
+        // Group names are compared up to their end mark.
+        {"GroupName after the NUL", [](Document& d) { d.Settings.Options.GroupName[0][2] = std::string("Q\0x", 3); }, false},
+        // Everything else.
+        {"WorkBand", [](Document& d) { d.Settings.WorkBand ^= 1; }, false},
+        {"CurrentPos", [](Document& d) { ++d.Settings.CurrentPos[0][3]; }, false},
+        {"weather channel", [](Document& d) { d.Settings.Broadcast[5].Freq += 0.025; }, false},
+        {"EmgMode1", [](Document& d) { ++d.Settings.Options.EmgMode1[0][1]; }, false},
+        {"CwEnable", [](Document& d) { d.Settings.Options.CwEnable ^= 1; }, false},
+        {"BandFlagC", [](Document& d) { d.Settings.Options.BandFlagC ^= 1; }, false},
+        {"WxAlert", [](Document& d) { ++d.Settings.Options.WxAlert; }, false},
+        {"ChSave", [](Document& d) { ++d.Settings.ChSave; }, false},
+        {"DataVersion", [](Document& d) { d.Settings.DataVersion = "V299"; }, false},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        App a;
+        a.app.Snapshot.Settings.Options.GroupName[0][2] = std::string("Q\0y", 3);
+        a.app.Live = a.app.Snapshot;
+        ASSERT_FALSE(IsModified(a.app));
+        c.change(a.app.Live);
+        ASSERT_NE(a.app.Live, a.app.Snapshot) << "the case changes nothing";
+        EXPECT_EQ(IsModified(a.app), c.counts);
+    }
+}
+
+TEST(IsModified, ChannelsAreMatchedByNumber) {
+    constexpr int bank = 0;
+    constexpr int group = 2;
+    struct Case {
+        const char* what;
+        std::function<void(Document&, int first, int second, int empty)> change;
+        bool countKept;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"two channels swap slots",
+         [](Document& d, int first, int second, int) {
+             std::swap(d.Store(bank, group, first), d.Store(bank, group, second));
+         },
+         true, false},
+        {"a channel deleted, count not yet updated",
+         [](Document& d, int first, int, int) { d.Store(bank, group, first).Valid = 0; }, true, true},
+        {"a channel deleted and counted",
+         [](Document& d, int first, int, int) {
+             d.Store(bank, group, first).Valid = 0;
+             RecountChannels(d);
+         },
+         false, true},
+        {"a channel deleted, another of a new number added",
+         [](Document& d, int first, int, int empty) {
+             ChannelData added = d.Store(bank, group, first);
+             d.Store(bank, group, first) = ChannelData{};
+             added.ChNo = static_cast<int16_t>(empty);
+             d.Store(bank, group, empty) = added;
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App a;
+        Document& live = a.app.Live;
+        const std::vector<int> slots = ProgrammedSlots(live.Store, bank, group);
+        ASSERT_GE(slots.size(), 2u);
+        int empty = 1;
+        while (live.Store(bank, group, empty).Valid == 1) ++empty;
+        ASSERT_LE(empty, GroupSize(bank, group));
+        c.change(live, slots[0], slots[1], empty);
+        ASSERT_NE(live, a.app.Snapshot);
+        ASSERT_EQ(live.Settings.ChCount == a.app.Snapshot.Settings.ChCount, c.countKept);
+        EXPECT_EQ(IsModified(a.app), c.counts);
+    }
+}
+
+TEST(FileCommands, FindChannelByNumberWalksProgrammedSlots) {
+    Document doc;
+    auto put = [&](int slot, int number, int valid) {
+        doc.Store(0, 4, slot).ChNo = static_cast<int16_t>(number);
+        doc.Store(0, 4, slot).Valid = static_cast<int16_t>(valid);
+    };
+    put(2, 7, 0);  // a deleted channel still holding the number
+    put(5, 7, 1);
+    put(9, 7, 1);
+    put(60, 3, 1);
+    EXPECT_EQ(FindChannelByNumber(doc, 7, 0, 4), 5);
+    EXPECT_EQ(FindChannelByNumber(doc, 3, 0, 4), 60);
+    EXPECT_EQ(FindChannelByNumber(doc, 8, 0, 4), 0);
+    EXPECT_EQ(FindChannelByNumber(doc, 7, 1, 4), 0);
+}
+
+TEST(FileCommands, FileTitleAndFilter) {
+    EXPECT_EQ(FileTitleOf("C:\\radio\\club.dat"), "club.dat");
+    EXPECT_EQ(FileTitleOf("/home/op/radio/club.dat"), "club.dat");
+    EXPECT_EQ(FileTitleOf("dir/sub\\club.dat"), "club.dat");
+    EXPECT_EQ(FileTitleOf("new.dat"), "new.dat");
+    EXPECT_EQ(FileTitleOf("radio/"), "");
+    EXPECT_EQ(DataFileFilter(kEnglish), "Data File (*.dat)");
+    EXPECT_EQ(DataFileFilter(kChinese), "数据文件 (*.dat)");
+}
+
+// ---- New ------------------------------------------------------------------------------
+
+TEST(FileCommands, NewAsksAndKeepsTheFileName) {
+    for (const Answer answer : {Answer::OK, Answer::Cancel}) {
+        SCOPED_TRACE(answer == Answer::OK ? "OK" : "Cancel");
+        App a;
+        a.titled();
+        a.modify();  // unsaved changes are not asked about
+        a.dialogs.answer(answer);
+        EXPECT_EQ(mnuFileNew_Click(a.app, a.host), answer == Answer::OK);
+        ASSERT_EQ(a.dialogs.shown.size(), 1u);
+        EXPECT_EQ(a.dialogs.shown[0].text, "All data will be cleared.");
+        EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::OKCancel);
+        EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
+        EXPECT_EQ(a.host.calls, answer == Answer::OK ? Calls{"LoadNewDoc"} : Calls{});
+        EXPECT_EQ(a.app.CurrentFileName, a.file("club.dat"));
+        EXPECT_FALSE(a.app.Untitled);
+        EXPECT_FALSE(a.exists("club.dat"));
+    }
+    App a;
+    LoadNewDocWithoutQuestion(a.host);
+    EXPECT_EQ(a.host.calls, Calls{"LoadNewDoc"});
+    EXPECT_TRUE(a.dialogs.shown.empty());
+}
+
+// ---- Open -----------------------------------------------------------------------------
+
+TEST(FileCommands, OpenAsksToSaveAModifiedDocument) {
+    struct Case {
+        Answer answer;
+        bool saved;
+        bool dialogShown;
+    };
+    for (const Case& c : {Case{Answer::Yes, true, true}, Case{Answer::No, false, true},
+                          Case{Answer::Cancel, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        App a;
+        a.app.CurrentFileName = a.file("new.dat");  // untitled: written without a dialog
+        a.modify();
+        const Document edited = a.app.Live;
+        a.dialogs.answer(c.answer);
+        if (c.dialogShown) a.dialogs.file(std::nullopt);  // then the open dialog is cancelled
+
+        EXPECT_FALSE(mnuFileOpen_Click(a.app, a.host));
+        ASSERT_EQ(a.dialogs.shown.size(), 1u);
+        EXPECT_EQ(a.dialogs.shown[0].text, "File has been modify,save it now?");
+        EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
+        EXPECT_EQ(a.dialogs.filters, c.dialogShown ? std::vector<std::string>{"Data File (*.dat)"}
+                                                   : std::vector<std::string>{});
+        EXPECT_EQ(a.exists("new.dat"), c.saved);
+        EXPECT_EQ(IsModified(a.app), !c.saved);
+        EXPECT_EQ(a.app.Live.Settings.AsqLevel, edited.Settings.AsqLevel);
+        EXPECT_EQ(a.app.CurrentFileName, a.file("new.dat"));
+        EXPECT_TRUE(a.host.calls.empty());
+        EXPECT_TRUE(a.dialogs.allAnswered());
+    }
+}
+
+TEST(FileCommands, OpenCancelledAtTheDialogChangesNothing) {
+    App a;
+    a.titled();
+    const Document before = a.app.Live;
+    a.dialogs.file(std::nullopt);
+    EXPECT_FALSE(mnuFileOpen_Click(a.app, a.host));
+    EXPECT_TRUE(a.dialogs.shown.empty());  // unmodified: no save question
+    EXPECT_EQ(a.app.CurrentFileName, a.file("club.dat"));
+    EXPECT_EQ(a.app.Live, before);
+    EXPECT_TRUE(a.host.calls.empty());
+}
+
+TEST(FileCommands, RefusedOpenKeepsFileNameAndDocument) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: no file at all
+    };
+    const std::vector<Case> cases = {
+        {"invalid version", "X12 " + std::string(2073, '\0')},
+        {"wrong size", "V300" + std::string(100, '\0')},
+        {"missing file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App a;
+        a.titled();
+        a.modify();
+        const Document live = a.app.Live;
+        const Document saved = a.app.Snapshot;
+        if (!c.bytes.empty()) writeFile(a.file("bad.dat"), c.bytes);
+        a.dialogs.answer(Answer::No).file(a.file("bad.dat"));
+
+        EXPECT_FALSE(mnuFileOpen_Click(a.app, a.host));
+        EXPECT_EQ(a.app.CurrentFileName, a.file("club.dat"));
+        EXPECT_FALSE(a.app.Untitled);
+        EXPECT_EQ(a.app.Live, live);
+        EXPECT_EQ(a.app.Snapshot, saved);
+        EXPECT_EQ(a.host.calls, Calls{"CloseChildWindows"});
+        EXPECT_EQ(a.dialogs.shown.size(), 2u);  // the save question and the refusal
+    }
+}
+
+TEST(FileCommands, OpenLoadsTheChosenFile) {
+    App other(2);
+    other.app.CurrentFileName = other.file("club.dat");
+    ASSERT_TRUE(SaveDataFile(other.app));
+
+    App direct(3);  // the same file opened on its own
+    direct.app.CurrentFileName = other.file("club.dat");
+    ASSERT_EQ(OpenDataFile(direct.app), OpenResult::Loaded);
+
+    App a;
+    ASSERT_NE(a.app.Live, direct.app.Live);
+    a.dialogs.file(other.file("club.dat"));
+    EXPECT_TRUE(mnuFileOpen_Click(a.app, a.host));
+    EXPECT_EQ(a.host.calls, (Calls{"CloseChildWindows", "DocumentOpened"}));
+    EXPECT_EQ(a.app.CurrentFileName, other.file("club.dat"));
+    EXPECT_FALSE(a.app.Untitled);
+    EXPECT_EQ(a.app.Live, direct.app.Live);
+    EXPECT_EQ(a.app.Snapshot, direct.app.Snapshot);
+    EXPECT_FALSE(IsModified(a.app));
+    EXPECT_TRUE(a.dialogs.shown.empty());
+}
+
+// ---- Save and Save As -----------------------------------------------------------------
+
+TEST(FileCommands, SaveOnAnUntitledDocumentIsSaveAs) {
+    App a;
+    a.modify();
+    a.dialogs.file(a.file("mine"));  // no extension: kept as typed
+    EXPECT_TRUE(mnuFileSave_Click(a.app, a.host));
+    EXPECT_TRUE(a.dialogs.shown.empty());  // no overwrite question
+    EXPECT_EQ(a.dialogs.presets, std::vector<std::string>{"new.dat"});
+    EXPECT_EQ(a.dialogs.filters, std::vector<std::string>{"Data File (*.dat)"});
+    EXPECT_EQ(a.app.CurrentFileName, a.file("mine"));
+    EXPECT_TRUE(a.exists("mine"));
+    EXPECT_FALSE(a.exists("mine.dat"));
+    EXPECT_FALSE(a.app.Untitled);
+    EXPECT_FALSE(IsModified(a.app));
+    EXPECT_TRUE(a.host.calls.empty());
+}
+
+TEST(FileCommands, SaveAsksToOverwriteTheFile) {
+    for (const Answer answer : {Answer::OK, Answer::Cancel}) {
+        SCOPED_TRACE(answer == Answer::OK ? "OK" : "Cancel");
+        App a;
+        a.titled();
+        a.modify();
+        a.dialogs.answer(answer);
+        EXPECT_EQ(mnuFileSave_Click(a.app, a.host), answer == Answer::OK);
+        ASSERT_EQ(a.dialogs.shown.size(), 1u);
+        EXPECT_EQ(a.dialogs.shown[0].text, "\"club.dat\"file will be Overwrite,Continue?");
+        EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::OKCancel);
+        EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Question);
+        EXPECT_TRUE(a.dialogs.filters.empty());
+        EXPECT_EQ(a.exists("club.dat"), answer == Answer::OK);
+        EXPECT_EQ(IsModified(a.app), answer != Answer::OK);
+    }
+}
+
+TEST(FileCommands, SaveAsCancelledChangesNothing) {
+    App a;
+    a.titled();
+    a.modify();
+    a.dialogs.file(std::nullopt);
+    EXPECT_FALSE(mnuFileSaveAs_Click(a.app, a.host));
+    EXPECT_EQ(a.dialogs.presets, std::vector<std::string>{a.file("club.dat")});
+    EXPECT_EQ(a.app.CurrentFileName, a.file("club.dat"));
+    EXPECT_FALSE(a.app.Untitled);
+    EXPECT_TRUE(IsModified(a.app));
+    EXPECT_TRUE(std::filesystem::is_empty(a.dir.path()));
+}
+
+TEST(FileCommands, SaveAsThatCannotWriteKeepsTheChosenName) {
+    App a;
+    int captions = 0;
+    a.app.captionChanged = [&] { ++captions; };
+    a.modify();
+    const std::string chosen = a.file("no-such-folder/club.dat");
+    a.dialogs.file(chosen);
+    EXPECT_FALSE(mnuFileSaveAs_Click(a.app, a.host));
+    EXPECT_EQ(a.dialogs.texts(), std::vector<std::string>{"file error."});
+    EXPECT_EQ(a.app.CurrentFileName, chosen);
+    EXPECT_TRUE(a.app.Untitled);
+    EXPECT_GE(captions, 1);
+}
+
+// ---- Closing the main window ----------------------------------------------------------
+
+TEST(FileCommands, QueryCloseMainAsksOnlyWhenModified) {
+    struct Case {
+        Answer answer;
+        bool closes;
+        bool saved;
+    };
+    for (const Case& c : {Case{Answer::Yes, true, true}, Case{Answer::No, true, false},
+                          Case{Answer::Cancel, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        App a;
+        a.app.CurrentFileName = a.file("new.dat");
+        a.modify();
+        a.dialogs.answer(c.answer);
+        EXPECT_EQ(QueryCloseMain(a.app), c.closes);
+        ASSERT_EQ(a.dialogs.shown.size(), 1u);
+        EXPECT_EQ(a.dialogs.shown[0].text, "File has been modify,save it now?");
+        EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
+        EXPECT_TRUE(a.dialogs.filters.empty());  // never a file dialog, even untitled
+        EXPECT_EQ(a.exists("new.dat"), c.saved);
+    }
+    App a;
+    a.app.Live.Store(0, 13, 1).RxFreq = "27999900";  // a change that does not count
+    EXPECT_TRUE(QueryCloseMain(a.app));
+    EXPECT_TRUE(a.dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace rv38
