@@ -39,7 +39,6 @@ struct MainWindow : ::testing::Test {
     std::unique_ptr<frmMain> window;
 
     static void SetUpTestSuite() {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName("RV38");
         QCoreApplication::setApplicationName("RV38");
     }
@@ -243,16 +242,16 @@ TEST_F(MainWindow, PlacementDefaultsOnTheFirstStartAndIsRestoredAfterwards) {
     const double dpi = window->screen()->logicalDotsPerInch();
     EXPECT_EQ(window->width(), TwipsToPixels(14500, dpi));
     EXPECT_EQ(window->height(), TwipsToPixels(10500, dpi));
-    window->resize(TwipsToPixels(9000, dpi), TwipsToPixels(7000, dpi));
+    window->resize(TwipsToPixels(12000, dpi), TwipsToPixels(8000, dpi));
     closeWithoutQuestion();
     QSettings store;
     // Stored in twips, as near as whole pixels allow.
-    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), PixelsToTwips(TwipsToPixels(9000, dpi), dpi));
-    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), PixelsToTwips(TwipsToPixels(7000, dpi), dpi));
+    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), PixelsToTwips(TwipsToPixels(12000, dpi), dpi));
+    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), PixelsToTwips(TwipsToPixels(8000, dpi), dpi));
 
     open();
-    EXPECT_EQ(window->width(), TwipsToPixels(9000, dpi));
-    EXPECT_EQ(window->height(), TwipsToPixels(7000, dpi));
+    EXPECT_EQ(window->width(), TwipsToPixels(12000, dpi));
+    EXPECT_EQ(window->height(), TwipsToPixels(8000, dpi));
 
     closeWithoutQuestion();
     QSettings().setValue("Settings/MainWidth", "wide");  // unreadable: the default
