@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "editors/channel/channel_conversions.h"
+#include "editors/channel/frm_comm_ch_info.h"
 #include "link/frm_com_set.h"
 #include "link/radio_commands.h"
 #include "model/default_document.h"
@@ -91,6 +93,12 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
         Cascade();
     });
     app_.beforeHandOver = [this] { link_.close(); };
+
+    setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
+    // The write command first lets the editors store what is still being typed.
+    radio_->commitPendingEdits = [this] {
+        if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->SaveShowGridData();
+    };
 }
 
 frmMain::~frmMain() {

@@ -1,0 +1,264 @@
+// The channel window with real widgets: typing into the grid, switching band and group,
+// choosing details and group settings, and a write with a cell still in edit.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTableWidget>
+#include <QTest>
+
+#include "codec/channel_codec.h"
+#include "editors/channel/frm_comm_ch_info.h"
+#include "files/document_files.h"
+#include "model/default_document.h"
+#include "platform/qt_link_host.h"
+#include "shell/frm_main.h"
+#include "support/app_fixture.h"
+#include "support/map_ini.h"
+#include "support/processes.h"
+
+namespace rv38 {
+namespace {
+
+struct ChannelWindow : ::testing::Test {
+    test::AppFixture f;
+    std::unique_ptr<frmCommChInfo> w;
+
+    ChannelWindow() {
+        MakeDefaultDocument(*f.app);  // built-in channels: 1 and 41..46 in groups A..J
+        open();
+    }
+    void open() {
+        w = std::make_unique<frmCommChInfo>(*f.app);
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    void pick(QComboBox* list, const QString& text) {
+        const int index = list->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        list->setFocus();
+        list->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+    }
+    void goToCell(int row, int col) {
+        w->MSFlexGrid1->setFocus();
+        w->MSFlexGrid1->setCurrentCell(row - 1, col - 1);
+    }
+    // Opens the editor on a cell, types, and presses Enter.
+    void type(int row, int col, const QString& keys) {
+        goToCell(row, col);
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QLineEdit* editor = col == 1 ? w->Text1 : w->Text2;
+        EXPECT_TRUE(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, keys);
+    }
+    QString cell(int row, int col) {
+        const QTableWidgetItem* item = w->MSFlexGrid1->item(row - 1, col - 1);
+        return item ? item->text() : QString();
+    }
+    QStringList rowLabels() {
+        QStringList labels;
+        for (int r = 0; r < w->MSFlexGrid1->rowCount(); ++r) {
+            labels << w->MSFlexGrid1->verticalHeaderItem(r)->text();
+        }
+        return labels;
+    }
+    ChannelData& channel(int bank, int group, int slot) { return f.app->Live.Store(bank, group, slot); }
+};
+
+TEST_F(ChannelWindow, OpensOnTheCurrentBandAndGroup) {
+    EXPECT_EQ(w->windowTitle(), "Channel Information");
+    EXPECT_EQ(w->Combo2->currentText(), "HAM -- 28.0000 - 29.7000 MHz");
+    EXPECT_EQ(w->Frame3->title(), "HAM -- 28.0000 - 29.7000 MHz");
+    EXPECT_EQ(w->Combo6->currentText(), "A");
+    EXPECT_EQ(w->Frame1->title(), "Band -- A");
+    EXPECT_EQ(w->MSFlexGrid1->rowCount(), 60);
+    EXPECT_EQ(cell(1, 1), "28.0150");
+    EXPECT_EQ(cell(41, 2), "28.0150");
+    EXPECT_EQ(cell(2, 1), "");
+    EXPECT_EQ(w->channelHeader(), "CH No.");
+    EXPECT_TRUE(w->Frame2->isVisible());
+    EXPECT_EQ(w->Frame2->title(), "More Information -- CH 1");
+    QStringList groups;
+    for (int i = 0; i < w->Combo6->count(); ++i) groups << w->Combo6->itemText(i);
+    EXPECT_EQ(groups, (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"}));
+    QStringList work;
+    for (int i = 0; i < w->Combo3->count(); ++i) work << w->Combo3->itemText(i);
+    EXPECT_EQ(work, (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM"}));
+}
+
+TEST_F(ChannelWindow, BandAndGroupSwitchReshapeTheGrid) {
+    pick(w->Combo2, "HF -- 24.7150 - 30.1050 MHz");
+    EXPECT_EQ(f.app->Live.Settings.WorkBand, 0);
+    EXPECT_EQ(f.app->BandText, "24.7150 - 30.1050 MHz");
+    EXPECT_DOUBLE_EQ(f.app->BandLowMHz, 24.715);
+    EXPECT_EQ(w->Combo6->count(), 15);
+    EXPECT_EQ(w->Combo3->count(), 14);
+
+    struct Case {
+        const char* group;
+        int rows;
+        QString firstLabel;
+        QString header;
+        bool secondColumn;
+        bool groupItems;
+    };
+    const Case cases[] = {
+        {"MEM", 99, "1M", "MEM Freq", false, false},
+        {"VFO", 1, "1", "CH Freq", true, false},
+        {"UK", 40, "1", "CH Freq", true, true},
+        {"B", 60, "1", "CH Freq", true, true},
+    };
+    for (const auto& c : cases) {
+        pick(w->Combo6, c.group);
+        EXPECT_EQ(w->MSFlexGrid1->rowCount(), c.rows) << c.group;
+        EXPECT_EQ(rowLabels().front(), c.firstLabel) << c.group;
+        EXPECT_EQ(w->MSFlexGrid1->horizontalHeaderItem(0)->text(), c.header) << c.group;
+        EXPECT_EQ(!w->MSFlexGrid1->isColumnHidden(1), c.secondColumn) << c.group;
+        EXPECT_EQ(w->Combo1[6]->isVisible(), c.groupItems) << c.group;
+        EXPECT_TRUE(w->Combo1[3]->isVisible()) << "the dual-watch lists stay";
+        EXPECT_FALSE(w->Label2[3]->isVisible());
+        EXPECT_EQ(f.app->Live.Settings.CurrentPos[0][0], GroupNumber(0, c.group)) << c.group;
+    }
+    const int memWidth = w->MSFlexGrid1->columnWidth(0);
+    pick(w->Combo6, "MEM");
+    EXPECT_GT(w->MSFlexGrid1->columnWidth(0), memWidth) << "the memory column is wider";
+    EXPECT_EQ(rowLabels().back(), "99M");
+}
+
+TEST_F(ChannelWindow, TypingAddsChangesAndDeletesChannels) {
+    // An empty row: the new channel takes the row's slot with factory values.
+    type(12, 1, "28.1");
+    QTest::keyClick(w->Text1, Qt::Key_Return);  // to column 2, editor still open
+    EXPECT_TRUE(w->Text1->isVisible());
+    QTest::keyClick(w->Text1, Qt::Key_Return);  // to the next row: stored
+    EXPECT_FALSE(w->Text1->isVisible());
+    const ChannelData& made = channel(1, 1, 12);
+    EXPECT_EQ(made.Valid, 1);
+    EXPECT_EQ(made.TxFreq.str(), "281000  ");
+    EXPECT_EQ(made.RxFreq.str(), "281000  ");
+    EXPECT_EQ(cell(12, 1), "28.1000");
+    EXPECT_EQ(f.app->Live.Settings.ChCount[1][1], 8);
+    EXPECT_EQ(w->MSFlexGrid1->currentRow(), 12) << "Enter moved on to row 13";
+
+    // Letters, Ctrl+V and a right-button press are refused; digits and points pass.
+    type(12, 2, "");
+    QTest::keyClicks(w->Text2, "2x8.a2");
+    QTest::keyClick(w->Text2, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(w->Text2, Qt::RightButton);
+    EXPECT_EQ(w->Text2->text(), "28.2");
+    QTest::keyClick(w->Text2, Qt::Key_Return);
+    EXPECT_EQ(channel(1, 1, 12).RxFreq.str(), "282000  ");
+    EXPECT_EQ(cell(12, 2), "28.2000");
+
+    // Out of the band: warned; column 2 is clamped, column 1 deletes the channel.
+    f.dialogs.shown.clear();
+    type(12, 2, "27.5");
+    QTest::keyClick(w->Text2, Qt::Key_Return);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Frequency is out of range."});
+    EXPECT_EQ(cell(12, 2), "28.0000");
+    type(12, 1, "27.5");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(channel(1, 1, 12).Valid, 0);
+    EXPECT_EQ(cell(12, 1), "");
+    EXPECT_EQ(f.app->Live.Settings.ChCount[1][1], 7);
+
+    // A second frequency on an empty row stores nothing.
+    type(20, 2, "28.3");
+    QTest::keyClick(w->Text2, Qt::Key_Return);
+    EXPECT_EQ(channel(1, 1, 20).Valid, 0);
+    EXPECT_EQ(cell(20, 2), "");
+}
+
+TEST_F(ChannelWindow, DetailsAndGroupSettingsStoreIntoTheDocument) {
+    goToCell(1, 1);
+    ChannelData& ch = channel(1, 1, 1);
+    pick(w->Combo8[9], "Off");  // Public off: the audio items come back
+    EXPECT_EQ(ch.Public, 0);
+    EXPECT_TRUE(w->Combo8[2]->isEnabled());
+    pick(w->Combo8[7], "-");
+    EXPECT_EQ(ch.RepOn, 1);
+    EXPECT_EQ(ch.RepShift, 2);
+    pick(w->Combo8[15], "DCS");
+    EXPECT_TRUE(w->Combo8[18]->isVisible());
+    pick(w->Combo8[18], "D_005(032N)");
+    EXPECT_EQ(ch.RxToneKind, 2);
+    EXPECT_EQ(ch.RxTone, 43);
+    EXPECT_EQ(ch.ToneOn, 1);
+    pick(w->Combo8[13], "USB");
+    EXPECT_EQ(ch.Mode, 2);
+    pick(w->Combo8[11], "3");
+    EXPECT_EQ(ch.RogerOn, 1);
+    EXPECT_EQ(ch.Roger, 3);
+    pick(w->Combo8[10], "Del");
+    EXPECT_EQ(ch.Scan, 0);
+
+    // Group settings of HAM group A.
+    pick(w->Combo1[2], "CW");
+    EXPECT_EQ(f.app->Live.Settings.Options.EmgMode1[1][1], 5);
+    pick(w->Combo1[1], "1");
+    EXPECT_EQ(f.app->Live.Settings.Options.EmgCh2[1][1], 1);
+    pick(w->Combo1[6], "Off");
+    EXPECT_EQ(f.app->Live.Settings.Options.GroupValid[1][1], 0);
+}
+
+TEST_F(ChannelWindow, ClosingStoresAnUnfinishedEdit) {
+    type(2, 1, "28.25");
+    w->close();
+    EXPECT_EQ(channel(1, 1, 2).Valid, 1);
+    EXPECT_EQ(channel(1, 1, 2).TxFreq.str(), "282500  ");
+}
+
+TEST(ChannelWindowInMain, WriteFromTheMenuSendsACellStillInEdit) {
+    test::AppFixture f;
+    std::filesystem::create_directories(f.app->paths.ProgramFolder / "Init");
+    MakeDefaultDocument(*f.app);
+    test::TempDir dir;
+    const auto saved = dir / "saved.img";
+    test::Simulator sim(RV38_SIM, {"--idle-exit", "20", "--save", saved.string()});
+    ASSERT_TRUE(sim.running());
+    f.app->port.portName = sim.device();
+    test::MapIni settings;
+    QtLinkHost link(*f.app);
+    frmMain main(*f.app, settings, link, PortNaming::DeviceNames, [] { return std::vector<std::string>{}; });
+    main.Form_Load();
+    main.show();
+    auto* w = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel));
+    ASSERT_NE(w, nullptr);
+    w->MSFlexGrid1->setCurrentCell(4, 0);  // row 5
+    w->EnterGridEdit();
+    QTest::keyClicks(w->Text1, "29.1234");
+    ASSERT_TRUE(w->Text1->isVisible());
+
+    f.dialogs.answer(Answer::OK);  // the confirmation
+    bool done = false;
+    QObject::connect(&link, &QtLinkHost::linkFinished, [&](bool ok) { done = ok; });
+    main.menu.at("mnuWriteToRadio")->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(done);
+    sim.stop();
+    EXPECT_EQ(f.app->Live.Store(1, 1, 5).TxFreq.str(), "291234  ");
+    // HAM group A slot 5 entry: 29.1234 MHz goes out as 12 91 29 (100 Hz resolution: 29.123400).
+    const auto bytes = ReadFileBytes(saved).value_or(std::vector<uint8_t>{});
+    ASSERT_EQ(bytes.size(), 27072u);
+    const std::size_t entry = 12480 + 4 * 16;
+    EXPECT_EQ(bytes[entry + 12], 0x34);
+    EXPECT_EQ(bytes[entry + 13], 0x12);
+    EXPECT_EQ(bytes[entry + 14], 0x29);
+    PackSnapshot(*f.app);
+}
+
+}  // namespace
+}  // namespace rv38
