@@ -129,6 +129,17 @@ TEST_F(ChannelWindow, BandAndGroupSwitchReshapeTheGrid) {
         EXPECT_FALSE(w->Label2[3]->isVisible());
         EXPECT_EQ(f.app->Live.Settings.CurrentPos[0][0], GroupNumber(0, c.group)) << c.group;
     }
+    // The VFO's first frequency has no editor; its second one has.
+    pick(w->Combo6, "VFO");
+    goToCell(1, 1);
+    w->EnterGridEdit();
+    EXPECT_FALSE(w->Text1->isVisible());
+    goToCell(1, 2);
+    w->EnterGridEdit();
+    EXPECT_TRUE(w->Text2->isVisible());
+    QTest::keyClick(w->Text2, Qt::Key_Escape);
+    w->MSFlexGrid1->setFocus();
+
     const int memWidth = w->MSFlexGrid1->columnWidth(0);
     pick(w->Combo6, "MEM");
     EXPECT_GT(w->MSFlexGrid1->columnWidth(0), memWidth) << "the memory column is wider";
