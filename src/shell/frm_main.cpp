@@ -70,6 +70,9 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     setObjectName("frmMain");
     mdiArea = new QMdiArea;
     mdiArea->setObjectName("mdiArea");
+    // Editor windows larger than the frame scroll instead of growing the main window.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);

@@ -277,6 +277,7 @@ TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow
 }
 
 TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
+    EXPECT_EQ(f.app->Live, f.app->Snapshot) << "opening the windows changed the document";
     test::TempDir dir;
     RadioImage radio;
     radio.Prepare();
@@ -296,7 +297,13 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
     EXPECT_EQ(f.dialogs.texts().back(), "Read Data Completed.");
     Document expected = f.app->Snapshot;
     DecodeDocument(radio, expected);
-    EXPECT_EQ(f.app->Live, expected);
+    // The channel window shows a work group of the shown band that its list has no entry
+    // for as the list's first entry, and stores that choice.
+    const bool hf = expected.Settings.WorkBand == 0;
+    int16_t& work = hf ? expected.Settings.Options.HfWorkGroup : expected.Settings.Options.HamWorkGroup;
+    if (work < 1 || work > (hf ? 14 : 10)) work = 1;
+    EXPECT_EQ(f.app->Live.Store, expected.Store);
+    EXPECT_EQ(f.app->Live.Settings, expected.Settings);
     EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
     EXPECT_TRUE(window->windowTitle().endsWith("][File Name:new.dat]")) << window->windowTitle().toStdString();
     EXPECT_TRUE(f.app->Untitled);

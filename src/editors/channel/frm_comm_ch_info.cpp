@@ -232,25 +232,30 @@ void frmCommChInfo::ChangShowByLanguage() {
     CommandClose->setText(qs(kButtonClose[language]));
     CommandHelp->setText(qs(kButtonHelp[language]));
 
-    {
-        const NotReady quiet(Ready);
-        Combo2->clear();
-        for (auto entry : kBandEntries) Combo2->addItem(qs(entry));
-        // Fixed lists of the group settings.
-        for (int i : {2, 5}) Combo1[i]->addItems(toList(EmergencyModeList()));
-        Combo1[6]->addItems({"Off", "On"});
-        // Fixed lists of the details panel.
-        const QStringList offOn = {qs(kChannelOffOn.text(1, language)), qs(kChannelOffOn.text(2, language))};
-        for (int i : {2, 3, 4, 5, 6, 9, 20}) Combo8[i]->addItems(offOn);
-        Combo8[10]->addItems({qs(kDelAdd.text(1, language)), qs(kDelAdd.text(2, language))});
-        Combo8[7]->addItems({offOn[0], "+", "-"});
-        for (int i : {1, 12}) Combo8[i]->addItems({"Off", "On"});
-        for (int i : {0, 14}) Combo8[i]->addItems(toList(CombinedToneList()));
-        for (int i : {15, 8}) Combo8[i]->addItems(toList(ToneKindList()));
-        for (int i : {16, 17}) Combo8[i]->addItems(toList(CtcssToneList()));
-        for (int i : {18, 19}) Combo8[i]->addItems(toList(DcsToneList()));
-        Combo8[11]->addItems(toList(RogerChoiceList(app_.Live.Settings, language)));
-    }
+    // Filling a list selects its first entry; none of that is a user's choice.
+    auto fill = [](QComboBox* list, const QStringList& entries) {
+        const QSignalBlocker block(list);
+        list->clear();
+        list->addItems(entries);
+        list->setCurrentIndex(-1);
+    };
+    QStringList bands;
+    for (auto entry : kBandEntries) bands << qs(entry);
+    fill(Combo2, bands);
+    // Fixed lists of the group settings.
+    for (int i : {2, 5}) fill(Combo1[static_cast<std::size_t>(i)], toList(EmergencyModeList()));
+    fill(Combo1[6], {"Off", "On"});
+    // Fixed lists of the details panel.
+    const QStringList offOn = {qs(kChannelOffOn.text(1, language)), qs(kChannelOffOn.text(2, language))};
+    for (int i : {2, 3, 4, 5, 6, 9, 20}) fill(Combo8[static_cast<std::size_t>(i)], offOn);
+    fill(Combo8[10], {qs(kDelAdd.text(1, language)), qs(kDelAdd.text(2, language))});
+    fill(Combo8[7], {offOn[0], "+", "-"});
+    for (int i : {1, 12}) fill(Combo8[static_cast<std::size_t>(i)], {"Off", "On"});
+    for (int i : {0, 14}) fill(Combo8[static_cast<std::size_t>(i)], toList(CombinedToneList()));
+    for (int i : {15, 8}) fill(Combo8[static_cast<std::size_t>(i)], toList(ToneKindList()));
+    for (int i : {16, 17}) fill(Combo8[static_cast<std::size_t>(i)], toList(CtcssToneList()));
+    for (int i : {18, 19}) fill(Combo8[static_cast<std::size_t>(i)], toList(DcsToneList()));
+    fill(Combo8[11], toList(RogerChoiceList(app_.Live.Settings, language)));
     placeLabels();
     // The fixed corner cell carries the heading of the channel column.
     MSFlexGrid1->setCornerButtonEnabled(false);
@@ -471,8 +476,12 @@ void frmCommChInfo::showDetails(const ChannelData& ch, int titleGroup) {
     selectIndex(Combo8[10], v.scan);
     selectByText(Combo8[11], QString::fromStdString(v.roger));
     selectIndex(Combo8[12], ch.RepOn);
-    Combo8[13]->clear();
-    Combo8[13]->addItems(toList(FillModeList(app_.Live.Settings.Options, group() != MemoryGroup(bank()))));
+    {
+        const QSignalBlocker block(Combo8[13]);
+        Combo8[13]->clear();
+        Combo8[13]->addItems(toList(FillModeList(app_.Live.Settings.Options, group() != MemoryGroup(bank()))));
+        Combo8[13]->setCurrentIndex(-1);
+    }
     selectByText(Combo8[13], QString::fromStdString(v.mode));
     ApplyPublic(Combo8[9]->currentIndex());
     selectIndex(Combo8[15], v.rxKind);
