@@ -24,6 +24,7 @@
 
 #include "editors/channel/channel_conversions.h"
 #include "editors/channel/frm_comm_ch_info.h"
+#include "editors/options/frm_opt_features.h"
 #include "link/frm_com_set.h"
 #include "link/radio_commands.h"
 #include "model/default_document.h"
@@ -98,9 +99,22 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     app_.beforeHandOver = [this] { link_.close(); };
 
     setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
+    setChildFactory(ChildKind::Options, [](frmMain& main) -> QWidget* {
+        FrmOptFeatures::Hooks hooks;
+        // Public flags copied into the channels: the channel window shows them afresh.
+        hooks.reopenChannelWindow = [&main] {
+            main.CloseChildWindow(ChildKind::Channel);
+            main.ShowChildWindow(ChildKind::Channel);
+        };
+        hooks.modesChanged = [&main] {
+            if (auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel))) channels->RecheckShownMode();
+        };
+        return new FrmOptFeatures(main.app(), std::move(hooks));
+    });
     // The write command first lets the editors store what is still being typed.
     radio_->commitPendingEdits = [this] {
         if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->SaveShowGridData();
+        if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->commitTextBoxes();
     };
 }
 
@@ -435,11 +449,12 @@ QString frmMain::childCaption(ChildKind kind) const {
 
 QWidget* frmMain::childWindow(ChildKind kind) const {
     const auto it = children_.find(kind);
-    return it != children_.end() && it->second ? it->second->widget() : nullptr;
+    return it != children_.end() && it->second && !it->second->isHidden() ? it->second->widget() : nullptr;
 }
 
 QWidget* frmMain::ShowChildWindow(ChildKind kind) {
-    if (auto it = children_.find(kind); it != children_.end() && it->second) {
+    // A window being closed is already hidden, though not yet gone.
+    if (auto it = children_.find(kind); it != children_.end() && it->second && !it->second->isHidden()) {
         mdiArea->setActiveSubWindow(it->second);
         it->second->widget()->setFocus();
         return it->second->widget();
@@ -473,6 +488,19 @@ void frmMain::CloseChildWindows() {
         }
     }
     children_.clear();
+}
+
+void frmMain::CloseChildWindow(ChildKind kind) {
+    const auto it = children_.find(kind);
+    if (it == children_.end()) return;
+    QPointer<QMdiSubWindow> sub = it->second;
+    children_.erase(it);
+    if (!sub) return;
+    sub->close();
+    if (sub && mdiArea->subWindowList().contains(sub)) {
+        mdiArea->removeSubWindow(sub);
+        sub->deleteLater();
+    }
 }
 
 void frmMain::Cascade() { mdiArea->cascadeSubWindows(); }

@@ -48,6 +48,7 @@ public:
     QWidget* ShowChildWindow(ChildKind kind);
     QWidget* childWindow(ChildKind kind) const;
     void CloseChildWindows() override;
+    void CloseChildWindow(ChildKind kind);
     void LoadNewDoc() override;
     void DocumentOpened() override;
     void ApplyLanguage();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include "files/document_files.h"
 #include "model/default_document.h"
 #include "platform/qt_link_host.h"
+#include "editors/options/frm_opt_features.h"
 #include "shell/frm_main.h"
 #include "shell/window_placement.h"
 #include "support/app_fixture.h"
@@ -224,6 +227,24 @@ TEST_F(MainWindow, OpenAndSaveThroughTheMenus) {
     EXPECT_EQ(f.app->Live.Settings.Options.Tot, 0);
     EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
     EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:club.dat]");
+}
+
+TEST_F(MainWindow, OptionsWindowReopensTheChannelWindowAfterAPublicChange) {
+    entry("mnuOptFeature")->trigger();
+    auto* options = qobject_cast<FrmOptFeatures*>(window->childWindow(ChildKind::Options));
+    ASSERT_NE(options, nullptr);
+    QPointer<QWidget> channels = window->childWindow(ChildKind::Channel);
+    ASSERT_TRUE(channels);
+    QComboBox* hamPublic = options->Combo1[60];
+    const int on = hamPublic->findText("On");
+    hamPublic->setCurrentIndex(on);
+    emit hamPublic->activated(on);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(channels) << "the old channel window is gone";
+    EXPECT_NE(window->childWindow(ChildKind::Channel), nullptr);
+    EXPECT_EQ(openWindows().count("frmCommChInfo"), 1);
+    EXPECT_EQ(f.app->Live.Settings.HamPublic, 1);
+    EXPECT_EQ(f.app->Live.Store(1, 10, 99).Public, 1);
 }
 
 TEST_F(MainWindow, ClosingAsksToSaveAndCancelKeepsTheWindow) {
