@@ -25,6 +25,8 @@
 #include "editors/channel/channel_conversions.h"
 #include "editors/channel/frm_comm_ch_info.h"
 #include "editors/options/frm_opt_features.h"
+#include "editors/tones/frm_tone_tips.h"
+#include "platform/qt_speaker.h"
 #include "link/frm_com_set.h"
 #include "link/radio_commands.h"
 #include "model/default_document.h"
@@ -110,6 +112,10 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
             if (auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel))) channels->RecheckShownMode();
         };
         return new FrmOptFeatures(main.app(), std::move(hooks));
+    });
+    speaker_ = new QtSpeaker(this);
+    setChildFactory(ChildKind::Tones, [](frmMain& main) -> QWidget* {
+        return new FrmToneTips(main.app(), main.speaker(), [&main] { main.RefreshRogerLists(); });
     });
     // The write command first lets the editors store what is still being typed.
     radio_->commitPendingEdits = [this] {
@@ -501,6 +507,11 @@ void frmMain::CloseChildWindow(ChildKind kind) {
         mdiArea->removeSubWindow(sub);
         sub->deleteLater();
     }
+}
+
+void frmMain::RefreshRogerLists() {
+    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->ShowRB();
+    if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->ShowRB();
 }
 
 void frmMain::Cascade() { mdiArea->cascadeSubWindows(); }

@@ -27,6 +27,7 @@ struct AppContext;
 class IniStore;
 class QtLinkHost;
 class RadioCommands;
+class QtSpeaker;
 
 enum class ChildKind { Channel, Options, Tones, Weather };
 
@@ -49,6 +50,9 @@ public:
     QWidget* childWindow(ChildKind kind) const;
     void CloseChildWindows() override;
     void CloseChildWindow(ChildKind kind);
+    // The channel and options windows show the roger-beep sequences afresh.
+    void RefreshRogerLists();
+    QtSpeaker* speaker() const { return speaker_; }
     void LoadNewDoc() override;
     void DocumentOpened() override;
     void ApplyLanguage();
@@ -108,6 +112,7 @@ private:
     PortNaming naming_;
     PortLister ports_;
     RadioCommands* radio_ = nullptr;
+    QtSpeaker* speaker_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QTimer* clock_ = nullptr;

@@ -1,0 +1,153 @@
+// The roger-beep tone window with real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTimer>
+
+#include "editors/channel/frm_comm_ch_info.h"
+#include "editors/options/frm_opt_features.h"
+#include "editors/tones/frm_tone_tips.h"
+#include "files/document_files.h"
+#include "model/default_document.h"
+#include "platform/qt_link_host.h"
+#include "shell/frm_main.h"
+#include "support/app_fixture.h"
+#include "support/map_ini.h"
+
+namespace rv38 {
+namespace {
+
+void pick(QComboBox* list, int index) {
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+QStringList entries(QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    return out;
+}
+
+struct ToneWindow : ::testing::Test {
+    test::AppFixture f;
+    std::unique_ptr<FrmToneTips> w;
+    int refreshed = 0;
+
+    ToneWindow() {
+        MakeDefaultDocument(*f.app);  // sequences 1..5 usable
+        w = std::make_unique<FrmToneTips>(*f.app, nullptr, [this] { ++refreshed; });
+        w->show();
+    }
+    ToneSeq& seq(int n) { return f.app->Live.Settings.Tones[n]; }
+};
+
+TEST_F(ToneWindow, ShowsTheSequenceOfTheChosenTab) {
+    EXPECT_EQ(w->windowTitle(), "Roger Beep");
+    EXPECT_EQ(w->TabStrip1->count(), 8);
+    EXPECT_EQ(w->TabStrip1->tabText(7), "8 RB Tone");
+    EXPECT_EQ(w->Combo1_0->currentText(), "1");
+    EXPECT_EQ(w->Combo3[0]->currentText(), "2100");
+    EXPECT_EQ(w->Combo4[0]->currentText(), "100");
+    EXPECT_EQ(w->Combo3[1]->currentText(), "None");
+    w->TabStrip1->setCurrentIndex(3);
+    EXPECT_EQ(w->CurrentSequence, 4);
+    EXPECT_EQ(w->Combo3[4]->currentText(), "1920");
+    EXPECT_EQ(w->Combo4[4]->currentText(), "60");
+    EXPECT_EQ(w->Combo1_0->count(), 11);
+    EXPECT_EQ(w->Combo3[0]->count(), 217);
+
+    // A stored frequency code with no entry shows "None" and stays stored.
+    seq(6).Step[1].Tone = 25;
+    w->TabStrip1->setCurrentIndex(5);
+    EXPECT_EQ(w->Combo3[0]->currentText(), "None");
+    EXPECT_EQ(seq(6).Step[1].Tone, 25);
+}
+
+TEST_F(ToneWindow, ChoicesAreStoredAndTheLastUsableSequenceStays) {
+    pick(w->Combo2_0, 5);
+    EXPECT_EQ(seq(1).Head2, 5);
+    pick(w->Combo3[2], w->Combo3[2]->findText("1000"));
+    EXPECT_EQ(seq(1).Step[3].Tone, 100);
+    pick(w->Combo3[2], 0);
+    EXPECT_EQ(seq(1).Step[3].Tone, 0);
+    pick(w->Combo4[13], 7);
+    EXPECT_EQ(seq(1).Step[14].Length, 7);
+    EXPECT_GE(refreshed, 1);
+
+    // Switch off 2..5: then 1 is the last usable one and cannot be switched off.
+    for (int n = 2; n <= 5; ++n) {
+        w->TabStrip1->setCurrentIndex(n - 1);
+        pick(w->Combo1_0, 0);
+        EXPECT_EQ(seq(n).Head1, 0) << n;
+    }
+    w->TabStrip1->setCurrentIndex(0);
+    pick(w->Combo1_0, 0);
+    EXPECT_EQ(seq(1).Head1, 1);
+    EXPECT_EQ(w->Combo1_0->currentIndex(), 1) << "the list returns to the stored value";
+}
+
+TEST_F(ToneWindow, PlayRunsToTheEndOrUntilStop) {
+    QSignalSpy finished(w.get(), &FrmToneTips::previewFinished);
+    w->Command1->click();
+    EXPECT_FALSE(w->Command1->isEnabled());
+    ASSERT_TRUE(finished.wait(5000));  // 7 steps of 100 ms, silent here
+    EXPECT_TRUE(w->Command1->isEnabled());
+
+    // Sequence 5 lasts 1.2 s; Stop ends it after the step that is sounding.
+    w->TabStrip1->setCurrentIndex(4);
+    QElapsedTimer clock;
+    clock.start();
+    w->Command1->click();
+    QTimer::singleShot(250, w.get(), [this] { w->Command2->click(); });
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(w->Command1->isEnabled());
+
+    // Repeat "Off": nothing to play, the button comes back at once.
+    seq(5).Head1 = 0;
+    w->Command1->click();
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(w->Command1->isEnabled());
+}
+
+TEST(ToneWindowInMain, ChannelAndOptionsRogerListsFollowAChange) {
+    test::AppFixture f;
+    std::filesystem::create_directories(f.app->paths.ProgramFolder / "Init");
+    MakeDefaultDocument(*f.app);
+    test::MapIni settings;
+    QtLinkHost link(*f.app);
+    frmMain main(*f.app, settings, link, PortNaming::DeviceNames, [] { return std::vector<std::string>{}; });
+    main.Form_Load();
+    main.show();
+    auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel));
+    ASSERT_NE(channels, nullptr);
+    main.ShowChildWindow(ChildKind::Options);
+    auto* options = qobject_cast<FrmOptFeatures*>(main.childWindow(ChildKind::Options));
+    main.ShowChildWindow(ChildKind::Tones);
+    auto* tones = qobject_cast<FrmToneTips*>(main.childWindow(ChildKind::Tones));
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(tones, nullptr);
+    EXPECT_EQ(entries(channels->Combo8[11]), (QStringList{"Off", "1", "2", "3", "4", "5"}));
+
+    // Channel 1 of HAM group A and the public channel use sequence 2.
+    f.app->Live.Store(1, 1, 1).Roger = 2;
+    f.app->Live.Store(1, 1, 1).RogerOn = 1;
+    f.app->Live.Settings.Options.PubRoger = 2;
+    tones->TabStrip1->setCurrentIndex(1);
+    pick(tones->Combo1_0, 0);  // sequence 2 off
+
+    EXPECT_EQ(entries(channels->Combo8[11]), (QStringList{"Off", "1", "3", "4", "5"}));
+    EXPECT_EQ(entries(options->Combo2[5]), (QStringList{"OFF", "1", "3", "4", "5"}));
+    EXPECT_EQ(f.app->Live.Store(1, 1, 1).Roger, 1);
+    EXPECT_EQ(f.app->Live.Settings.Options.PubRoger, 1);
+    PackSnapshot(*f.app);
+}
+
+}  // namespace
+}  // namespace rv38
