@@ -56,6 +56,8 @@ FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void
 
     TabStrip1 = new QTabBar(this);
     TabStrip1->setObjectName("TabStrip1");
+    TabStrip1->setUsesScrollButtons(false);  // all eight tabs in view
+    TabStrip1->setElideMode(Qt::ElideNone);
     Label1_0 = new QLabel(this);
     Combo1_0 = new QComboBox(this);
     Combo1_0->setObjectName("Combo1_0");
