@@ -26,6 +26,7 @@
 #include "editors/channel/frm_comm_ch_info.h"
 #include "editors/options/frm_opt_features.h"
 #include "editors/tones/frm_tone_tips.h"
+#include "editors/weather/frm_tvch.h"
 #include "platform/qt_speaker.h"
 #include "link/frm_com_set.h"
 #include "link/radio_commands.h"
@@ -117,10 +118,12 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     setChildFactory(ChildKind::Tones, [](frmMain& main) -> QWidget* {
         return new FrmToneTips(main.app(), main.speaker(), [&main] { main.RefreshRogerLists(); });
     });
+    setChildFactory(ChildKind::Weather, [](frmMain& main) -> QWidget* { return new FrmTVCH(main.app()); });
     // The write command first lets the editors store what is still being typed.
     radio_->commitPendingEdits = [this] {
         if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->SaveShowGridData();
         if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->commitTextBoxes();
+        if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(ChildKind::Weather))) weather->Save_TVChannel();
     };
 }
 

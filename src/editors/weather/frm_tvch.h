@@ -1,0 +1,57 @@
+#pragma once
+// The weather channel window: the table of 40 channels and the VFO entry with in-place
+// editors, and the six weather settings.
+
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace rv38 {
+
+struct AppContext;
+
+class FrmTVCH : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmTVCH(AppContext& app, QWidget* parent = nullptr);
+
+    // Commits the in-place editor that is open, if any.
+    void Save_TVChannel();
+    // Opens the editor of a cell (row 1..41, column 1..4), as a double click does.
+    void EditCell(int row, int column);
+
+    bool loaded() const { return loaded_; }
+    int CurrentEntry = 0;
+    int CurrentColumn = 0;
+
+    QComboBox* Combo1 = nullptr;                 // current weather channel
+    std::array<QComboBox*, 5> SettingList{};     // Alert, Scan, Vfo, Display, Sql
+    std::array<QLabel*, 6> Label{};
+    QTableWidget* MSFlexGrid1 = nullptr;
+    QLineEdit* Text1 = nullptr;                  // frequency editor
+    std::array<QComboBox*, 3> ColumnList{};      // editors of columns 2, 3, 4
+    QPushButton* CommandClose = nullptr;
+    QPushButton* CommandHelp = nullptr;
+
+    QString cellText(int row, int column) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void showRow(int row);
+    void rebuildChannelList();
+    int twips(int t) const;
+
+    AppContext& app_;
+    bool loaded_ = false;
+};
+
+}  // namespace rv38

@@ -1,0 +1,177 @@
+// The weather channel window with real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "editors/weather/frm_tvch.h"
+#include "files/document_files.h"
+#include "link/frm_progress.h"
+#include "link/link_commands.h"
+#include "model/default_document.h"
+#include "platform/qt_link_host.h"
+#include "support/app_fixture.h"
+#include "support/processes.h"
+
+namespace rv38 {
+namespace {
+
+struct WeatherWindow : ::testing::Test {
+    test::AppFixture f;
+    std::unique_ptr<FrmTVCH> w;
+
+    WeatherWindow() { MakeDefaultDocument(*f.app); }
+    void open() {
+        w = std::make_unique<FrmTVCH>(*f.app);
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    void typeFrequency(int row, const QString& text) {
+        w->EditCell(row, 1);
+        ASSERT_TRUE(w->Text1->isVisible());
+        w->Text1->selectAll();
+        QTest::keyClick(w->Text1, Qt::Key_Backspace);
+        QTest::keyClicks(w->Text1, text);
+        QTest::keyClick(w->Text1, Qt::Key_Return);
+    }
+    QStringList channelList() {
+        QStringList out;
+        for (int i = 0; i < w->Combo1->count(); ++i) out << w->Combo1->itemText(i);
+        return out;
+    }
+};
+
+TEST_F(WeatherWindow, OpeningShowsAndStoresTheSettings) {
+    RadioOptions& o = f.app->Live.Settings.Options;
+    o.WxAlert = 7;
+    f.app->Live.Settings.WxSql = 12;
+    o.WxChannel = 4;  // channel 5, which is empty
+    f.app->Live.Settings.Broadcast[3] = BroadcastCh{1, 162.4, 0, 1, 1};
+    open();
+    EXPECT_EQ(w->windowTitle(), "Weather Channel");
+    EXPECT_EQ(w->SettingList[0]->currentText(), "OFF");
+    EXPECT_EQ(o.WxAlert, 0);
+    EXPECT_EQ(w->SettingList[4]->currentText(), "Off");
+    EXPECT_EQ(f.app->Live.Settings.WxSql, 0);
+    EXPECT_EQ(w->Combo1->currentIndex(), -1);
+    EXPECT_EQ(channelList(), QStringList{"3"});
+    EXPECT_EQ(w->cellText(3, 1), "162.40000");
+    EXPECT_EQ(w->cellText(3, 3), "Wide");
+    EXPECT_EQ(w->MSFlexGrid1->rowCount(), 41);
+    EXPECT_EQ(w->MSFlexGrid1->verticalHeaderItem(40)->text(), "VFO");
+    EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(1));
+}
+
+TEST_F(WeatherWindow, TypingFrequenciesThroughTheGrid) {
+    open();
+    typeFrequency(6, "162.553");
+    EXPECT_EQ(w->cellText(6, 1), "162.55000");
+    EXPECT_EQ(w->cellText(6, 3), "Wide");
+    EXPECT_EQ(channelList(), QStringList{"6"});
+    EXPECT_FALSE(w->Text1->isVisible());
+
+    // Letters and paste are refused.
+    w->EditCell(7, 1);
+    QTest::keyClicks(w->Text1, "1x6y2.4");
+    QTest::keyClick(w->Text1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->Text1->text(), "162.4");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(channelList(), (QStringList{"6", "7"}));
+
+    typeFrequency(41, "100");
+    EXPECT_EQ(w->cellText(41, 1), "136.00000");
+    EXPECT_EQ(channelList(), (QStringList{"6", "7"})) << "the VFO row is never listed";
+
+    typeFrequency(6, "");
+    EXPECT_EQ(w->cellText(6, 1), "");
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[6].Used, 0);
+    EXPECT_EQ(channelList(), QStringList{"7"});
+
+    w->Combo1->setCurrentIndex(0);
+    emit w->Combo1->activated(0);
+    EXPECT_EQ(f.app->Live.Settings.Options.WxChannel, 6);
+}
+
+TEST_F(WeatherWindow, ScanChoiceIsStoredAtTheNextClickOrOnClose) {
+    f.app->Live.Settings.Broadcast[1] = BroadcastCh{1, 162.55, 0, 1, 1};
+    f.app->Live.Settings.Broadcast[2] = BroadcastCh{1, 162.4, 0, 1, 1};
+    open();
+    w->EditCell(1, 4);
+    QComboBox* scan = w->ColumnList[2];
+    ASSERT_TRUE(scan->isVisible());
+    EXPECT_EQ(scan->currentText(), "Add");
+    scan->setCurrentIndex(0);
+    emit scan->activated(0);
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[1].ScanAdd, 1) << "not yet stored";
+    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton);
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[1].ScanAdd, 0);
+    EXPECT_EQ(w->cellText(1, 4), "Del");
+
+    // The bandwidth column stores on the choice itself.
+    w->EditCell(2, 3);
+    w->ColumnList[1]->setCurrentIndex(0);
+    emit w->ColumnList[1]->activated(0);
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[2].Bandwidth, 0);
+
+    w->EditCell(2, 4);
+    w->ColumnList[2]->setCurrentIndex(0);
+    w->close();
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[2].ScanAdd, 0);
+}
+
+TEST_F(WeatherWindow, TheTableSurvivesFilesAndTheRadio) {
+    open();
+    typeFrequency(1, "162.55");
+    typeFrequency(2, "162.40625");
+    typeFrequency(40, "173.995");
+    typeFrequency(41, "162.475");
+    w->EditCell(2, 4);
+    w->ColumnList[2]->setCurrentIndex(0);
+    w->Save_TVChannel();
+    w->SettingList[3]->setCurrentIndex(1);  // WX Display "CH"
+    w->SettingList[4]->setCurrentIndex(5);  // Wx Sql 5
+    const RadioSettings set = f.app->Live.Settings;
+
+    const std::string file = (f.dir.path() / "weather.dat").string();
+    f.app->CurrentFileName = file;
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    test::AppFixture opened;
+    opened.app->CurrentFileName = file;
+    ASSERT_EQ(OpenDataFile(*opened.app), OpenResult::Loaded);
+
+    test::TempDir dir;
+    test::Simulator sim(RV38_SIM, {"--idle-exit", "20"});
+    ASSERT_TRUE(sim.running());
+    auto exchange = [&](AppContext& app, bool read) {
+        app.port.portName = sim.device();
+        QtLinkHost host(app);
+        static_cast<test::FakeDialogs&>(app.dialogs).answer(Answer::OK);
+        ASSERT_TRUE(read ? BeginRead(app, host.engine(), host, PortNaming::DeviceNames)
+                         : BeginWrite(app, host.engine(), host, PortNaming::DeviceNames));
+        FrmProgress progress(host, app.UiLanguage);
+        progress.runModal();
+    };
+    exchange(*opened.app, false);
+    test::AppFixture back;
+    MakeDefaultDocument(*back.app);
+    exchange(*back.app, true);
+    const RadioSettings& b = back.app->Live.Settings;
+    for (int i = 1; i <= 41; ++i) {
+        EXPECT_EQ(b.Broadcast[i].Used == 1, set.Broadcast[i].Used == 1) << i;
+        if (set.Broadcast[i].Used != 1) continue;
+        EXPECT_DOUBLE_EQ(b.Broadcast[i].Freq, set.Broadcast[i].Freq) << i;
+        EXPECT_EQ(b.Broadcast[i].Bandwidth, set.Broadcast[i].Bandwidth) << i;
+        if (i < 41) {
+            EXPECT_EQ(b.Broadcast[i].ScanAdd, set.Broadcast[i].ScanAdd) << i;
+        }
+    }
+    EXPECT_EQ(b.Options.WxDisplay, 1);
+    EXPECT_EQ(b.WxSql, 5);
+}
+
+}  // namespace
+}  // namespace rv38
