@@ -119,6 +119,7 @@ void FrmTVCH::Form_Load() {
     }
     MSFlexGrid1->horizontalHeader()->setFixedHeight(twips(510));
     MSFlexGrid1->verticalHeader()->setFixedWidth(twips(700));
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(std::max(twips(282), fontMetrics().height() + 4));
     MSFlexGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     MSFlexGrid1->setHorizontalHeaderLabels({qs(kWeatherFrequencyHeader[language]), QString(),
                                             qs(kWeatherBandwidthHeader[language]), qs(kWeatherScanHeader[language])});
