@@ -2,6 +2,7 @@
 
 #include "files/data_file.h"
 #include "files/data_file_layout.h"
+#include "files/document_ranges.h"
 #include "files/file_io.h"
 #include "files/version_table.h"
 #include "shell/app_context.h"
@@ -83,6 +84,7 @@ std::optional<Document> readDocument(const std::filesystem::path& dataFile) {
     // A missing or short channel file leaves the slots it does not reach cleared.
     const auto channels = ReadFileBytes(ChannelFileOf(dataFile.string()));
     DecodeChannelFile(channels ? std::span<const uint8_t>(*channels) : std::span<const uint8_t>(), doc);
+    BringIntoRange(doc);
     return doc;
 }
 

@@ -4,6 +4,7 @@
 
 #include "files/data_file.h"
 #include "files/document_files.h"
+#include "files/document_ranges.h"
 #include "files/file_io.h"
 #include "model/default_document.h"
 #include "support/app_fixture.h"
@@ -256,6 +257,55 @@ TEST(DocumentFiles, QuietLoadOfAMissingFileKeepsTheLiveDocument) {
     EXPECT_EQ(f.app->Live.Settings.Options, live.Settings.Options);
     EXPECT_EQ(f.app->Snapshot, f.app->Live);
     EXPECT_TRUE(f.dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace rv38
+
+namespace rv38 {
+namespace {
+
+TEST(DocumentFiles, ReferencesFromAFileAreBroughtIntoRange) {
+    test::AppFixture f;
+    ApplyBuiltInDefaults(*f.app, "20260102");
+    RadioSettings& s = f.app->Live.Settings;
+    s.WorkBand = 37;
+    s.CurrentPos[0][0] = 20;
+    s.CurrentPos[1][3] = 500;
+    s.Options.HfWorkGroup = 15;  // the VFO is no work group
+    s.Options.HamWorkGroup = -2;
+    s.Options.EmgCh1[0][2] = -5;
+    s.Options.GroupCh[1][4] = 300;
+    s.Options.PubRoger = 40;
+    s.Options.WxChannel = 77;
+    ChannelData& ch = f.app->Live.Store(0, 3, 5);
+    MakeChannel(f.app->Live, 0, 3, 5, "28.5");
+    ch.ChNo = 9;
+    ch.Roger = 99;
+    const Document written = f.app->Live;
+    EXPECT_FALSE(IsInRange(written));
+    f.app->CurrentFileName = f.file("odd.dat");
+    ASSERT_TRUE(SaveDataFile(*f.app));
+
+    test::AppFixture g;
+    g.app->CurrentFileName = f.file("odd.dat");
+    ASSERT_EQ(OpenDataFile(*g.app), OpenResult::Loaded);
+    const RadioSettings& r = g.app->Live.Settings;
+    EXPECT_TRUE(IsInRange(g.app->Live));
+    EXPECT_EQ(r.WorkBand, 1);
+    EXPECT_EQ(g.app->BandText, "28.0000 - 29.7000 MHz");
+    EXPECT_EQ(r.CurrentPos[0][0], 1);
+    EXPECT_EQ(r.CurrentPos[1][3], 0);
+    EXPECT_EQ(r.Options.HfWorkGroup, 1);
+    EXPECT_EQ(r.Options.HamWorkGroup, 1);
+    EXPECT_EQ(r.Options.EmgCh1[0][2], 0);
+    EXPECT_EQ(r.Options.GroupCh[1][4], 0);
+    EXPECT_EQ(r.Options.PubRoger, 1);
+    EXPECT_EQ(r.Options.WxChannel, 0);
+    EXPECT_EQ(g.app->Live.Store(0, 3, 5).ChNo, 5);
+    EXPECT_EQ(g.app->Live.Store(0, 3, 5).Roger, 1);
+    EXPECT_EQ(g.app->Live.Store(0, 3, 5).RxFreq, written.Store(0, 3, 5).RxFreq) << "values are carried as they are";
+    EXPECT_EQ(g.app->Snapshot, g.app->Live);
 }
 
 }  // namespace
