@@ -1,12 +1,16 @@
 // rv38-cli: the headless companion of RV38.
 
 #include <QCoreApplication>
+#include <csignal>
 #include <functional>
 #include <map>
 
 #include "cli_support.h"
 
 int main(int argc, char** argv) {
+    // A file that may not grow (a full disk, a quota) must fail the write, which is then
+    // reported, rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication application(argc, argv);
     using namespace rv38::cli;
     const std::map<std::string, std::function<int(const Args&)>> commands = {

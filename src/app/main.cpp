@@ -5,6 +5,7 @@
 // --port uses DEVICE for this run (a serial port name or device path) without storing it.
 
 #include <QApplication>
+#include <csignal>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
@@ -29,6 +30,9 @@ QString versionText() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file that may not grow (a full disk, a quota) must fail the write, which is then
+    // reported, rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication application(argc, argv);

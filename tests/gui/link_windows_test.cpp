@@ -169,5 +169,28 @@ TEST_F(ProgressWindow, WriteCommandCommitsPendingEditsBeforeTheRadioIsWritten) {
     EXPECT_EQ(bytes[27008 + 8], 0x90) << "the pending edit reached the radio";  // "1" is 0090
 }
 
+TEST_F(ProgressWindow, SimulatorGoneMidReadLeavesEverythingAsItWas) {
+    const Document before = f.app->Live;
+    auto sim = std::make_unique<test::Simulator>(RV38_SIM, std::vector<std::string>{"--memory", memory.string(), "--idle-exit", "20", "--delay", "2"});
+    ASSERT_TRUE(sim->running());
+    f.app->port.portName = sim->device();
+    QtLinkHost host(*f.app);
+    f.dialogs.answer(Answer::OK);  // the confirmation
+    for (int i = 0; i < 3; ++i) f.dialogs.answer(Answer::Cancel);  // whatever question the cut brings
+    ASSERT_TRUE(BeginRead(*f.app, host.engine(), host, PortNaming::DeviceNames));
+    FrmProgress window(host, f.app->UiLanguage);
+    QTimer::singleShot(300, &window, [&] { sim.reset(); });  // the radio goes away mid-transfer
+    QElapsedTimer clock;
+    clock.start();
+    window.runModal();
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(host.engine().running());
+    EXPECT_FALSE(host.isOpen());
+    EXPECT_EQ(f.app->Live, before);
+    const auto texts = f.dialogs.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Read Data Completed."), 0);
+}
+
 }  // namespace
 }  // namespace rv38

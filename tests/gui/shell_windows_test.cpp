@@ -142,7 +142,7 @@ TEST(AboutWindow, SysInfoStartsTheFirstToolFoundOrTellsWhyNot) {
     const auto marker = dir / "started";
     const auto works = writeProgram(dir / "info-tool", "#!/bin/sh\necho started > '" + marker.string() + "'\n");
     // Executable by its mode but no program: the system refuses to run it.
-    const auto broken = writeProgram(dir / "broken-tool", std::string("\x01\x02\x03 not a program", 19));
+    const auto broken = writeProgram(dir / "broken-tool", std::string("\x01\x02\x03 not a program"));
     const QString missing = QString::fromStdString((dir / "missing-tool").string());
 
     {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include "files/file_io.h"
@@ -150,6 +151,56 @@ TEST(Cli, EncodeAndDecodeRadioImages) {
     EXPECT_EQ(runCli({"decode", (dir / "none.img").string(), doc.string(), (dir / "x.dat").string()}, dir).status, 2);
     EXPECT_EQ(runCli({"encode", (dir / "none.dat").string(), (dir / "x.img").string()}, dir).status, 2);
     EXPECT_EQ(runCli({"encode", doc.string()}, dir).status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that runs out of room leaves the previous pair of files as it was.
+TEST(Cli, SaveThatRunsOutOfRoomKeepsThePreviousFiles) {
+    rv38::test::TempDir dir;
+    const auto file = dir / "club.dat";
+    ASSERT_EQ(runCli({"new", file.string()}, dir).status, 0);
+    const auto data = rv38::ReadFileBytes(file);
+    const auto channels = rv38::ReadFileBytes(dir / "club.fre");
+    std::filesystem::remove(dir / "club.fre");
+    {
+        std::ofstream(dir / "club.fre", std::ios::binary) << "previous";  // an older, shorter channel file
+    }
+    const auto oldChannels = rv38::ReadFileBytes(dir / "club.fre");
+    // 8 KiB per file: the data file fits, the channel file (66 KiB) does not.
+    const std::string command = "ulimit -f 8; " + rv38::test::ShellQuoted(RV38_CLI) + " new " +
+                                rv38::test::ShellQuoted(file.string()) + " 2>" +
+                                rv38::test::ShellQuoted((dir / "err.txt").string());
+    const int status = std::system(("bash -c " + rv38::test::ShellQuoted(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const auto err = rv38::ReadFileBytes(dir / "err.txt").value_or(std::vector<uint8_t>{});
+    EXPECT_NE(std::string(err.begin(), err.end()).find("file error."), std::string::npos);
+    EXPECT_EQ(rv38::ReadFileBytes(file), data);
+    EXPECT_EQ(rv38::ReadFileBytes(dir / "club.fre"), oldChannels);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
+    (void)channels;
+}
+
+// A folder the user may not write to (meaningless for the superuser, who may).
+TEST(Cli, SaveIntoAReadOnlyFolderKeepsThePreviousFiles) {
+    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
+    rv38::test::TempDir dir;
+    const auto folder = dir / "ro";
+    std::filesystem::create_directory(folder);
+    const auto file = folder / "club.dat";
+    ASSERT_EQ(runCli({"new", file.string()}, dir).status, 0);
+    const auto data = rv38::ReadFileBytes(file);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const CliRun run = runCli({"new", file.string()}, dir);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("file error."), std::string::npos);
+    EXPECT_EQ(rv38::ReadFileBytes(file), data);
 }
 
 }  // namespace

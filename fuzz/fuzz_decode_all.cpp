@@ -1,0 +1,63 @@
+// Decoding whatever a radio might send back as its memory, and writing the result again.
+//
+// Input: the radio image, cut or padded with zeros to its full size.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "codec/channel_codec.h"
+#include "codec/radio_image.h"
+#include "fuzz_support.h"
+
+using namespace rv38;
+using namespace rv38::fuzz;
+
+namespace {
+
+const Document& startDocument() {
+    static const Document doc = [] {
+        FuzzDialogs dialogs;
+        AppContext app(dialogs, ScratchPaths());
+        StartUp(app);
+        return app.Live;
+    }();
+    return doc;
+}
+
+void checkDecoded(const Document& doc) {
+    CHECK(CountsAgree(doc));
+    // The VFO always exists in the radio, so a read always gives one.
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        CHECK(doc.Store(bank, VfoGroup(bank), 1).Valid == 1);
+    }
+}
+
+// The image a write sends: the radio's last image prepared, then the document put in.
+RadioImage encoded(const RadioImage& base, const Document& doc) {
+    RadioImage image = base;
+    image.Prepare();
+    EncodeAll(doc, image);
+    return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    RadioImage input;
+    std::copy_n(data, std::min(size, input.bytes.size()), input.bytes.begin());
+
+    Document first = startDocument();
+    DecodeDocument(input, first);
+    checkDecoded(first);
+    const RadioImage once = encoded(input, first);
+
+    // What a write sends, read back and written again, is the same image: the first
+    // decoding already gave the canonical form.
+    Document second = startDocument();
+    DecodeDocument(once, second);
+    checkDecoded(second);
+    const RadioImage twice = encoded(input, second);
+    CHECK(once.bytes == twice.bytes);
+    CHECK(SameDocument(first, second));
+    return 0;
+}
