@@ -24,21 +24,69 @@ void writeFile(const std::filesystem::path& path, const uint8_t* data, std::size
     CHECK(out.good());
 }
 
-// The live document a loaded snapshot gives: the snapshot with the model rules of loading.
-Document liveOf(const Document& snapshot) {
+// A freshly started program, made once: what every refused load must leave behind.
+struct StartState {
     FuzzDialogs dialogs;
-    AppContext scratch(dialogs, ScratchPaths());
-    scratch.Live = snapshot;
-    ApplyModelLoadRules(scratch);
-    return scratch.Live;
+    AppContext app{dialogs, ScratchPaths()};
+    StartState() { StartUp(app); }
+};
+const AppContext& startState() {
+    static const StartState state;
+    return state.app;
 }
 
+void checkUntouched(const AppContext& app) {
+    const AppContext& start = startState();
+    CHECK(SameDocument(app.Live, start.Live));
+    CHECK(SameDocument(app.Snapshot, start.Snapshot));
+    CHECK(app.RadioModelName == start.RadioModelName);
+    CHECK(app.BandText == start.BandText);
+    CHECK(app.Untitled == start.Untitled);
+}
+
+// A loaded document: in range, and the live document is the snapshot with the model rules
+// of loading (an empty model name becomes the default model).
 void checkLoaded(const AppContext& app) {
     CHECK(IsInRange(app.Live));
     CHECK(CountsAgree(app.Live));
-    CHECK(SameDocument(app.Live, liveOf(app.Snapshot)));
+    CHECK(app.Live.Store == app.Snapshot.Store);
+    RadioSettings expected = app.Snapshot.Settings;
+    if (TrimAtNul(expected.Model.ModelName.str()).empty()) expected.Model.ModelName = "ZB7171K";
+    CHECK(SameSettings(app.Live.Settings, expected));
     CHECK(app.BandText == BandTextOf(app.Live.Settings.WorkBand));
     CHECK(app.RadioModelName != "ZB7171M");
+}
+
+// Saving a loaded document and opening the files again gives back the snapshot that was
+// saved. Slots after the last programmed one of a group are not saved, so they come back
+// cleared.
+void checkSavedAndReopened(AppContext& app, const FuzzDialogs& shown) {
+    const std::filesystem::path copy = ScratchFolder() / "y.dat";
+    app.CurrentFileName = copy.string();
+    const int messages = shown.messages;
+    CHECK(SaveDataFile(app));
+    CHECK(shown.messages == messages);
+
+    FuzzDialogs dialogs;
+    AppContext reopened(dialogs, ScratchPaths());
+    StartUp(reopened);
+    reopened.CurrentFileName = copy.string();
+    CHECK(OpenDataFile(reopened) == OpenResult::Loaded);
+    CHECK(dialogs.messages == 0);
+
+    const Document& saved = app.Snapshot;
+    const Document& back = reopened.Snapshot;
+    CHECK(SameSettings(back.Settings, saved.Settings));
+    const ChannelData cleared;
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        for (int group = 1; group <= kMaxGroups; ++group) {
+            const int last = HighestProgrammed(saved.Store, bank, group);
+            for (int channel = 1; channel <= kMaxChannels; ++channel) {
+                const ChannelData& expected = channel <= last ? saved.Store(bank, group, channel) : cleared;
+                CHECK(back.Store(bank, group, channel) == expected);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -66,12 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     AppContext app(dialogs, ScratchPaths());
     StartUp(app);
     app.CurrentFileName = dat.string();
-    app.Untitled = true;
-    const Document liveBefore = app.Live;
-    const Document snapshotBefore = app.Snapshot;
-    const std::string modelBefore = app.RadioModelName;
-    const std::string bandBefore = app.BandText;
-
     const OpenResult result = OpenDataFile(app);
     CHECK(app.CurrentFileName == dat.string());
     if (result == OpenResult::Loaded) {
@@ -82,32 +124,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } else {
         // Every refusal says why, once, and touches nothing.
         CHECK(dialogs.messages == 1);
-        CHECK(app.Untitled);
-        CHECK(SameDocument(app.Live, liveBefore));
-        CHECK(SameDocument(app.Snapshot, snapshotBefore));
-        CHECK(app.RadioModelName == modelBefore);
-        CHECK(app.BandText == bandBefore);
+        checkUntouched(app);
     }
 
     // The quiet load of the factory file, on the same files.
     FuzzDialogs quietDialogs;
     AppContext quiet(quietDialogs, ScratchPaths());
     StartUp(quiet);
-    const Document quietBefore = quiet.Live;
     const bool loaded = LoadDataFileQuiet(quiet, dat);
     CHECK(quietDialogs.messages == 0);
     if (loaded) {
         checkLoaded(quiet);
     } else {
-        CHECK(SameDocument(quiet.Live, quietBefore));
-        CHECK(SameDocument(quiet.Snapshot, quiet.Live));
+        checkUntouched(quiet);
     }
-    // What the checked open accepts, the quiet load reads the same way.
+    // What the checked open accepts, the quiet load reads the same way (only the data
+    // version is set by the open).
     if (result == OpenResult::Loaded) {
         CHECK(loaded);
-        Document same = quiet.Live;
-        same.Settings.DataVersion = app.Live.Settings.DataVersion;
-        CHECK(SameDocument(same, app.Live));
+        CHECK(quiet.Live.Store == app.Live.Store);
+        RadioSettings same = quiet.Live.Settings;
+        same.DataVersion = app.Live.Settings.DataVersion;
+        CHECK(SameSettings(same, app.Live.Settings));
+        checkSavedAndReopened(app, dialogs);
     }
     return 0;
 }

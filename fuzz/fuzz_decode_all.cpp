@@ -58,6 +58,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     checkDecoded(second);
     const RadioImage twice = encoded(input, second);
     CHECK(once.bytes == twice.bytes);
-    CHECK(SameDocument(first, second));
+    // The document read back is the first one, except for what a write cannot keep: the
+    // VFO now counts as scanned (its present bit is its scan bit, and a write always sets
+    // it), the editor's tone kinds, which the radio never holds, follow the tone numbers
+    // actually sent, and unused weather entries lose their scan flag (a write skips them).
+    Document& expected = first;
+    Document& again = second;
+    for (int i = 1; i <= kBroadcastEntries; ++i) {
+        for (Document* doc : {&expected, &again}) {
+            BroadcastCh& entry = doc->Settings.Broadcast[i];
+            if (entry.Used != 1) entry.ScanAdd = 0;
+        }
+    }
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        expected.Store(bank, VfoGroup(bank), 1).Scan = 1;
+        for (int group = 1; group <= GroupCount(bank); ++group) {
+            for (int channel = 1; channel <= GroupSize(bank, group); ++channel) {
+                for (Document* doc : {&expected, &again}) {
+                    doc->Store(bank, group, channel).TxToneKind = 0;
+                    doc->Store(bank, group, channel).RxToneKind = 0;
+                }
+            }
+        }
+    }
+    CHECK(SameDocument(expected, again));
     return 0;
 }

@@ -114,12 +114,13 @@ struct FakeHost : LinkHost {
     bool success = false;
     Bytes last;
     Bytes beforeLast;
-    // Since the last programming request: blocks asked for, blocks written and whether
-    // anything but the radio's own replies arrived.
+    int sends = 0;
+    // Since the last programming request: blocks asked for and blocks written.
     std::vector<int> readAddresses;
     std::vector<int> writeAddresses;
     RadioImage written;
-    bool foreignReplies = false;
+    // The data of every block reply the exchange accepted, at the block's address.
+    RadioImage accepted;
     bool decodedOnce = false;
 
     void send(std::span<const uint8_t> frameBytes, int expectedLength) override {
@@ -132,7 +133,6 @@ struct FakeHost : LinkHost {
             CHECK(expectedLength == frame::kProgramReplyLength);
             readAddresses.clear();
             writeAddresses.clear();
-            foreignReplies = false;
         } else if (f == frame::IdentRequest()) {
             CHECK(expectedLength == frame::kIdentReplyLength);
         } else if (f == frame::EndRequest()) {
@@ -158,6 +158,7 @@ struct FakeHost : LinkHost {
         }
         beforeLast = std::move(last);
         last = f;
+        ++sends;
     }
     void startWaitTimer() override { timerRunning = true; }
     void stopWaitTimer() override { timerRunning = false; }
@@ -176,17 +177,43 @@ struct FakeHost : LinkHost {
         CHECK(!progressOpen);
         CHECK(!decodedOnce);
         decodedOnce = true;
-        if (!foreignReplies) {
-            const RadioImage& memory = radioMemory();
-            CHECK(std::equal(memory.bytes.begin(), memory.bytes.begin() + kTransferEnd,
-                             engine->Image.bytes.begin()));
-        }
+        CHECK(std::equal(accepted.bytes.begin(), accepted.bytes.begin() + kTransferEnd,
+                         engine->Image.bytes.begin()));
     }
     void finished(bool ok) override {
         ++finishedCount;
         success = ok;
     }
 };
+
+// Whether a reply is the one a request waits for, judged from the protocol alone.
+bool isProperReply(const Bytes& request, std::span<const uint8_t> reply) {
+    const Bytes r(reply.begin(), reply.end());
+    if (request == frame::ProgramRequest()) return r == Bytes{0x5A, 0x42, 0x06};
+    if (request == frame::IdentRequest()) return r.size() == 16 && r[0] == 'I';
+    if (request == frame::EndRequest()) return r == Bytes{0x06};
+    if (request[0] == 'W') return r == Bytes{0x06};
+    if (request[0] != 'R' || r.size() != static_cast<std::size_t>(kBlock + frame::kBlockOverhead)) return false;
+    unsigned sum = 0;
+    for (int i = 1; i < 4 + kBlock; ++i) sum += r[static_cast<std::size_t>(i)];
+    return r[0] == 'W' && r[1] == request[1] && r[2] == request[2] && r[3] == request[3] &&
+           r[4 + kBlock] == (sum & 0xFF) && r.back() == 0x06;
+}
+
+// Hands a reply to the exchange. When the exchange moved on (a new request, or its end),
+// the reply must have been the one the last request waited for.
+void deliver(LinkEngine& engine, FakeHost& host, std::span<const uint8_t> reply) {
+    const Bytes request = host.last;
+    const int sends = host.sends;
+    const int finished = host.finishedCount;
+    engine.OnReceive(reply);
+    if (host.sends == sends && host.finishedCount == finished) return;
+    CHECK(isProperReply(request, reply));
+    if (request[0] == 'R') {
+        const int address = request[1] << 8 | request[2];
+        std::copy(reply.begin() + 4, reply.begin() + 4 + kBlock, host.accepted.bytes.begin() + address);
+    }
+}
 
 }  // namespace
 
@@ -206,8 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     StartUp(app);
     app.CurrentFileName = "club.dat";
     app.Untitled = false;
-    const Document liveBefore = app.Live;
-    const Document snapshotBefore = app.Snapshot;
+    // The start-up document is both the live one and the snapshot.
+    CHECK(SameDocument(app.Live, startDocument()) && SameDocument(app.Snapshot, startDocument()));
 
     bool draining = false;
     dialogs.chooser = [&](const MessageRequest& request) {
@@ -241,8 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         switch (op % 4) {
             case 0: {
                 const std::string_view bytes = in.take(in.next());
-                host.foreignReplies = true;
-                engine.OnReceive(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+                deliver(engine, host, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
                 break;
             }
             case 1:
@@ -253,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 for (int i = 0; i < count && engine.running(); ++i) {
                     const Bytes reply = radio.reply(host.last);
                     if (reply.empty()) break;
-                    engine.OnReceive(reply);
+                    deliver(engine, host, reply);
                 }
                 break;
             }
@@ -262,8 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                     engine.OnPortFailure("device removed");
                 } else if (!host.beforeLast.empty()) {
                     const Bytes late = radio.reply(host.beforeLast);
-                    host.foreignReplies = true;
-                    engine.OnReceive(late);
+                    deliver(engine, host, late);
                 }
                 break;
         }
@@ -281,7 +306,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CHECK(!host.progressOpen);
     CHECK(!host.timerRunning);
 
-    CHECK(SameDocument(app.Snapshot, snapshotBefore));
+    CHECK(SameDocument(app.Snapshot, startDocument()));
     if (host.success) {
         // Only a radio that identified itself as the expected model with a version this
         // software handles gets this far.
@@ -298,7 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         CHECK(app.BandText == BandTextOf(app.Live.Settings.WorkBand));
     } else {
         CHECK(!host.decodedOnce);
-        CHECK(SameDocument(app.Live, liveBefore));
+        CHECK(SameDocument(app.Live, startDocument()));
         CHECK(app.CurrentFileName == "club.dat");
         CHECK(!app.Untitled);
     }

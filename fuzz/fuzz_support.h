@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "files/document_files.h"
@@ -109,7 +111,8 @@ public:
 };
 
 // A folder of this process for files the targets write: under /dev/shm when it can be
-// used, else under $TMPDIR or /tmp. Removed when the process ends normally.
+// used, else under $TMPDIR or /tmp. Removed when the process ends through exit(); libFuzzer
+// ends without that, and scripts/lib/fuzz.sh removes what it leaves.
 inline const std::filesystem::path& ScratchFolder() {
     static const std::filesystem::path folder = [] {
         const std::string name = "rv38-fuzz-" + std::to_string(::getpid());
@@ -147,20 +150,22 @@ inline void StartUp(AppContext& app) {
     PackSnapshot(app);
 }
 
-// Document equality where a NaN weather frequency equals a NaN of the same bits (a file
+// Settings equality where a NaN weather frequency equals a NaN of the same bits (a file
 // can hold one, and it never compares equal to itself).
-inline bool SameDocument(const Document& a, const Document& b) {
+inline bool SameSettings(const RadioSettings& a, const RadioSettings& b) {
     if (a == b) return true;
-    Document x = a;
-    Document y = b;
+    RadioSettings x = a;
+    RadioSettings y = b;
     for (int i = 1; i <= kBroadcastEntries; ++i) {
-        if (std::memcmp(&x.Settings.Broadcast[i].Freq, &y.Settings.Broadcast[i].Freq, sizeof(double)) != 0) {
-            return false;
-        }
-        x.Settings.Broadcast[i].Freq = 0.0;
-        y.Settings.Broadcast[i].Freq = 0.0;
+        if (std::memcmp(&x.Broadcast[i].Freq, &y.Broadcast[i].Freq, sizeof(double)) != 0) return false;
+        x.Broadcast[i].Freq = 0.0;
+        y.Broadcast[i].Freq = 0.0;
     }
     return x == y;
+}
+
+inline bool SameDocument(const Document& a, const Document& b) {
+    return a.Store == b.Store && SameSettings(a.Settings, b.Settings);
 }
 
 // Counts as a loaded document must carry them: each group's count is its number of

@@ -62,11 +62,23 @@ void checkNumberHelpers(std::string_view text) {
     CHECK(blanks.empty() || (blanks.front() != ' ' && blanks.back() != ' '));
 }
 
+// The channel window's context for a band; only its band limits and its dialogs are used,
+// so one per band lives for the whole run.
+AppContext& bandContext(FuzzDialogs& dialogs, bool hf) {
+    static AppContext* contexts[2] = {};
+    AppContext*& app = contexts[hf ? 1 : 0];
+    if (!app) {
+        app = new AppContext(dialogs, ScratchPaths());
+        app->BandText = hf ? kHfBandText : kHamBandText;
+        ReadBandLimits(*app);
+    }
+    return *app;
+}
+
 void checkChannelFrequency(std::string_view text, bool hf, bool clamp, bool warn) {
-    FuzzDialogs dialogs;
-    AppContext app(dialogs, ScratchPaths());
-    app.BandText = hf ? kHfBandText : kHamBandText;
-    ReadBandLimits(app);
+    static FuzzDialogs dialogs;
+    dialogs.messages = 0;
+    AppContext& app = bandContext(dialogs, hf);
     const double low = app.BandLowMHz;
     const double high = app.BandHighMHz;
 

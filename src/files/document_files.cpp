@@ -42,6 +42,9 @@ void UnpackSnapshot(AppContext& app) {
     app.Live.Settings = app.Snapshot.Settings;
     app.CurrentDataVersion = app.Live.Settings.DataVersion.str();
     ApplyModelLoadRules(app);
+    // The snapshot takes the same model name, or a document whose file had none would count
+    // as changed the moment it was opened.
+    app.Snapshot.Settings.Model.ModelName = app.Live.Settings.Model.ModelName;
     app.BandText = BandTextOf(app.Live.Settings.WorkBand);
     ReadBandLimits(app);
     app.notifyCaption();

@@ -4,6 +4,7 @@
 
 #include "files/data_file.h"
 #include "files/document_files.h"
+#include "files/file_commands.h"
 #include "files/document_ranges.h"
 #include "files/file_io.h"
 #include "model/default_document.h"
@@ -111,6 +112,7 @@ TEST(DocumentFiles, ModelRulesOnSaveAndLoad) {
     UnpackSnapshot(*f.app);
     EXPECT_EQ(f.app->Live.Settings.Model.ModelName.str(), "ZB7171K");
     EXPECT_EQ(f.app->RadioModelName, "ZB7171K");
+    EXPECT_FALSE(IsModified(*f.app)) << "a document just loaded is not modified";
 }
 
 // Every refusal shows its message and leaves the live document and the snapshot as they
