@@ -18,6 +18,7 @@
 #include "model/default_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
+#include "support/gui_exchange.h"
 #include "support/processes.h"
 
 namespace rv38 {
@@ -173,19 +174,10 @@ TEST_F(OptionsWindow, EveryOptionSurvivesFilesAndTheRadio) {
     const auto memory = dir / "radio.img";
     test::Simulator sim(RV38_SIM, {"--idle-exit", "20", "--save", memory.string()});
     ASSERT_TRUE(sim.running());
-    auto exchange = [&](AppContext& app, bool read) {
-        app.port.portName = sim.device();
-        QtLinkHost host(app);
-        static_cast<test::FakeDialogs&>(app.dialogs).answer(Answer::OK);
-        ASSERT_TRUE(read ? BeginRead(app, host.engine(), host, PortNaming::DeviceNames)
-                         : BeginWrite(app, host.engine(), host, PortNaming::DeviceNames));
-        FrmProgress progress(host, app.UiLanguage);
-        progress.runModal();
-    };
-    exchange(*opened.app, false);
+    test::RunRadioExchange(*opened.app, opened.dialogs, sim.device(), false);
     test::AppFixture back;
     MakeDefaultDocument(*back.app);
-    exchange(*back.app, true);
+    test::RunRadioExchange(*back.app, back.dialogs, sim.device(), true);
 
     // Compared by what each control shows.
     const RadioSettings& a = set.Settings;

@@ -15,6 +15,7 @@
 #include "model/default_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
+#include "support/gui_exchange.h"
 #include "support/processes.h"
 
 namespace rv38 {
@@ -146,19 +147,10 @@ TEST_F(WeatherWindow, TheTableSurvivesFilesAndTheRadio) {
     test::TempDir dir;
     test::Simulator sim(RV38_SIM, {"--idle-exit", "20"});
     ASSERT_TRUE(sim.running());
-    auto exchange = [&](AppContext& app, bool read) {
-        app.port.portName = sim.device();
-        QtLinkHost host(app);
-        static_cast<test::FakeDialogs&>(app.dialogs).answer(Answer::OK);
-        ASSERT_TRUE(read ? BeginRead(app, host.engine(), host, PortNaming::DeviceNames)
-                         : BeginWrite(app, host.engine(), host, PortNaming::DeviceNames));
-        FrmProgress progress(host, app.UiLanguage);
-        progress.runModal();
-    };
-    exchange(*opened.app, false);
+    test::RunRadioExchange(*opened.app, opened.dialogs, sim.device(), false);
     test::AppFixture back;
     MakeDefaultDocument(*back.app);
-    exchange(*back.app, true);
+    test::RunRadioExchange(*back.app, back.dialogs, sim.device(), true);
     const RadioSettings& b = back.app->Live.Settings;
     for (int i = 1; i <= 41; ++i) {
         EXPECT_EQ(b.Broadcast[i].Used == 1, set.Broadcast[i].Used == 1) << i;
