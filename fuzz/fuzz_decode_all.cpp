@@ -14,15 +14,6 @@ using namespace rv38::fuzz;
 
 namespace {
 
-const Document& startDocument() {
-    static const Document doc = [] {
-        FuzzDialogs dialogs;
-        AppContext app(dialogs, ScratchPaths());
-        StartUp(app);
-        return app.Live;
-    }();
-    return doc;
-}
 
 void checkDecoded(const Document& doc) {
     CHECK(CountsAgree(doc));
@@ -46,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     RadioImage input;
     std::copy_n(data, std::min(size, input.bytes.size()), input.bytes.begin());
 
-    Document first = startDocument();
+    Document first = StartDocument();
     DecodeDocument(input, first);
     checkDecoded(first);
     const RadioImage once = encoded(input, first);
 
     // What a write sends, read back and written again, is the same image: the first
     // decoding already gave the canonical form.
-    Document second = startDocument();
+    Document second = StartDocument();
     DecodeDocument(once, second);
     checkDecoded(second);
     const RadioImage twice = encoded(input, second);

@@ -35,22 +35,13 @@ constexpr int kBlock = static_cast<int>(memmap::kBlockSize);
 // Enough for any state to reach the end once nothing answers and every question is refused.
 constexpr int kDrainSteps = 20;
 
-const Document& startDocument() {
-    static const Document doc = [] {
-        FuzzDialogs dialogs;
-        AppContext app(dialogs, ScratchPaths());
-        StartUp(app);
-        return app.Live;
-    }();
-    return doc;
-}
 
 // What the radio holds before the exchange: the start-up document as a write would send it.
 const RadioImage& radioMemory() {
     static const RadioImage image = [] {
         RadioImage img;
         img.Prepare();
-        EncodeAll(startDocument(), img);
+        EncodeAll(StartDocument(), img);
         return img;
     }();
     return image;
@@ -234,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     app.CurrentFileName = "club.dat";
     app.Untitled = false;
     // The start-up document is both the live one and the snapshot.
-    CHECK(SameDocument(app.Live, startDocument()) && SameDocument(app.Snapshot, startDocument()));
+    CHECK(SameDocument(app.Live, StartDocument()) && SameDocument(app.Snapshot, StartDocument()));
 
     bool draining = false;
     dialogs.chooser = [&](const MessageRequest& request) {
@@ -306,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CHECK(!host.progressOpen);
     CHECK(!host.timerRunning);
 
-    CHECK(SameDocument(app.Snapshot, startDocument()));
+    CHECK(SameDocument(app.Snapshot, StartDocument()));
     if (host.success) {
         // Only a radio that identified itself as the expected model with a version this
         // software handles gets this far.
@@ -323,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         CHECK(app.BandText == BandTextOf(app.Live.Settings.WorkBand));
     } else {
         CHECK(!host.decodedOnce);
-        CHECK(SameDocument(app.Live, startDocument()));
+        CHECK(SameDocument(app.Live, StartDocument()));
         CHECK(app.CurrentFileName == "club.dat");
         CHECK(!app.Untitled);
     }

@@ -150,6 +150,17 @@ inline void StartUp(AppContext& app) {
     PackSnapshot(app);
 }
 
+// The start-up document, made once.
+inline const Document& StartDocument() {
+    static const Document doc = [] {
+        FuzzDialogs dialogs;
+        AppContext app(dialogs, ScratchPaths());
+        StartUp(app);
+        return app.Live;
+    }();
+    return doc;
+}
+
 // Settings equality where a NaN weather frequency equals a NaN of the same bits (a file
 // can hold one, and it never compares equal to itself).
 inline bool SameSettings(const RadioSettings& a, const RadioSettings& b) {

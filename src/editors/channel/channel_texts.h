@@ -48,7 +48,6 @@ inline constexpr std::string_view kChFreqHeader = "CH Freq";
 inline constexpr std::string_view kVfoFreqHeader = "VFO Freq";
 inline constexpr std::string_view kMemFreqHeader = "MEM Freq";
 inline constexpr std::string_view kDetailsTitle = "More Information -- CH ";
-inline constexpr std::array<std::string_view, 6> kAllModes = {"FM", "AM", "USB", "LSB", "PA", "CW"};
 inline constexpr std::array<std::string_view, 3> kRepeaterEntries = {"", "+", "-"};  // entry 0 from the Off/On list
 
 }  // namespace rv38

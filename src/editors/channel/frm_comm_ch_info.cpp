@@ -148,7 +148,7 @@ frmCommChInfo::frmCommChInfo(AppContext& app, QWidget* parent) : QWidget(parent)
     connect(CommandClose, &QPushButton::clicked, this, &QWidget::close);
     Combo4 = list(this, "Combo4");
     Combo4->hide();
-    for (auto mode : kAllModes) Combo4->addItem(qs(mode));
+    for (int code = 0; code <= 5; ++code) Combo4->addItem(QString::fromStdString(ModeText(code)));
     CommandCheckBand = new QPushButton(this);
     CommandCHInfoEdit = new QPushButton(this);
     CommandHelp = new QPushButton(this);
@@ -596,9 +596,8 @@ void frmCommChInfo::InitValidComboList() {
         Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(-1);
     };
     auto mode = [&](int i, int value) {
-        const QString text = value >= 0 && value < static_cast<int>(kAllModes.size())
-                                 ? qs(kAllModes[static_cast<std::size_t>(value)])
-                                 : QString();
+        // A code outside the full mode list selects nothing.
+        const QString text = value >= 0 && value <= 5 ? QString::fromStdString(ModeText(value)) : QString();
         Combo1[static_cast<std::size_t>(i)]->setCurrentIndex(Combo1[static_cast<std::size_t>(i)]->findText(text));
     };
     fill(0);
@@ -642,9 +641,7 @@ void frmCommChInfo::Combo1_Click(int index) {
         case 4: o.DwCh2[b][g] = GetCHID(text); break;
         case 2:
         case 5: {
-            const auto it = std::find(kAllModes.begin(), kAllModes.end(), text);
-            const int16_t code = static_cast<int16_t>(it == kAllModes.end() ? 0 : it - kAllModes.begin());
-            (index == 2 ? o.EmgMode1 : o.EmgMode2)[b][g] = code;
+            (index == 2 ? o.EmgMode1 : o.EmgMode2)[b][g] = ModeCode(text);
             break;
         }
         case 6: {

@@ -51,7 +51,6 @@ void writeField(RadioSettings& s, const Field& f, int value) {
 // same English word in both languages.
 constexpr LabelTable kOffEntry{{"", "Off", "关"}};
 
-constexpr std::string_view kFullModes[] = {"FM", "AM", "USB", "LSB", "PA", "CW"};
 
 Entries numbers(int first, int last, int step = 1, std::string_view suffix = {}) {
     Entries out;
@@ -298,7 +297,7 @@ int ShownOption(const OptionControl& control, const RadioSettings& settings,
             // A code outside the mode list counts as FM; PA has no entry in the dual-watch
             // lists, so a stored PA shows the first entry there.
             const int code = readField(settings, def->field);
-            position = positionOf(entries, kFullModes[code >= 0 && code <= 5 ? code : 0]);
+            position = positionOf(entries, ModeText(code));
             break;
         }
         case OptionKind::PublicRoger: {
