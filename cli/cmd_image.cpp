@@ -22,8 +22,9 @@ int CommandEncode(const Args& args) {
     image.Prepare();
     EncodeAll(app.Live, image);
     const FileWrite out[] = {{args[1], image.bytes}};
-    if (!WriteFilesAtomically(out)) {
-        std::cerr << app.message(Msg::FileError) << std::endl;
+    FileFailure failure;
+    if (!WriteFilesAtomically(out, &failure)) {
+        std::cerr << app.message(Msg::FileError) << "\n" << FailureDetail(failure) << std::endl;
         return kExitFailed;
     }
     return kExitOk;
@@ -31,10 +32,15 @@ int CommandEncode(const Args& args) {
 
 int CommandDecode(const Args& args) {
     if (args.size() != 3) return Usage("rv38-cli decode IN.img BASE.dat OUT.dat");
-    const auto bytes = ReadFileBytes(args[0], memmap::kImageSize + 1);
-    if (!bytes || bytes->size() != memmap::kImageSize) {
-        std::cerr << args[0] << ": " << (bytes ? "not a radio image (it must be exactly " : "cannot be read (a radio image has ")
-                  << memmap::kImageSize << " bytes)" << std::endl;
+    FileFailure failure;
+    const auto bytes = ReadFileBytes(args[0], memmap::kImageSize + 1, &failure);
+    if (!bytes) {
+        std::cerr << FailureDetail(failure) << std::endl;
+        return kExitRefused;
+    }
+    if (bytes->size() != memmap::kImageSize) {
+        std::cerr << args[0] << ": not a radio image (it must be exactly " << memmap::kImageSize << " bytes)"
+                  << std::endl;
         return kExitRefused;
     }
     CliSession session;

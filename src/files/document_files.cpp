@@ -12,8 +12,11 @@
 namespace rv38 {
 
 std::string ChannelFileOf(std::string_view dataFile) {
-    if (dataFile.size() < 3) return std::string(dataFile) + ".fre";
-    return std::string(dataFile.substr(0, dataFile.size() - 3)) + "fre";
+    // Only the file name's own extension is replaced: "club.dat" -> "club.fre",
+    // "myradio" -> "myradio.fre", and a dot in a folder name is left alone.
+    std::filesystem::path path{std::string(dataFile)};
+    path.replace_extension(".fre");
+    return path.string();
 }
 
 void ApplyModelLoadRules(AppContext& app) {
@@ -52,6 +55,9 @@ void UnpackSnapshot(AppContext& app) {
 }
 
 bool SaveDataFile(AppContext& app) {
+    // The snapshot becomes what was written only once it is on disk: a failed save must
+    // leave the document counting as modified, or the next question would not be asked.
+    Document previous = app.Snapshot;
     PackSnapshot(app);
     const Bytes data = EncodeDataFile(app.Snapshot);
     const Bytes channels = EncodeChannelFile(app.Snapshot);
@@ -59,8 +65,11 @@ bool SaveDataFile(AppContext& app) {
         {app.CurrentFileName, data},
         {ChannelFileOf(app.CurrentFileName), channels},
     };
-    if (!WriteFilesAtomically(files)) {
-        app.dialogs.message(app.message(Msg::FileError));
+    FileFailure failure;
+    if (!WriteFilesAtomically(files, &failure)) {
+        app.Snapshot = std::move(previous);
+        app.dialogs.message(MessageRequest{app.message(Msg::FileError), Buttons::OK, Icon::None,
+                                           FailureDetail(failure)});
         return false;
     }
     app.Untitled = false;
@@ -70,16 +79,26 @@ bool SaveDataFile(AppContext& app) {
 
 namespace {
 
+// Why a file that could be read is still refused.
+constexpr const char* kShortFile = "shorter than a data file";
+constexpr const char* kCountsOutOfRange = "a channel count is out of range";
+
 // Reads a data file and its channel file into a document; nothing when the data file
 // cannot be read, is shorter than a record or has a group count no group can hold.
-std::optional<Document> readDocument(const std::filesystem::path& dataFile) {
-    const auto data = ReadFileBytes(dataFile, layout::kDataFileSize);
+std::optional<Document> readDocument(const std::filesystem::path& dataFile, FileFailure* failure = nullptr) {
+    const auto data = ReadFileBytes(dataFile, layout::kDataFileSize, failure);
     if (!data) return std::nullopt;
     auto settings = DecodeSettingsRecord(*data);
-    if (!settings) return std::nullopt;
+    if (!settings) {
+        if (failure) *failure = FileFailure{dataFile, kShortFile};
+        return std::nullopt;
+    }
     for (const auto& bank : settings->ChCount) {
         for (int16_t count : bank) {
-            if (!IsChannelCountInRange(count)) return std::nullopt;
+            if (!IsChannelCountInRange(count)) {
+                if (failure) *failure = FileFailure{dataFile, kCountsOutOfRange};
+                return std::nullopt;
+            }
         }
     }
     Document doc;
@@ -95,12 +114,14 @@ std::optional<Document> readDocument(const std::filesystem::path& dataFile) {
 
 OpenResult OpenDataFile(AppContext& app) {
     const std::filesystem::path path = app.CurrentFileName;
+    FileFailure failure;
     auto fileError = [&] {
-        app.dialogs.message(app.message(Msg::FileError));
+        app.dialogs.message(
+            MessageRequest{app.message(Msg::FileError), Buttons::OK, Icon::None, FailureDetail(failure)});
         return OpenResult::FileError;
     };
 
-    const auto head = ReadFileBytes(path, 4);
+    const auto head = ReadFileBytes(path, 4, &failure);
     if (!head) return fileError();
     const std::string version = TrimAtNul(FixedText<4>(std::string(head->begin(), head->end())).str());
     if (!IsValidDataVersion(version)) {
@@ -117,13 +138,16 @@ OpenResult OpenDataFile(AppContext& app) {
 
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error) return fileError();
+    if (error) {
+        failure = FileFailure{path, error.message()};
+        return fileError();
+    }
     if (size != layout::kDataFileSize) {
         app.dialogs.message(app.message(Msg::FailToStartVersion));
         return OpenResult::WrongSize;
     }
 
-    auto doc = readDocument(path);
+    auto doc = readDocument(path, &failure);
     if (!doc) return fileError();
     doc->Settings.DataVersion = kOwnVersion;
     app.Snapshot = std::move(*doc);

@@ -1,5 +1,6 @@
 #include "files/file_io.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -7,10 +8,28 @@
 
 namespace rv38 {
 
+namespace {
+
+std::string systemReason(int code) { return std::generic_category().message(code); }
+
+// Records the first failure only: later clean-up errors do not hide the cause.
+void fail(FileFailure* failure, const std::filesystem::path& path, std::string reason) {
+    if (failure && failure->reason.empty()) *failure = FileFailure{path, std::move(reason)};
+}
+
+}  // namespace
+
+std::string FailureDetail(const FileFailure& failure) {
+    return failure.path.string() + ": " + failure.reason;
+}
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                  std::size_t maxBytes) {
+                                                  std::size_t maxBytes, FileFailure* failure) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
+    if (!file) {
+        fail(failure, path, systemReason(errno));
+        return std::nullopt;
+    }
     std::vector<uint8_t> bytes;
     uint8_t buffer[8192];
     bool failed = false;
@@ -20,6 +39,7 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& p
         bytes.insert(bytes.end(), buffer, buffer + got);
         if (got < want) {
             failed = std::ferror(file) != 0;
+            if (failed) fail(failure, path, systemReason(errno));
             break;
         }
     }
@@ -37,33 +57,46 @@ std::FILE* createTemporary(const std::filesystem::path& target, std::filesystem:
         name = target;
         name += ".tmp" + std::to_string(random() % 1000000);
         if (std::FILE* file = std::fopen(name.c_str(), "wbx")) return file;
+        if (errno != EEXIST) break;  // no permission, no such folder, ...: another name won't help
     }
     return nullptr;
 }
 
-bool writeTemporary(const FileWrite& write, std::filesystem::path& temporary) {
+bool writeTemporary(const FileWrite& write, std::filesystem::path& temporary, FileFailure* failure) {
     std::FILE* file = createTemporary(write.target, temporary);
     if (!file) {
+        fail(failure, write.target, systemReason(errno));
         temporary.clear();
         return false;
     }
     bool ok = write.bytes.empty() ||
               std::fwrite(write.bytes.data(), 1, write.bytes.size(), file) == write.bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    if (!ok) fail(failure, write.target, systemReason(errno));
+    if (std::fflush(file) != 0) {
+        fail(failure, write.target, systemReason(errno));
+        ok = false;
+    }
+    if (std::fclose(file) != 0) {
+        fail(failure, write.target, systemReason(errno));
+        ok = false;
+    }
     return ok;
 }
 
 // Keeps the current content of a target under a fresh name until the whole write has
 // succeeded (a hard link where the file system has them, a copy otherwise).
-bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& backup) {
+bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& backup,
+                  FileFailure* failure) {
     std::error_code error;
     if (!std::filesystem::exists(target, error)) {
         backup.clear();
         return true;
     }
     std::FILE* reserved = createTemporary(target, backup);
-    if (!reserved) return false;
+    if (!reserved) {
+        fail(failure, target, systemReason(errno));
+        return false;
+    }
     std::fclose(reserved);
     std::filesystem::remove(backup, error);
     std::filesystem::create_hard_link(target, backup, error);
@@ -71,6 +104,7 @@ bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& ba
         std::filesystem::copy_file(target, backup, error);
     }
     if (error) {
+        fail(failure, target, error.message());
         std::filesystem::remove(backup, error);
         backup.clear();
         return false;
@@ -80,19 +114,20 @@ bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& ba
 
 }  // namespace
 
-bool WriteFilesAtomically(std::span<const FileWrite> files) {
+bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure) {
     const std::size_t n = files.size();
     std::vector<std::filesystem::path> temporaries(n);
     std::vector<std::filesystem::path> backups(n);
     std::error_code error;
     bool ok = true;
-    for (std::size_t i = 0; i < n && ok; ++i) ok = writeTemporary(files[i], temporaries[i]);
-    for (std::size_t i = 0; i < n && ok; ++i) ok = keepPrevious(files[i].target, backups[i]);
+    for (std::size_t i = 0; i < n && ok; ++i) ok = writeTemporary(files[i], temporaries[i], failure);
+    for (std::size_t i = 0; i < n && ok; ++i) ok = keepPrevious(files[i].target, backups[i], failure);
 
     std::size_t committed = 0;
     for (; committed < n && ok; ++committed) {
         std::filesystem::rename(temporaries[committed], files[committed].target, error);
         if (error) {
+            fail(failure, files[committed].target, error.message());
             ok = false;
             break;
         }

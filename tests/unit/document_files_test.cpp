@@ -52,6 +52,10 @@ TEST(DocumentFiles, ChannelFileName) {
     EXPECT_EQ(ChannelFileOf("new.dat"), "new.fre");
     EXPECT_EQ(ChannelFileOf("x.DAT"), "x.fre");
     EXPECT_EQ(ChannelFileOf("ab"), "ab.fre");
+    // The extension is replaced, whatever its length; folder names are left alone.
+    EXPECT_EQ(ChannelFileOf("myradio"), "myradio.fre");
+    EXPECT_EQ(ChannelFileOf("/home/op/radio.v2/club"), "/home/op/radio.v2/club.fre");
+    EXPECT_EQ(ChannelFileOf("club.data"), "club.fre");
 }
 
 TEST(DocumentFiles, SaveThenOpenGivesBackEveryField) {
@@ -176,6 +180,16 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
     missing.app->CurrentFileName = missing.file("nothing.dat");
     EXPECT_EQ(OpenDataFile(*missing.app), OpenResult::FileError);
     EXPECT_EQ(missing.dialogs.texts(), std::vector<std::string>{"file error."});
+    // The message keeps its text; the detail says which file and why.
+    EXPECT_EQ(missing.dialogs.shown[0].detail, missing.file("nothing.dat") + ": No such file or directory");
+
+    AppFixture counts;
+    Bytes bytes = good;
+    setCount(0, 3, -1)(bytes);
+    writeBytes(counts.file("bad.dat"), bytes);
+    counts.app->CurrentFileName = counts.file("bad.dat");
+    EXPECT_EQ(OpenDataFile(*counts.app), OpenResult::FileError);
+    EXPECT_EQ(counts.dialogs.shown.at(0).detail, counts.file("bad.dat") + ": a channel count is out of range");
 }
 
 TEST(DocumentFiles, OtherVersionAsksAndStartsTheMatchingSoftware) {
