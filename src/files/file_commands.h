@@ -22,6 +22,9 @@ public:
     // A document was opened from a file: channel window shown, caption rebuilt, labels and
     // tree applied, windows cascaded.
     virtual void DocumentOpened() = 0;
+    // Stores into the document whatever is still being typed in an editor window, so that
+    // the modified check and a save see it. Runs first in every command here.
+    virtual void StoreOpenEdits() {}
 };
 
 // The text after the last path separator ('\' or '/'), or the whole path without one.
@@ -31,27 +34,33 @@ std::string FileTitleOf(std::string_view path);
 // in slot order; 0 when there is none.
 int FindChannelByNumber(const Document& doc, int number, int bank, int group);
 
-// True when the live document differs from the saved snapshot in any of the compared
-// items (channels of groups 1..12 and their counts, model identity, per-group data of
-// groups 1..12, the compared option values, AsqLevel, AdjustType, TxOffset, RssiCal and the
-// tone sequences). Everything else does not count as a change.
+// True when anything a save would write differs from the saved snapshot (the state last
+// saved or opened), except the values that only follow what the windows show: the cursor
+// positions (CurrentPos), the shown band (WorkBand) and the data version.
 bool IsModified(const AppContext& app);
+
+// The name a document is saved under: ".dat" appended unless the name already ends in it
+// (in any letter case).
+std::string WithDataExtension(std::string_view name);
 
 // File > New: asks "All data will be cleared." (OK/Cancel, warning); OK loads the default
 // document. Returns whether it did.
 bool mnuFileNew_Click(AppContext& app, ShellHost& host);
-// The toolbar's New and Setup > Initial Setting: the default document at once.
-void LoadNewDocWithoutQuestion(ShellHost& host);
+// The toolbar's New and Setup > Initial Setting: the default document, after the save
+// question when the document is modified (Cancel, or a failed save, stops it). Returns
+// whether the default document was loaded.
+bool LoadNewDocAfterQuestion(AppContext& app, ShellHost& host);
 // File > Open: optional save of a modified document, the open dialog, then the checked
 // open. A refused or failed open restores the previous file name and keeps the document.
 bool mnuFileOpen_Click(AppContext& app, ShellHost& host);
 // File > Save: Save As for an untitled document, otherwise the overwrite question.
 bool mnuFileSave_Click(AppContext& app, ShellHost& host);
-// File > Save As: the save dialog preset with the current file name.
+// File > Save As: the save dialog preset with the current file name; a name without ".dat"
+// gets it. A failed save keeps the previous name.
 bool mnuFileSaveAs_Click(AppContext& app, ShellHost& host);
 // Closing the main window: the save question for a modified document. False when the user
-// cancelled and the window must stay open.
-bool QueryCloseMain(AppContext& app);
+// cancelled, or the save failed, and the window must stay open.
+bool QueryCloseMain(AppContext& app, ShellHost& host);
 
 // The file dialogs' filter text for the current language ("Data File (*.dat)").
 std::string DataFileFilter(int language);

@@ -36,6 +36,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_set_language.h"
 #include "shell/main_texts.h"
+#include "shell/text_util.h"
 #include "shell/window_placement.h"
 
 namespace rv38 {
@@ -51,6 +52,11 @@ struct TreeEntry {
 };
 constexpr TreeEntry kTreeEntries[] = {
     {"N1", ChildKind::Channel}, {"N2", ChildKind::Options}, {"N12", ChildKind::Tones}, {"N13", ChildKind::Weather}};
+
+// A menu caption without its accelerator marker, for the tree and the tooltips.
+QString withoutAccelerator(const QString& caption) {
+    return QString::fromStdString(WithoutAccelerator(caption.toStdString()));
+}
 
 const char* kindName(ChildKind kind) {
     switch (kind) {
@@ -120,11 +126,19 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     });
     setChildFactory(ChildKind::Weather, [](frmMain& main) -> QWidget* { return new FrmTVCH(main.app()); });
     // The write command first lets the editors store what is still being typed.
-    radio_->commitPendingEdits = [this] {
-        if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->SaveShowGridData();
-        if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->commitTextBoxes();
-        if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(ChildKind::Weather))) weather->Save_TVChannel();
-    };
+    radio_->commitPendingEdits = [this] { StoreOpenEdits(); };
+}
+
+void frmMain::StoreOpenEdits() {
+    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->SaveShowGridData();
+    if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->commitTextBoxes();
+    if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(ChildKind::Weather))) weather->Save_TVChannel();
+}
+
+void frmMain::readFromRadio() {
+    // A read replaces the document; what is still being typed goes into the one it replaces.
+    StoreOpenEdits();
+    radio_->mnuReadFromRadio_Click();
 }
 
 frmMain::~frmMain() {
@@ -167,7 +181,7 @@ void frmMain::buildMenus() {
     addEntry(edit, "mnuToneTips", [this] { ShowChildWindow(ChildKind::Tones); });
 
     QMenu* program = addMenu("mnuProgram");
-    addEntry(program, "mnuReadFromRadio", [this] { radio_->mnuReadFromRadio_Click(); });
+    addEntry(program, "mnuReadFromRadio", [this] { readFromRadio(); });
     addEntry(program, "mnuWriteToRadio", [this] { radio_->mnuWriteToRadio_Click(); });
     QAction* batch = addEntry(program, "mnuMWriteToRadio", [] {});  // no behaviour of its own
     batch->setText(qs(kBatchWriteCaption));
@@ -176,7 +190,7 @@ void frmMain::buildMenus() {
     QMenu* setup = addMenu("mnuSet");
     addEntry(setup, "mnuComm", [this] { showPortWindow(); });
     addEntry(setup, "mnuLanguage", [this] { showLanguageWindow(); });
-    addEntry(setup, "MnuInitial", [this] { LoadNewDocWithoutQuestion(*this); });
+    addEntry(setup, "MnuInitial", [this] { LoadNewDocAfterQuestion(app_, *this); });
 
     QMenu* view = addMenu("mnuView");
     QAction* tree = addEntry(view, "mnuTreeView", [this] {
@@ -253,10 +267,10 @@ void frmMain::buildToolbar() {
 }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
-    if (key == "新建") LoadNewDocWithoutQuestion(*this);
+    if (key == "新建") LoadNewDocAfterQuestion(app_, *this);
     else if (key == "打开") mnuFileOpen_Click(app_, *this);
     else if (key == "保存") mnuFileSave_Click(app_, *this);
-    else if (key == "ReadRadio") radio_->mnuReadFromRadio_Click();
+    else if (key == "ReadRadio") readFromRadio();
     else if (key == "CommSet") showPortWindow();
     else if (key == "WriteRadio") radio_->mnuWriteToRadio_Click();
     else if (key == "About") showAbout();
@@ -297,7 +311,10 @@ void frmMain::buildTreePane() {
 
     CommandMove = new QPushButton;
     CommandMove->setObjectName("CommandMove");
-    CommandMove->setFixedWidth(5);
+    CommandMove->setFixedWidth(6);
+    // The whole height of the pane is the handle, not a button-high strip of it.
+    CommandMove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    CommandMove->setMinimumHeight(0);
     CommandMove->setFocusPolicy(Qt::NoFocus);
     CommandMove->setCursor(Qt::SizeHorCursor);
     CommandMove->setFlat(true);
@@ -366,6 +383,21 @@ void frmMain::Form_Load() {
     ApplyLanguage();
     BuildTree();
     LoadNewDoc();
+    fitPending_ = !placementStored_;
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Once shown, the sizes of the frame and its parts are known: the window is fitted to
+    // the channel window when nothing was stored, and kept on the screen frame and all.
+    if (fitPending_) {
+        fitPending_ = false;
+        fitChannelWindow();
+    }
+    if (!placedWithFrame_) {
+        placedWithFrame_ = true;
+        placeOnScreen(geometry());
+    }
 }
 
 QString frmMain::Caption() const {
@@ -392,7 +424,7 @@ void frmMain::ApplyLanguage() {
     menu["mnuToneTips"]->setText(QString::fromStdString(LabelById(kToneMenuLabelId, language)));
     for (const auto& b : kToolButtons) {
         if (b.tooltipFrom.empty()) continue;
-        buttons[qs(b.key)]->setToolTip(menu[qs(b.tooltipFrom)]->text());
+        buttons[qs(b.key)]->setToolTip(withoutAccelerator(menu[qs(b.tooltipFrom)]->text()));
     }
 }
 
@@ -401,10 +433,10 @@ void frmMain::BuildTree() {
     auto* root = new QTreeWidgetItem(TreeView1, {Label1->text()});
     root->setData(0, Qt::UserRole, "N0");
     const std::map<ChildKind, QString> texts = {
-        {ChildKind::Channel, menu["mnuChannelInfo"]->text()},
-        {ChildKind::Options, menu["mnuOptFeature"]->text()},
-        {ChildKind::Tones, QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage))},
-        {ChildKind::Weather, menu["mnuTVChannel"]->text()},
+        {ChildKind::Channel, withoutAccelerator(menu["mnuChannelInfo"]->text())},
+        {ChildKind::Options, withoutAccelerator(menu["mnuOptFeature"]->text())},
+        {ChildKind::Tones, withoutAccelerator(QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage)))},
+        {ChildKind::Weather, withoutAccelerator(menu["mnuTVChannel"]->text())},
     };
     for (const auto& entry : kTreeEntries) {
         auto* item = new QTreeWidgetItem(root, {texts.at(entry.kind)});
@@ -462,11 +494,20 @@ QWidget* frmMain::childWindow(ChildKind kind) const {
 }
 
 QWidget* frmMain::ShowChildWindow(ChildKind kind) {
-    // A window being closed is already hidden, though not yet gone.
-    if (auto it = children_.find(kind); it != children_.end() && it->second && !it->second->isHidden()) {
-        mdiArea->setActiveSubWindow(it->second);
-        it->second->widget()->setFocus();
-        return it->second->widget();
+    if (auto it = children_.find(kind); it != children_.end()) {
+        QPointer<QMdiSubWindow> sub = it->second;
+        // A window being closed is already hidden, though not yet gone; a frame whose editor
+        // is gone is of no use either: both are replaced by a new window.
+        if (sub && !sub->isHidden() && sub->widget()) {
+            mdiArea->setActiveSubWindow(sub);
+            sub->widget()->setFocus();
+            return sub->widget();
+        }
+        children_.erase(it);
+        if (sub && mdiArea->subWindowList().contains(sub)) {
+            mdiArea->removeSubWindow(sub);
+            sub->deleteLater();
+        }
     }
     QWidget* window = nullptr;
     if (auto f = factories_.find(kind); f != factories_.end() && f->second) window = f->second(*this);
@@ -537,6 +578,7 @@ void frmMain::DocumentOpened() {
 
 void frmMain::CheckLanguage() {
     if (app_.UiLanguage == app_.ShownLanguage) return;
+    StoreOpenEdits();
     app_.ShownLanguage = app_.UiLanguage;
     Change_Language();
     CloseChildWindows();
@@ -566,13 +608,46 @@ void frmMain::restorePlacement() {
     QSettings store;
     store.beginGroup(kPlacementSection);
     std::optional<std::string> values[4];
+    placementStored_ = false;
     for (int i = 0; i < 4; ++i) {
-        if (store.contains(kPlacementKeys[i])) values[i] = store.value(kPlacementKeys[i]).toString().toStdString();
+        if (store.contains(kPlacementKeys[i])) {
+            values[i] = store.value(kPlacementKeys[i]).toString().toStdString();
+            placementStored_ = true;
+        }
     }
     const Placement p = PlacementFromSettings(values);
     const double dpi = dpiOf(this);
-    move(TwipsToPixels(p.left, dpi), TwipsToPixels(p.top, dpi));
-    resize(TwipsToPixels(p.width, dpi), TwipsToPixels(p.height, dpi));
+    placeOnScreen(QRect(TwipsToPixels(p.left, dpi), TwipsToPixels(p.top, dpi), TwipsToPixels(p.width, dpi),
+                        TwipsToPixels(p.height, dpi)));
+}
+
+void frmMain::placeOnScreen(const QRect& wanted) {
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back(ScreenRect{area.x(), area.y(), area.width(), area.height()});
+    }
+    // The frame the window manager adds around the window must fit on the screen as well.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const QRect outer = wanted.marginsAdded(frame);
+    const ScreenRect placed = KeepOnScreen(ScreenRect{outer.x(), outer.y(), outer.width(), outer.height()}, screens);
+    const QRect inner = QRect(placed.x, placed.y, placed.width, placed.height).marginsRemoved(frame);
+    move(inner.topLeft() - QPoint(frame.left(), frame.top()));
+    resize(inner.size());
+}
+
+void frmMain::fitChannelWindow() {
+    // Without a stored placement the window opens large enough to show the channel window
+    // whole, as far as the screen allows.
+    const QWidget* channels = childWindow(ChildKind::Channel);
+    if (!channels || !channels->parentWidget()) return;
+    const QWidget* frame = channels->parentWidget();
+    const QSize viewport = mdiArea->contentsRect().size();
+    const int growX = std::max(0, frame->x() + frame->width() - viewport.width());
+    const int growY = std::max(0, frame->y() + frame->height() - viewport.height());
+    if (growX == 0 && growY == 0) return;
+    placeOnScreen(QRect(pos(), size() + QSize(growX, growY)));
 }
 
 void frmMain::storePlacement() {
@@ -586,7 +661,7 @@ void frmMain::storePlacement() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (link_.engine().running() || !QueryCloseMain(app_)) {
+    if (link_.engine().running() || !QueryCloseMain(app_, *this)) {
         event->ignore();
         return;
     }

@@ -55,6 +55,8 @@ public:
     QtSpeaker* speaker() const { return speaker_; }
     void LoadNewDoc() override;
     void DocumentOpened() override;
+    // Every open editor stores the edit still being typed.
+    void StoreOpenEdits() override;
     void ApplyLanguage();
     void BuildTree();
     void Change_Language();
@@ -88,6 +90,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -99,11 +102,14 @@ private:
     void updateCaption();
     void updateClock();
     void restorePlacement();
+    void placeOnScreen(const QRect& wanted);
+    void fitChannelWindow();
     void storePlacement();
     void fillWindowMenu();
     void showPortWindow();
     void showLanguageWindow();
     void showAbout();
+    void readFromRadio();
     QString childCaption(ChildKind kind) const;
 
     AppContext& app_;
@@ -116,6 +122,9 @@ private:
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QTimer* clock_ = nullptr;
+    bool placementStored_ = false;
+    bool fitPending_ = false;
+    bool placedWithFrame_ = false;
     std::map<ChildKind, ChildFactory> factories_;
     std::map<ChildKind, QPointer<QMdiSubWindow>> children_;
 };

@@ -109,4 +109,23 @@ std::string FormatFixed(double value, int decimals) {
     return text;
 }
 
+std::string WithoutAccelerator(std::string_view caption) {
+    // "(&C)" at the end: the letter only repeats the key, so the brackets go with it.
+    if (caption.size() >= 4 && caption.back() == ')' && caption[caption.size() - 4] == '(' &&
+        caption[caption.size() - 3] == '&' && caption[caption.size() - 2] != '&') {
+        caption.remove_suffix(4);
+    }
+    std::string out;
+    out.reserve(caption.size());
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] != '&') {
+            out += caption[i];
+        } else if (i + 1 < caption.size() && caption[i + 1] == '&') {
+            out += '&';
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace rv38

@@ -26,4 +26,9 @@ std::optional<int16_t> ParseInt16(std::string_view text);
 // ("#0.0000" for decimals = 4); at least one integer digit.
 std::string FormatFixed(double value, int decimals);
 
+// A menu caption as plain text: without the accelerator marker, whether it stands in the
+// word ("&Channel Information" -> "Channel Information") or in brackets at the end
+// ("信道信息(&C)" -> "信道信息"); "&&" stands for a literal "&".
+std::string WithoutAccelerator(std::string_view caption);
+
 }  // namespace rv38

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rv38 {
 
@@ -21,6 +22,21 @@ inline constexpr const char* kPlacementKeys[4] = {"MainLeft", "MainTop", "MainWi
 // width or height below 1500 twips (about an inch) would leave no usable window and is
 // taken as missing too.
 Placement PlacementFromSettings(const std::optional<std::string> values[4]);
+
+// A rectangle on the desktop, in pixels.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// Where a window goes so that the user can see and reach it: on the screen it overlaps most
+// (the first screen when it overlaps none, as after a monitor was removed), no larger than
+// that screen's free area and moved inside it. `screens` are the screens' available areas;
+// with none the window stays as it is.
+ScreenRect KeepOnScreen(ScreenRect window, const std::vector<ScreenRect>& screens);
 
 inline int TwipsToPixels(int twips, double dotsPerInch) {
     return static_cast<int>(twips * dotsPerInch / 1440.0 + 0.5);

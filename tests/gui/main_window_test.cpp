@@ -9,13 +9,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <fstream>
@@ -24,7 +29,10 @@
 #include "files/document_files.h"
 #include "model/default_document.h"
 #include "platform/qt_link_host.h"
+#include "editors/channel/frm_comm_ch_info.h"
 #include "editors/options/frm_opt_features.h"
+#include "editors/tones/frm_tone_tips.h"
+#include "editors/weather/frm_tvch.h"
 #include "shell/frm_main.h"
 #include "shell/window_placement.h"
 #include "support/app_fixture.h"
@@ -79,6 +87,18 @@ struct MainWindow : ::testing::Test {
         for (QMdiSubWindow* sub : window->mdiArea->subWindowList()) titles << sub->widget()->objectName();
         return titles;
     }
+    // A click on a tree entry where the user sees it.
+    void clickTree(const QString& key) {
+        QTreeWidgetItem* item = treeItem(key);
+        const QRect rect = window->TreeView1->visualItemRect(item);
+        ASSERT_TRUE(rect.isValid()) << key.toStdString();
+        QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // Lets windows closed with deleteLater go.
+    static void settle() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     QTreeWidgetItem* treeItem(const QString& key) {
         QTreeWidgetItem* root = window->TreeView1->topLevelItem(0);
         if (key == "N0") return root;
@@ -126,10 +146,11 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusToolbarTreeAndChannelWindow) {
         const char* tooltip;
     };
     const Button buttons[] = {
-        {"新建", "New", "&New"},           {"打开", "Open", "&Open"},
-        {"保存", "Save", "&Save"},         {"ReadRadio", "Read", "&Read from Radio"},
-        {"CommSet", "Comm", "&Communication Port"}, {"WriteRadio", "Write", "&Write to Radio"},
-        {"About", "Help", "&About RV38"},
+        // The tooltips are the menu captions without their accelerator marker.
+        {"新建", "New", "New"},           {"打开", "Open", "Open"},
+        {"保存", "Save", "Save"},         {"ReadRadio", "Read", "Read from Radio"},
+        {"CommSet", "Comm", "Communication Port"}, {"WriteRadio", "Write", "Write to Radio"},
+        {"About", "Help", "About RV38"},
     };
     for (const auto& b : buttons) {
         QAction* button = window->buttons.at(QString::fromUtf8(b.key));
@@ -146,7 +167,7 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusToolbarTreeAndChannelWindow) {
     EXPECT_TRUE(root->isExpanded());
     QStringList texts;
     for (int i = 0; i < root->childCount(); ++i) texts << root->child(i)->text(0);
-    EXPECT_EQ(texts, (QStringList{"&Channel Information", "&Option Features", "Roger Beep", "&Weather Channel"}));
+    EXPECT_EQ(texts, (QStringList{"Channel Information", "Option Features", "Roger Beep", "Weather Channel"}));
 
     // Status bar: the port, the hidden band panel, date and time.
     EXPECT_EQ(window->StatusPanel[3]->text(), "COM -");
@@ -174,18 +195,185 @@ TEST_F(MainWindow, TreeAndMenuOpenEachWindowOnceAndBringItToTheFront) {
     EXPECT_TRUE(openWindows().isEmpty());
 }
 
-TEST_F(MainWindow, NewAsksButTheToolbarsNewDoesNot) {
+// Each editor's own Close button closes the whole child window; the window opens again
+// from the menu and from the tree and takes edits that a save writes.
+TEST_F(MainWindow, EditorsCloseWithTheirOwnButtonAndOpenAgain) {
+    struct Case {
+        ChildKind kind;
+        const char* menuEntry;
+        const char* treeKey;
+        std::function<QPushButton*(QWidget*)> closeButton;
+        std::function<void(QWidget*)> edit;
+        std::function<bool(const Document&)> edited;
+    };
+    const Case cases[] = {
+        {ChildKind::Channel, "mnuChannelInfo", "N1",
+         [](QWidget* w) { return qobject_cast<frmCommChInfo*>(w)->CommandClose; },
+         [](QWidget* w) {
+             auto* c = qobject_cast<frmCommChInfo*>(w);
+             c->MSFlexGrid1->setCurrentCell(2, 0);
+             c->EnterGridEdit();
+             QTest::keyClicks(c->Text1, "28.4");
+             QTest::keyClick(c->Text1, Qt::Key_Return);  // on to the next column
+             QTest::keyClick(c->Text1, Qt::Key_Return);  // on to the next row: stored
+         },
+         [](const Document& d) { return d.Store(1, 1, 3).Valid == 1 && d.Store(1, 1, 3).TxFreq.str() == "284000  "; }},
+        {ChildKind::Options, "mnuOptFeature", "N2",
+         [](QWidget* w) { return qobject_cast<FrmOptFeatures*>(w)->CommandClose; },
+         [](QWidget* w) {
+             auto* o = qobject_cast<FrmOptFeatures*>(w);
+             o->Text5->setFocus();
+             o->Text5->selectAll();
+             QTest::keyClicks(o->Text5, "3");
+             QTest::keyClick(o->Text5, Qt::Key_Return);
+         },
+         [](const Document& d) { return d.Settings.TxOffset == 30000; }},
+        {ChildKind::Tones, "mnuToneTips", "N12",
+         [](QWidget* w) { return qobject_cast<FrmToneTips*>(w)->CommandClose; },
+         [](QWidget* w) {
+             QComboBox* length = qobject_cast<FrmToneTips*>(w)->Combo4[0];
+             length->setFocus();
+             QTest::keyClick(length, Qt::Key_Down);
+         },
+         [](const Document& d) { return d.Settings.Tones[1].Step[1].Length != 0; }},
+        {ChildKind::Weather, "mnuTVChannel", "N13",
+         [](QWidget* w) { return qobject_cast<FrmTVCH*>(w)->CommandClose; },
+         [](QWidget* w) {
+             auto* t = qobject_cast<FrmTVCH*>(w);
+             t->EditCell(3, 1);
+             t->Text1->selectAll();
+             QTest::keyClicks(t->Text1, "162.4");
+             QTest::keyClick(t->Text1, Qt::Key_Return);
+         },
+         [](const Document& d) { return d.Settings.Broadcast[3].Used == 1 && d.Settings.Broadcast[3].Freq == 162.4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuEntry);
+        entry(c.menuEntry)->trigger();
+        QWidget* editor = window->childWindow(c.kind);
+        ASSERT_NE(editor, nullptr);
+        const qsizetype before = window->mdiArea->subWindowList().size();
+        QTest::mouseClick(c.closeButton(editor), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(window->childWindow(c.kind), nullptr);
+        EXPECT_EQ(window->mdiArea->subWindowList().size(), before - 1) << "an empty frame was left";
+
+        entry(c.menuEntry)->trigger();
+        editor = window->childWindow(c.kind);
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseClick(c.closeButton(editor), Qt::LeftButton);
+        settle();
+        clickTree(c.treeKey);
+        clickTree(c.treeKey);  // a second click brings the same window to the front
+        editor = window->childWindow(c.kind);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(window->mdiArea->subWindowList().size(), before);
+        c.edit(editor);
+        EXPECT_TRUE(c.edited(f.app->Live));
+    }
+    const std::string saved = (f.dir.path() / "edited.dat").string();
+    f.dialogs.file(saved);
+    entry("mnuFileSaveAs")->trigger();
+    EXPECT_FALSE(IsModified(*f.app));
+    test::AppFixture other;
+    other.app->CurrentFileName = saved;
+    ASSERT_EQ(OpenDataFile(*other.app), OpenResult::Loaded);
+    for (const Case& c : cases) EXPECT_TRUE(c.edited(other.app->Live)) << c.menuEntry;
+}
+
+// What is still being typed goes into the document before a command asks about it.
+TEST_F(MainWindow, AnEditStillOpenIsStoredBeforeTheSaveQuestion) {
+    auto* channels = qobject_cast<frmCommChInfo*>(window->childWindow(ChildKind::Channel));
+    ASSERT_NE(channels, nullptr);
+    channels->MSFlexGrid1->setCurrentCell(1, 0);
+    channels->EnterGridEdit();
+    QTest::keyClicks(channels->Text1, "29.5");
+    ASSERT_TRUE(channels->Text1->isVisible());
+    entry("mnuTVChannel")->trigger();
+    auto* weather = qobject_cast<FrmTVCH*>(window->childWindow(ChildKind::Weather));
+    weather->EditCell(7, 1);
+    weather->Text1->selectAll();
+    QTest::keyClicks(weather->Text1, "162.5");
+    ASSERT_TRUE(weather->Text1->isVisible());
+
+    // Toolbar New: the question sees both edits; Cancel keeps everything.
+    f.dialogs.answer(Answer::Cancel);
+    QTest::mouseClick(window->tbToolBar->widgetForAction(window->buttons.at("新建")), Qt::LeftButton);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"File has been modify,save it now?"});
+    EXPECT_EQ(f.app->Live.Store(1, 1, 2).TxFreq.str(), "295000  ");
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[7].Freq, 162.5);
+
+    // Exit saves them with Yes.
+    const std::string saved = (f.dir.path() / "exit.dat").string();
+    f.app->CurrentFileName = saved;
+    f.dialogs.answer(Answer::Yes);
+    entry("mnuFileExit")->trigger();
+    EXPECT_FALSE(window->isVisible());
+    test::AppFixture other;
+    other.app->CurrentFileName = saved;
+    ASSERT_EQ(OpenDataFile(*other.app), OpenResult::Loaded);
+    EXPECT_EQ(other.app->Live.Store(1, 1, 2).TxFreq.str(), "295000  ");
+    EXPECT_EQ(other.app->Live.Settings.Broadcast[7].Freq, 162.5);
+    window.reset();
+}
+
+// A failed save on closing keeps the program open with the document.
+TEST_F(MainWindow, AFailedSaveOnClosingKeepsTheWindowOpen) {
+    f.app->Live.Settings.Options.Tot = 9;
+    f.app->CurrentFileName = (f.dir.path() / "no-such-folder" / "club.dat").string();
+    f.dialogs.answer(Answer::Yes);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(f.dialogs.texts().back(), "file error.");
+    EXPECT_FALSE(f.dialogs.shown.back().detail.empty());
+    EXPECT_TRUE(IsModified(*f.app));
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+}
+
+// The splitter is a handle over the pane's whole height.
+TEST_F(MainWindow, TheSplitterSpansThePaneAndDragsAnywhereOnIt) {
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->CommandMove->height(), window->Picture1->height());
+    EXPECT_EQ(window->CommandMove->cursor().shape(), Qt::SizeHorCursor);
+    const int width = window->Picture1->width();
+    const QPoint low(0, window->CommandMove->height() - 10);  // far below a button's height
+    QTest::mousePress(window->CommandMove, Qt::LeftButton, {}, low);
+    QMouseEvent move(QEvent::MouseMove, QPointF(low + QPoint(40, 0)), window->CommandMove->mapToGlobal(QPointF(low + QPoint(40, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->CommandMove, &move);
+    QTest::mouseRelease(window->CommandMove, Qt::LeftButton, {}, low + QPoint(40, 0));
+    EXPECT_EQ(window->Picture1->width(), width + 40);
+}
+
+TEST_F(MainWindow, NewAsksAndSoDoTheToolbarsNewAndInitialSettingWhenModified) {
     f.app->Live.Settings.Options.Tot = 9;
     f.dialogs.answer(Answer::Cancel);
     entry("mnuFileNew")->trigger();
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"All data will be cleared."});
     EXPECT_EQ(f.app->Live.Settings.Options.Tot, 9);
 
+    // The toolbar's New, clicked as the user does, and Setup > Initial Setting ask the save
+    // question first; Cancel keeps the document, No replaces it.
+    QWidget* newButton = window->tbToolBar->widgetForAction(window->buttons.at("新建"));
+    ASSERT_NE(newButton, nullptr);
     f.dialogs.shown.clear();
-    window->tbToolBar_ButtonClick("新建");
-    EXPECT_TRUE(f.dialogs.shown.empty());
+    f.dialogs.answer(Answer::Cancel);
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"File has been modify,save it now?"});
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 9);
+    f.dialogs.answer(Answer::Cancel);
+    entry("MnuInitial")->trigger();
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 9);
+    f.dialogs.answer(Answer::No);
+    QTest::mouseClick(newButton, Qt::LeftButton);
     EXPECT_EQ(f.app->Live.Settings.Options.Tot, 0);
     EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+
+    // An unmodified document is replaced at once.
+    f.dialogs.shown.clear();
+    entry("MnuInitial")->trigger();
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    EXPECT_TRUE(f.dialogs.shown.empty());
     window->tbToolBar_ButtonClick("NoSuchKey");  // nothing happens
 }
 
@@ -259,25 +447,41 @@ TEST_F(MainWindow, ClosingAsksToSaveAndCancelKeepsTheWindow) {
     EXPECT_TRUE(window->close());
 }
 
-TEST_F(MainWindow, PlacementDefaultsOnTheFirstStartAndIsRestoredAfterwards) {
+TEST_F(MainWindow, PlacementFitsTheChannelWindowOnTheFirstStartAndIsRestoredAfterwards) {
     const double dpi = window->screen()->logicalDotsPerInch();
-    EXPECT_EQ(window->width(), TwipsToPixels(14500, dpi));
-    EXPECT_EQ(window->height(), TwipsToPixels(10500, dpi));
-    window->resize(TwipsToPixels(12000, dpi), TwipsToPixels(8000, dpi));
+    const QRect screen = window->screen()->availableGeometry();
+    QCoreApplication::processEvents();
+    // Nothing stored: large enough for the channel window, as far as the screen allows.
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
+    const QWidget* channelFrame = window->childWindow(ChildKind::Channel)->parentWidget();
+    const QSize room = window->mdiArea->contentsRect().size();
+    EXPECT_TRUE(channelFrame->geometry().right() < room.width() || window->frameGeometry().width() == screen.width());
+    EXPECT_TRUE(channelFrame->geometry().bottom() < room.height() || window->frameGeometry().height() == screen.height());
+    EXPECT_GE(window->frameGeometry().width(), std::min(TwipsToPixels(14500, dpi), screen.width()));
+
+    window->resize(TwipsToPixels(9000, dpi), TwipsToPixels(6000, dpi));
     closeWithoutQuestion();
     QSettings store;
     // Stored in twips, as near as whole pixels allow.
-    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), PixelsToTwips(TwipsToPixels(12000, dpi), dpi));
-    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), PixelsToTwips(TwipsToPixels(8000, dpi), dpi));
+    EXPECT_EQ(store.value("Settings/MainWidth").toInt(), PixelsToTwips(TwipsToPixels(9000, dpi), dpi));
+    EXPECT_EQ(store.value("Settings/MainHeight").toInt(), PixelsToTwips(TwipsToPixels(6000, dpi), dpi));
 
     open();
-    EXPECT_EQ(window->width(), TwipsToPixels(12000, dpi));
-    EXPECT_EQ(window->height(), TwipsToPixels(8000, dpi));
+    EXPECT_EQ(window->width(), TwipsToPixels(9000, dpi));
+    EXPECT_EQ(window->height(), TwipsToPixels(6000, dpi));
+
+    // A placement on a monitor since removed comes back onto the screen.
+    closeWithoutQuestion();
+    QSettings().setValue("Settings/MainLeft", "90000");
+    QSettings().setValue("Settings/MainTop", "-40000");
+    open();
+    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    EXPECT_EQ(window->width(), TwipsToPixels(9000, dpi));
 
     closeWithoutQuestion();
-    QSettings().setValue("Settings/MainWidth", "wide");  // unreadable: the default
+    QSettings().setValue("Settings/MainWidth", "wide");  // unreadable: the default, within the screen
     open();
-    EXPECT_EQ(window->width(), TwipsToPixels(14500, dpi));
+    EXPECT_EQ(window->frameGeometry().width(), std::min(TwipsToPixels(14500, dpi) + window->frameGeometry().width() - window->width(), screen.width()));
 }
 
 TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow) {
@@ -292,7 +496,8 @@ TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow
     EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][文件名:new.dat]");
     EXPECT_EQ(entry("mnuFile")->text(), "文件&F");
     EXPECT_EQ(entry("mnuToneTips")->text(), "RB音(&R)");
-    EXPECT_EQ(window->buttons.at("ReadRadio")->toolTip(), "从对讲机读取数据(&R)");
+    EXPECT_EQ(window->buttons.at("ReadRadio")->toolTip(), "从对讲机读取数据");
+    EXPECT_EQ(treeItem("N1")->text(0), "信道信息");
     EXPECT_EQ(treeItem("N12")->text(0), "RB音");
     EXPECT_EQ(window->StatusPanel[3]->text(), "通信口 -");
 }

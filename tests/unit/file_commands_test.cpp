@@ -34,7 +34,14 @@ public:
     void CloseChildWindows() override { calls.push_back("CloseChildWindows"); }
     void LoadNewDoc() override { calls.push_back("LoadNewDoc"); }
     void DocumentOpened() override { calls.push_back("DocumentOpened"); }
+    // An editor storing what was still being typed.
+    void StoreOpenEdits() override {
+        ++storedEdits;
+        if (openEdit) openEdit();
+    }
     std::vector<std::string> calls;
+    int storedEdits = 0;
+    std::function<void()> openEdit;
 };
 
 using Calls = std::vector<std::string>;
@@ -78,57 +85,52 @@ struct ChangeCase {
     bool counts;
 };
 
-TEST(IsModified, WhichChangesCount) {
+TEST(IsModified, EverythingASaveWritesCounts) {
     const std::vector<ChangeCase> cases = {
-        // Channels of groups 1..12 in their compared fields.
+        // Channels of every group, in every field a save writes.
         {"RxFreq, HF group 12", [](Document& d) { programmed(d, 0, 12).RxFreq = "27999900"; }, true},
         {"Public, HF group 12", [](Document& d) { programmed(d, 0, 12).Public ^= 1; }, true},
         {"Busy, HAM memory group", [](Document& d) { programmed(d, 1, 10).Busy ^= 1; }, true},
         {"Mode, HAM VFO", [](Document& d) { d.Store(1, 11, 1).Mode = static_cast<int16_t>((d.Store(1, 11, 1).Mode + 1) % 6); }, true},
-        {"ChCount", [](Document& d) { ++d.Settings.ChCount[0][5]; }, true},
-        {"ChCount of HAM group 12", [](Document& d) { ++d.Settings.ChCount[1][12]; }, true},
-        // Model identity, per-group data, option values and the rest of the compared items.
+        {"TxFreq", [](Document& d) { programmed(d, 0, 12).TxFreq = "27999900"; }, true},
+        {"Roger", [](Document& d) { ++programmed(d, 0, 12).Roger; }, true},
+        {"TxTone", [](Document& d) { ++programmed(d, 0, 12).TxTone; }, true},
+        {"UkEnable", [](Document& d) { programmed(d, 0, 12).UkEnable ^= 1; }, true},
+        {"RxToneKind", [](Document& d) { ++programmed(d, 0, 12).RxToneKind; }, true},
+        {"SpareFreq", [](Document& d) { programmed(d, 0, 12).SpareFreq = "12345678"; }, true},
+        {"channel in HF group 13 (UK)", [](Document& d) { programmed(d, 0, 13).RxFreq = "27999900"; }, true},
+        {"channel in HF memory group", [](Document& d) { programmed(d, 0, 14).Mode ^= 1; }, true},
+        {"MEM frequency", [](Document& d) { programmed(d, 0, 14).TxFreq = "27555500"; }, true},
+        {"a channel deleted", [](Document& d) { programmed(d, 0, 3).Valid = 0; }, true},
+        // Model identity, per-group data, options, settings, tones and weather channels.
         {"MadeDate", [](Document& d) { d.Settings.Model.MadeDate = "19990101"; }, true},
         {"InfoLetter", [](Document& d) { ++d.Settings.Model.InfoLetter; }, true},
         {"GroupName", [](Document& d) { d.Settings.Options.GroupName[1][3] = "ZZ"; }, true},
+        {"GroupName after the NUL", [](Document& d) { d.Settings.Options.GroupName[0][2] = std::string("Q\0x", 3); }, true},
         {"EmgCh1", [](Document& d) { ++d.Settings.Options.EmgCh1[0][12]; }, true},
+        {"EmgCh1 of HF group 13", [](Document& d) { ++d.Settings.Options.EmgCh1[0][13]; }, true},
+        {"EmgMode1", [](Document& d) { ++d.Settings.Options.EmgMode1[0][1]; }, true},
         {"DwCh2", [](Document& d) { ++d.Settings.Options.DwCh2[1][1]; }, true},
         {"PowerOnText", [](Document& d) { d.Settings.Options.PowerOnText = "OOOOO"; }, true},
         {"PaEnable", [](Document& d) { d.Settings.Options.PaEnable ^= 1; }, true},
-        {"ScanType", [](Document& d) { ++d.Settings.Options.ScanType; }, true},
+        {"CwEnable", [](Document& d) { d.Settings.Options.CwEnable ^= 1; }, true},
+        {"BandFlagC", [](Document& d) { d.Settings.Options.BandFlagC ^= 1; }, true},
         {"VoltProtectMax", [](Document& d) { ++d.Settings.Options.VoltProtectMax; }, true},
-        {"OptSpare6", [](Document& d) { ++d.Settings.Options.OptSpare6; }, true},
+        {"WxAlert", [](Document& d) { ++d.Settings.Options.WxAlert; }, true},
+        {"ChSave", [](Document& d) { ++d.Settings.ChSave; }, true},
         {"AsqLevel", [](Document& d) { ++d.Settings.AsqLevel; }, true},
-        {"AdjustType", [](Document& d) { d.Settings.AdjustType ^= 1; }, true},
         {"TxOffset", [](Document& d) { ++d.Settings.TxOffset; }, true},
         {"RssiCal[13]", [](Document& d) { ++d.Settings.RssiCal[13]; }, true},
         {"tone Length", [](Document& d) { ++d.Settings.Tones[8].Step[14].Length; }, true},
         {"tone Head2", [](Document& d) { ++d.Settings.Tones[1].Head2; }, true},
+        {"weather channel", [](Document& d) { d.Settings.Broadcast[5].Freq += 0.025; }, true},
+        {"weather VFO entry", [](Document& d) { d.Settings.Broadcast[41].ScanAdd ^= 1; }, true},
 
-        // Channel fields that are not compared.
-        {"TxFreq", [](Document& d) { programmed(d, 0, 12).TxFreq = "27999900"; }, false},
-        {"Roger", [](Document& d) { ++programmed(d, 0, 12).Roger; }, false},
-        {"TxTone", [](Document& d) { ++programmed(d, 0, 12).TxTone; }, false},
-        {"UkEnable", [](Document& d) { programmed(d, 0, 12).UkEnable ^= 1; }, false},
-        {"RxToneKind", [](Document& d) { ++programmed(d, 0, 12).RxToneKind; }, false},
-        {"SpareFreq", [](Document& d) { programmed(d, 0, 12).SpareFreq = "12345678"; }, false},
-        // Groups above 12.
-        {"channel in HF group 13 (UK)", [](Document& d) { programmed(d, 0, 13).RxFreq = "27999900"; }, false},
-        {"channel in HF memory group", [](Document& d) { programmed(d, 0, 14).Mode ^= 1; }, false},
-        {"ChCount of HF group 13", [](Document& d) { ++d.Settings.ChCount[0][13]; }, false},
-        {"EmgCh1 of HF group 13", [](Document& d) { ++d.Settings.Options.EmgCh1[0][13]; }, false},
-        // Group names are compared up to their end mark.
-        {"GroupName after the NUL", [](Document& d) { d.Settings.Options.GroupName[0][2] = std::string("Q\0x", 3); }, false},
-        // Everything else.
+        // What only follows the windows, and the counts a save works out from the store.
         {"WorkBand", [](Document& d) { d.Settings.WorkBand ^= 1; }, false},
         {"CurrentPos", [](Document& d) { ++d.Settings.CurrentPos[0][3]; }, false},
-        {"weather channel", [](Document& d) { d.Settings.Broadcast[5].Freq += 0.025; }, false},
-        {"EmgMode1", [](Document& d) { ++d.Settings.Options.EmgMode1[0][1]; }, false},
-        {"CwEnable", [](Document& d) { d.Settings.Options.CwEnable ^= 1; }, false},
-        {"BandFlagC", [](Document& d) { d.Settings.Options.BandFlagC ^= 1; }, false},
-        {"WxAlert", [](Document& d) { ++d.Settings.Options.WxAlert; }, false},
-        {"ChSave", [](Document& d) { ++d.Settings.ChSave; }, false},
         {"DataVersion", [](Document& d) { d.Settings.DataVersion = "V299"; }, false},
+        {"ChCount alone", [](Document& d) { ++d.Settings.ChCount[0][5]; }, false},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,37 +144,31 @@ TEST(IsModified, WhichChangesCount) {
     }
 }
 
-TEST(IsModified, ChannelsAreMatchedByNumber) {
+TEST(IsModified, ChannelsCountByTheirSlots) {
     constexpr int bank = 0;
     constexpr int group = 2;
     struct Case {
         const char* what;
         std::function<void(Document&, int first, int second, int empty)> change;
-        bool countKept;
-        bool counts;
     };
+    // Every one of these changes what the channel file holds.
     const std::vector<Case> cases = {
         {"two channels swap slots",
          [](Document& d, int first, int second, int) {
              std::swap(d.Store(bank, group, first), d.Store(bank, group, second));
-         },
-         true, false},
-        {"a channel deleted, count not yet updated",
-         [](Document& d, int first, int, int) { d.Store(bank, group, first).Valid = 0; }, true, true},
+         }},
         {"a channel deleted and counted",
          [](Document& d, int first, int, int) {
              d.Store(bank, group, first).Valid = 0;
              RecountChannels(d);
-         },
-         false, true},
+         }},
         {"a channel deleted, another of a new number added",
          [](Document& d, int first, int, int empty) {
              ChannelData added = d.Store(bank, group, first);
              d.Store(bank, group, first) = ChannelData{};
              added.ChNo = static_cast<int16_t>(empty);
              d.Store(bank, group, empty) = added;
-         },
-         true, true},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,9 +181,20 @@ TEST(IsModified, ChannelsAreMatchedByNumber) {
         ASSERT_LE(empty, GroupSize(bank, group));
         c.change(live, slots[0], slots[1], empty);
         ASSERT_NE(live, a.app.Snapshot);
-        ASSERT_EQ(live.Settings.ChCount == a.app.Snapshot.Settings.ChCount, c.countKept);
-        EXPECT_EQ(IsModified(a.app), c.counts);
+        EXPECT_TRUE(IsModified(a.app));
     }
+}
+
+TEST(IsModified, AFileJustSavedOrOpenedIsUnmodified) {
+    App a;
+    a.app.CurrentFileName = a.file("club.dat");
+    a.modify();
+    ASSERT_TRUE(SaveDataFile(a.app));
+    EXPECT_FALSE(IsModified(a.app));
+    App b(7);
+    b.app.CurrentFileName = a.file("club.dat");
+    ASSERT_EQ(OpenDataFile(b.app), OpenResult::Loaded);
+    EXPECT_FALSE(IsModified(b.app));
 }
 
 TEST(FileCommands, FindChannelByNumberWalksProgrammedSlots) {
@@ -235,10 +242,32 @@ TEST(FileCommands, NewAsksAndKeepsTheFileName) {
         EXPECT_FALSE(a.app.Untitled);
         EXPECT_FALSE(a.exists("club.dat"));
     }
-    App a;
-    LoadNewDocWithoutQuestion(a.host);
-    EXPECT_EQ(a.host.calls, Calls{"LoadNewDoc"});
-    EXPECT_TRUE(a.dialogs.shown.empty());
+}
+
+TEST(FileCommands, ToolbarNewAsksOnlyForAModifiedDocument) {
+    App unmodified;
+    EXPECT_TRUE(LoadNewDocAfterQuestion(unmodified.app, unmodified.host));
+    EXPECT_EQ(unmodified.host.calls, Calls{"LoadNewDoc"});
+    EXPECT_TRUE(unmodified.dialogs.shown.empty());
+
+    struct Case {
+        Answer answer;
+        bool loads;
+        bool saved;
+    };
+    for (const Case& c : {Case{Answer::Yes, true, true}, Case{Answer::No, true, false},
+                          Case{Answer::Cancel, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        App a;
+        a.titled();
+        a.modify();
+        a.dialogs.answer(c.answer);
+        EXPECT_EQ(LoadNewDocAfterQuestion(a.app, a.host), c.loads);
+        EXPECT_EQ(a.dialogs.texts(), std::vector<std::string>{"File has been modify,save it now?"});
+        EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(a.host.calls, c.loads ? Calls{"LoadNewDoc"} : Calls{});
+        EXPECT_EQ(a.exists("club.dat"), c.saved);
+    }
 }
 
 // ---- Open -----------------------------------------------------------------------------
@@ -344,17 +373,26 @@ TEST(FileCommands, OpenLoadsTheChosenFile) {
 TEST(FileCommands, SaveOnAnUntitledDocumentIsSaveAs) {
     App a;
     a.modify();
-    a.dialogs.file(a.file("mine"));  // no extension: kept as typed
+    a.dialogs.file(a.file("mine"));  // typed without the extension
     EXPECT_TRUE(mnuFileSave_Click(a.app, a.host));
     EXPECT_TRUE(a.dialogs.shown.empty());  // no overwrite question
     EXPECT_EQ(a.dialogs.presets, std::vector<std::string>{"new.dat"});
     EXPECT_EQ(a.dialogs.filters, std::vector<std::string>{"Data File (*.dat)"});
-    EXPECT_EQ(a.app.CurrentFileName, a.file("mine"));
-    EXPECT_TRUE(a.exists("mine"));
-    EXPECT_FALSE(a.exists("mine.dat"));
+    EXPECT_EQ(a.app.CurrentFileName, a.file("mine.dat"));
+    EXPECT_TRUE(a.exists("mine.dat"));
+    EXPECT_TRUE(a.exists("mine.fre"));
+    EXPECT_FALSE(a.exists("mine"));
     EXPECT_FALSE(a.app.Untitled);
     EXPECT_FALSE(IsModified(a.app));
     EXPECT_TRUE(a.host.calls.empty());
+}
+
+TEST(FileCommands, SaveAsNamesEndInDat) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"myradio", "myradio.dat"}, {"club.dat", "club.dat"}, {"CLUB.DAT", "CLUB.DAT"},
+        {"my.radio", "my.radio.dat"}, {"club.dat.bak", "club.dat.bak.dat"}, {"/a.b/club", "/a.b/club.dat"},
+    };
+    for (const auto& [typed, saved] : cases) EXPECT_EQ(WithDataExtension(typed), saved) << typed;
 }
 
 TEST(FileCommands, SaveAsksToOverwriteTheFile) {
@@ -388,7 +426,7 @@ TEST(FileCommands, SaveAsCancelledChangesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(a.dir.path()));
 }
 
-TEST(FileCommands, SaveAsThatCannotWriteKeepsTheChosenName) {
+TEST(FileCommands, SaveAsThatCannotWriteKeepsThePreviousName) {
     App a;
     int captions = 0;
     a.app.captionChanged = [&] { ++captions; };
@@ -396,10 +434,76 @@ TEST(FileCommands, SaveAsThatCannotWriteKeepsTheChosenName) {
     const std::string chosen = a.file("no-such-folder/club.dat");
     a.dialogs.file(chosen);
     EXPECT_FALSE(mnuFileSaveAs_Click(a.app, a.host));
-    EXPECT_EQ(a.dialogs.texts(), std::vector<std::string>{"file error."});
-    EXPECT_EQ(a.app.CurrentFileName, chosen);
+    ASSERT_EQ(a.dialogs.texts(), std::vector<std::string>{"file error."});
+    // The reason names the file and what the system said.
+    EXPECT_EQ(a.dialogs.shown[0].detail, chosen + ": No such file or directory");
+    EXPECT_EQ(a.app.CurrentFileName, "new.dat");
     EXPECT_TRUE(a.app.Untitled);
+    EXPECT_TRUE(IsModified(a.app));
     EXPECT_GE(captions, 1);
+}
+
+// A save that fails must not count as done: every command that asked for it stops and the
+// document stays as it is, still modified.
+TEST(FileCommands, AFailedSaveStopsTheCommandThatAskedForIt) {
+    struct Case {
+        const char* what;
+        std::function<bool(App&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"closing", [](App& a) { return QueryCloseMain(a.app, a.host); }},
+        {"Open", [](App& a) { return mnuFileOpen_Click(a.app, a.host); }},
+        {"toolbar New", [](App& a) { return LoadNewDocAfterQuestion(a.app, a.host); }},
+        {"Save", [](App& a) {
+             a.dialogs.answer(Answer::OK);  // overwrite
+             return mnuFileSave_Click(a.app, a.host);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App a;
+        a.titled("no-such-folder/club.dat");
+        a.modify();
+        const Document edited = a.app.Live;
+        if (std::string(c.what) != "Save") a.dialogs.answer(Answer::Yes);
+        EXPECT_FALSE(c.run(a));
+        EXPECT_EQ(a.dialogs.texts().back(), "file error.");
+        EXPECT_TRUE(a.host.calls.empty()) << "the document was replaced or the windows closed";
+        EXPECT_TRUE(IsModified(a.app));
+        EXPECT_EQ(a.app.Live.Settings.AsqLevel, edited.Settings.AsqLevel);
+        EXPECT_TRUE(a.dialogs.allAnswered());  // the open dialog was never shown
+    }
+}
+
+// What is still being typed in an editor goes into the document before any command looks
+// at it, so the save question and the save itself see it.
+TEST(FileCommands, OpenEditsAreStoredBeforeTheQuestion) {
+    struct Case {
+        const char* what;
+        std::function<void(App&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"closing", [](App& a) { QueryCloseMain(a.app, a.host); }},
+        {"Open", [](App& a) { mnuFileOpen_Click(a.app, a.host); }},
+        {"toolbar New", [](App& a) { LoadNewDocAfterQuestion(a.app, a.host); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App a;
+        a.titled();
+        a.host.openEdit = [&a] { a.modify(); };
+        a.dialogs.answer(Answer::Cancel);
+        c.run(a);
+        EXPECT_EQ(a.host.storedEdits, 1);
+        EXPECT_EQ(a.dialogs.texts(), std::vector<std::string>{"File has been modify,save it now?"});
+    }
+    App a;
+    a.titled();
+    a.host.openEdit = [&a] { a.modify(); };
+    a.dialogs.answer(Answer::OK);
+    ASSERT_TRUE(mnuFileSave_Click(a.app, a.host));
+    EXPECT_EQ(a.host.storedEdits, 1);
+    EXPECT_FALSE(IsModified(a.app));  // the edit went into the file
 }
 
 // ---- Closing the main window ----------------------------------------------------------
@@ -417,7 +521,7 @@ TEST(FileCommands, QueryCloseMainAsksOnlyWhenModified) {
         a.app.CurrentFileName = a.file("new.dat");
         a.modify();
         a.dialogs.answer(c.answer);
-        EXPECT_EQ(QueryCloseMain(a.app), c.closes);
+        EXPECT_EQ(QueryCloseMain(a.app, a.host), c.closes);
         ASSERT_EQ(a.dialogs.shown.size(), 1u);
         EXPECT_EQ(a.dialogs.shown[0].text, "File has been modify,save it now?");
         EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
@@ -426,8 +530,8 @@ TEST(FileCommands, QueryCloseMainAsksOnlyWhenModified) {
         EXPECT_EQ(a.exists("new.dat"), c.saved);
     }
     App a;
-    a.app.Live.Store(0, 13, 1).RxFreq = "27999900";  // a change that does not count
-    EXPECT_TRUE(QueryCloseMain(a.app));
+    ++a.app.Live.Settings.CurrentPos[0][13];  // a change that does not count
+    EXPECT_TRUE(QueryCloseMain(a.app, a.host));
     EXPECT_TRUE(a.dialogs.shown.empty());
 }
 

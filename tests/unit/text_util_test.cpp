@@ -142,5 +142,22 @@ TEST(TextUtil, FormatFixedNeverShowsANegativeZero) {
     EXPECT_EQ(FormatFixed(-0.4, 0), "0");
 }
 
+TEST(TextUtil, WithoutAcceleratorShowsMenuCaptionsAsPlainText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"&Channel Information", "Channel Information"},
+        {"Save &As", "Save As"},
+        {"&Read from Radio", "Read from Radio"},
+        {"信道信息(&C)", "信道信息"},
+        {"RB音(&R)", "RB音"},
+        {"文件&F", "文件F"},
+        {"Tom && Jerry", "Tom & Jerry"},
+        {"(&&)", "(&)"},
+        {"Plain", "Plain"},
+        {"End&", "End"},
+        {"", ""},
+    };
+    for (const auto& [caption, shown] : cases) EXPECT_EQ(WithoutAccelerator(caption), shown) << caption;
+}
+
 }  // namespace
 }  // namespace rv38
