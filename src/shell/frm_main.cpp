@@ -394,10 +394,22 @@ void frmMain::showEvent(QShowEvent* event) {
         fitPending_ = false;
         fitChannelWindow();
     }
-    if (!placedWithFrame_) {
-        placedWithFrame_ = true;
-        placeOnScreen(geometry());
-    }
+    placeWithFrame();
+}
+
+void frmMain::placeWithFrame() {
+    // The window manager adds its frame after the window is shown, often some time later:
+    // the first time it is known, the window is kept on the screen frame and all, so that
+    // its title bar can always be reached.
+    if (placedWithFrame_ || !isVisible()) return;
+    if (frameGeometry() == geometry() && QGuiApplication::platformName() == QLatin1String("xcb")) return;
+    placedWithFrame_ = true;
+    placeOnScreen(geometry());
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeWithFrame();
 }
 
 QString frmMain::Caption() const {

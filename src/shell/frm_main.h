@@ -91,6 +91,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -104,6 +105,7 @@ private:
     void restorePlacement();
     void placeOnScreen(const QRect& wanted);
     void fitChannelWindow();
+    void placeWithFrame();
     void storePlacement();
     void fillWindowMenu();
     void showPortWindow();
