@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace rv38 {
 
@@ -46,8 +47,18 @@ std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
 }
 
 std::optional<std::string> QtDialogs::saveFileName(const std::string& filter, const std::string& preset) {
-    const QString name = QFileDialog::getSaveFileName(parent_, QString(), QString::fromStdString(preset),
-                                                      QString::fromStdString(filter));
+    QFileDialog dialog(parent_, QString(), QString(), QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!preset.empty()) dialog.selectFile(QString::fromStdString(preset));
+    // A name typed without an extension gets the filter's, before the dialog asks about
+    // replacing a file, so it asks about the file that is really written.
+    static const QRegularExpression pattern(R"(\*\.(\w+))");
+    if (const auto match = pattern.match(QString::fromStdString(filter)); match.hasMatch()) {
+        dialog.setDefaultSuffix(match.captured(1));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString name = dialog.selectedFiles().constFirst();
     if (name.isEmpty()) return std::nullopt;
     return name.toStdString();
 }
