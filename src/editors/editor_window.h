@@ -1,7 +1,12 @@
 #pragma once
 // What the four editor windows share as children of the main window's frame.
 
+#include <QComboBox>
+#include <QEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QObject>
+#include <QTableWidget>
 #include <QWidget>
 
 namespace rv38 {
@@ -15,6 +20,60 @@ inline void CloseEditorWindow(QWidget* editor) {
         frame->close();
     } else {
         editor->close();
+    }
+}
+
+// A grid the user moves through with the arrow keys, Enter and the mouse only. A table
+// normally jumps to the next row whose text starts with the typed characters; here a
+// digit typed by mistake would move the current row, and the next Enter would edit
+// another channel than the one the user chose.
+class EditorGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void keyboardSearch(const QString&) override {}
+};
+
+// The text boxes that filter what is typed take no text from the mouse either: the right
+// button would offer a paste menu and the middle button pastes the X11 selection, both
+// past the key filter. True for the mouse events to drop.
+inline bool IsPasteClick(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+            return button == Qt::RightButton || button == Qt::MiddleButton;
+        }
+        default:
+            return false;
+    }
+}
+
+// Lists change by the mouse wheel only while they have the focus: scrolling over a window
+// full of lists must not change a setting on the way. A wheel turned over a list without
+// the focus goes on to the list's parent, and does not give the list the focus.
+class WheelOnlyWithFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            if (auto* list = qobject_cast<QComboBox*>(watched); list && !list->hasFocus()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Applies the wheel rule to every list of an editor window (call once all lists exist).
+inline void KeepWheelForFocusedLists(QWidget* window) {
+    auto* filter = new WheelOnlyWithFocus(window);
+    for (QComboBox* list : window->findChildren<QComboBox*>()) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(filter);
     }
 }
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/processes.h"
+#include "support/widget_input.h"
 
 namespace rv38 {
 namespace {
@@ -228,6 +231,147 @@ TEST_F(ChannelWindow, ClosingStoresAnUnfinishedEdit) {
     w->close();
     EXPECT_EQ(channel(1, 1, 2).Valid, 1);
     EXPECT_EQ(channel(1, 1, 2).TxFreq.str(), "282500  ");
+}
+
+// Opening shows the document without storing it: values without an entry in their list
+// stay as they are. Only a work group of 0 becomes 1.
+TEST(ChannelWindowOpening, StoresNothingButAMissingWorkGroup) {
+    test::AppFixture f;
+    MakeDefaultDocument(*f.app);
+    RadioOptions& o = f.app->Live.Settings.Options;
+    o.HfWorkGroup = 0;
+    o.HamWorkGroup = 3;
+    o.EmgCh1[1][1] = 50;   // not among the group's low channels
+    o.EmgMode1[1][1] = 4;  // PA: no entry in the emergency mode list
+    o.GroupValid[1][1] = 7;
+    ChannelData& ch = f.app->Live.Store(1, 1, 1);
+    ch.Roger = 9;  // no such sequence
+    ch.RogerOn = 1;
+    ch.RepOn = 1;
+    ch.RepShift = 5;
+    ch.RxToneKind = 1;  // CTCSS kind with a DCS tone number
+    ch.RxTone = 50;
+    ch.ToneOn = 1;
+    ch.UkEnable = 2;
+    Document expected = f.app->Live;
+    expected.Settings.Options.HfWorkGroup = 1;
+
+    frmCommChInfo w(*f.app);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.Frame2->isVisible());
+    EXPECT_EQ(f.app->Live, expected);
+}
+
+// In the memory group the grid shows one frequency; it is both the receive and the
+// transmit frequency of the channel.
+TEST_F(ChannelWindow, AMemoryFrequencySetsBothFrequencies) {
+    pick(w->Combo2, "HF -- 24.7150 - 30.1050 MHz");
+    pick(w->Combo6, "MEM");
+    ChannelData& deleted = channel(0, 14, 5);  // a deleted slot keeps its old second frequency
+    deleted.ChNo = 5;
+    deleted.Valid = 0;
+    deleted.RxFreq = "26000000";
+    deleted.TxFreq = "26000000";
+
+    type(3, 1, "28.1");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    type(3, 1, "27.2");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(channel(0, 14, 3).TxFreq.str(), "272000  ");
+    EXPECT_EQ(channel(0, 14, 3).RxFreq.str(), "272000  ");
+    EXPECT_EQ(cell(3, 1), "27.2000");
+
+    type(5, 1, "28.3");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(channel(0, 14, 5).Valid, 1);
+    EXPECT_EQ(channel(0, 14, 5).TxFreq.str(), "283000  ");
+    EXPECT_EQ(channel(0, 14, 5).RxFreq.str(), "283000  ");
+
+    // The hidden second column of the memory group has no editor.
+    goToCell(3, 2);
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_FALSE(w->Text2->isVisible());
+}
+
+// Digits typed on the grid do not jump to a row whose frequency starts with them; the next
+// Enter edits the row the user chose.
+TEST_F(ChannelWindow, TypingOnTheGridKeepsTheCurrentRow) {
+    goToCell(1, 1);  // rows 1 and 41..46 hold channels at 28.0150
+    const Document before = f.app->Live;
+    QTest::keyClicks(w->MSFlexGrid1, "28");
+    EXPECT_EQ(w->MSFlexGrid1->currentRow(), 0);
+    EXPECT_FALSE(w->Text1->isVisible());
+    EXPECT_EQ(f.app->Live, before);
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+    EXPECT_TRUE(w->Text1->isVisible());
+    EXPECT_EQ(w->EditRow, 1);
+}
+
+// The middle button (paste of the X11 selection) is refused like Ctrl+V and the right button.
+TEST_F(ChannelWindow, MiddleClickDoesNotReachTheCellEditors) {
+    if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->setText("29", QClipboard::Selection);
+    for (int col : {1, 2}) {
+        goToCell(1, col);
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+        QLineEdit* editor = col == 1 ? w->Text1 : w->Text2;
+        ASSERT_TRUE(editor->hasSelectedText()) << col;
+        QTest::mouseClick(editor, Qt::MiddleButton, Qt::NoModifier, QPoint(2, editor->height() / 2));
+        EXPECT_EQ(editor->text(), "28.0150") << col;
+        EXPECT_TRUE(editor->hasSelectedText()) << "the press did not move the cursor either; column " << col;
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+// Lists change by the wheel only while they have the focus.
+TEST_F(ChannelWindow, WheelChangesOnlyTheFocusedList) {
+    goToCell(1, 1);
+    pick(w->Combo8[9], "Off");  // Public off: the audio lists can be changed
+    const ChannelData& ch = channel(1, 1, 1);
+    w->MSFlexGrid1->setFocus();
+    const Document before = f.app->Live;
+    for (QComboBox* list : {w->Combo8[2], w->Combo8[7], w->Combo1[2], w->Combo3, w->Combo6, w->Combo2}) {
+        ASSERT_FALSE(list->hasFocus());
+        const int shown = list->currentIndex();
+        test::Wheel(list, -120);
+        EXPECT_EQ(list->currentIndex(), shown) << list->objectName().toStdString();
+        EXPECT_FALSE(list->hasFocus()) << "the wheel does not take the focus";
+    }
+    EXPECT_EQ(f.app->Live, before);
+    w->Combo8[2]->setFocus();
+    test::Wheel(w->Combo8[2], -120);
+    EXPECT_EQ(ch.HiCut, 1);
+}
+
+// Escape in a cell editor stores the edit, as the next click would; it does not cancel it.
+TEST_F(ChannelWindow, EscapeInACellEditorStoresIt) {
+    type(2, 1, "28.25");
+    QTest::keyClick(w->Text1, Qt::Key_Escape);
+    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton,
+                      Qt::NoModifier, w->MSFlexGrid1->visualItemRect(w->MSFlexGrid1->item(0, 0)).center());
+    EXPECT_EQ(channel(1, 1, 2).Valid, 1);
+    EXPECT_EQ(channel(1, 1, 2).TxFreq.str(), "282500  ");
+    EXPECT_EQ(cell(2, 1), "28.2500");
+
+    type(1, 2, "28.5");
+    QTest::keyClick(w->Text2, Qt::Key_Escape);
+    EXPECT_EQ(channel(1, 1, 1).RxFreq.str(), "285000  ");
+    EXPECT_FALSE(w->Text2->isVisible());
+}
+
+// What the main window calls before it replaces the document or asks the save question.
+TEST_F(ChannelWindow, SaveShowGridDataStoresAnOpenEdit) {
+    type(3, 1, "28.3");
+    w->SaveShowGridData();
+    EXPECT_EQ(channel(1, 1, 3).TxFreq.str(), "283000  ");
+    EXPECT_FALSE(w->Text1->isVisible());
+    type(1, 2, "28.4");
+    w->hide();  // a minimized frame hides its editor; the edit is still open
+    w->SaveShowGridData();
+    EXPECT_EQ(channel(1, 1, 1).RxFreq.str(), "284000  ");
 }
 
 TEST(ChannelWindowInMain, WriteFromTheMenuSendsACellStillInEdit) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -20,6 +22,7 @@
 #include "support/app_fixture.h"
 #include "support/gui_exchange.h"
 #include "support/processes.h"
+#include "support/widget_input.h"
 
 namespace rv38 {
 namespace {
@@ -144,6 +147,70 @@ TEST_F(OptionsWindow, TextBoxesFilterAndCommit) {
     EXPECT_EQ(s.Options.PowerOnText.str(), "A171M");
     w->Text3[2]->clear();
     EXPECT_EQ(s.Options.PowerOnText.str(), "A1 1M");
+}
+
+// The middle button (paste of the X11 selection) is refused like Ctrl+V and the right button.
+TEST_F(OptionsWindow, MiddleClickDoesNotReachTheTextBoxes) {
+    open();
+    if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->setText("9", QClipboard::Selection);
+    for (QLineEdit* box : {w->Text2, w->Text5, w->Text3[0]}) {
+        const QString shown = box->text();
+        box->setFocus();
+        box->selectAll();
+        QTest::mouseClick(box, Qt::MiddleButton, Qt::NoModifier, QPoint(2, box->height() / 2));
+        EXPECT_EQ(box->text(), shown) << box->objectName().toStdString();
+        EXPECT_TRUE(box->hasSelectedText()) << "the press did not move the cursor either: " << box->objectName().toStdString();
+    }
+}
+
+// Scrolling the window over a list that does not have the focus leaves its value alone.
+TEST_F(OptionsWindow, WheelChangesOnlyTheFocusedList) {
+    open();
+    w->Text2->setFocus();
+    const Document before = f.app->Live;
+    for (QComboBox* list : {w->Combo1[43], w->Combo1[38], w->Combo2[0], w->Combo1[51]}) {
+        const int shown = list->currentIndex();
+        test::Wheel(list, -120);
+        EXPECT_EQ(list->currentIndex(), shown) << list->objectName().toStdString();
+        EXPECT_FALSE(list->hasFocus()) << "the wheel does not take the focus";
+    }
+    EXPECT_EQ(f.app->Live, before);
+    w->Combo1[43]->setFocus();
+    test::Wheel(w->Combo1[43], -120);
+    EXPECT_EQ(w->Combo1[43]->currentText(), "1");
+    EXPECT_EQ(f.app->Live.Settings.Options.Dim, 1);
+}
+
+// What the main window calls before it replaces the document or asks the save question:
+// an edit still open in "Max" or "Tx Offset" is stored, as leaving the box would.
+TEST_F(OptionsWindow, CommitTextBoxesStoresAnOpenEdit) {
+    open();
+    RadioSettings& s = f.app->Live.Settings;
+    w->Text2->setFocus();
+    w->Text2->selectAll();
+    QTest::keyClicks(w->Text2, "12.5");
+    w->commitTextBoxes();
+    EXPECT_EQ(s.Options.VoltProtectMax, 125);
+    EXPECT_EQ(w->Text2->text(), "12.5");
+
+    w->Text5->setFocus();
+    w->Text5->selectAll();
+    QTest::keyClicks(w->Text5, "0.6");
+    w->commitTextBoxes();
+    EXPECT_EQ(s.TxOffset, 6000);
+    EXPECT_EQ(w->Text5->text(), "0.6000");
+
+    // The start characters are stored as they are typed.
+    w->Text3[4]->setFocus();
+    w->Text3[4]->selectAll();
+    QTest::keyClicks(w->Text3[4], "x");
+    w->commitTextBoxes();
+    EXPECT_EQ(s.Options.PowerOnText.str(), "7171X");
+
+    // Boxes nobody typed into store nothing.
+    const Document before = f.app->Live;
+    w->commitTextBoxes();
+    EXPECT_EQ(f.app->Live, before);
 }
 
 // Every option set through the window survives a save, an open, a write to the radio and

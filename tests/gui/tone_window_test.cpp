@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include "editors/channel/frm_comm_ch_info.h"
@@ -19,6 +20,7 @@
 #include "shell/frm_main.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
+#include "support/widget_input.h"
 
 namespace rv38 {
 namespace {
@@ -114,6 +116,75 @@ TEST_F(ToneWindow, PlayRunsToTheEndOrUntilStop) {
     w->Command1->click();
     ASSERT_TRUE(finished.wait(2000));
     EXPECT_TRUE(w->Command1->isEnabled());
+}
+
+// Opening shows values without an entry as the first entry and stores nothing.
+TEST(ToneWindowOpening, StoresNothing) {
+    test::AppFixture f;
+    MakeDefaultDocument(*f.app);
+    ToneSeq& seq = f.app->Live.Settings.Tones[1];
+    seq.Head1 = 20;
+    seq.Head2 = 300;
+    seq.Step[1].Tone = 25;
+    seq.Step[2].Length = 400;
+    const Document before = f.app->Live;
+    FrmToneTips w(*f.app, nullptr, [] {});
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Combo1_0->currentText(), "Off");
+    EXPECT_EQ(f.app->Live, before);
+}
+
+// The drawing rule works in twips: the graph fills its box at any size, its margins are
+// 50 twips and the bars are as high as their tones in the box's height.
+TEST_F(ToneWindow, TheBarGraphFillsItsBox) {
+    ToneSeq& s = seq(6);
+    s = ToneSeq{};
+    s.Head1 = 1;
+    s.Step[1] = ToneStep{255, 10};
+    s.Step[2] = ToneStep{128, 20};
+    s.Step[3] = ToneStep{64, 30};
+    w->TabStrip1->setCurrentIndex(5);
+    for (const QSize size : {QSize(900, 700), QSize(1400, 1000)}) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        const int width = w->Picture1->width();
+        const int height = w->Picture1->height();
+        const double perTwip = w->Picture1->logicalDpiX() / 1440.0;
+        const std::vector<Bar> bars = w->Picture1->bars();
+        ASSERT_EQ(bars.size(), 3u);
+        EXPECT_NEAR(bars.front().left, 50 * perTwip, 1.0);
+        EXPECT_NEAR(bars.back().right, width - 50 * perTwip, 2.0);
+        const double room = height - 100 * perTwip;
+        const int heights[3] = {255, 128, 64};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(bars[i].bottom, height - 50 * perTwip, 1.0) << i;
+            EXPECT_NEAR(bars[i].bottom - bars[i].top, room * heights[i] / 256.0, 2.0) << i;
+            if (i > 0) {
+                EXPECT_EQ(bars[i].left, bars[i - 1].right) << i;
+            }
+        }
+        const double unit = (width - 100 * perTwip) / 6.0;
+        EXPECT_NEAR(bars[0].right - bars[0].left, unit, 2.0);
+        EXPECT_NEAR(bars[2].right - bars[2].left, 3 * unit, 2.0);
+    }
+}
+
+// A list changes by the wheel only while it has the focus.
+TEST_F(ToneWindow, WheelChangesOnlyTheFocusedList) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->Command1->setFocus();
+    const Document before = f.app->Live;
+    for (QComboBox* list : {w->Combo3[0], w->Combo4[0], w->Combo1_0, w->Combo2_0}) {
+        const int shown = list->currentIndex();
+        test::Wheel(list, -120);
+        EXPECT_EQ(list->currentIndex(), shown) << list->objectName().toStdString();
+    }
+    EXPECT_EQ(f.app->Live, before);
+    w->Combo2_0->setFocus();
+    ASSERT_TRUE(w->Combo2_0->hasFocus());
+    test::Wheel(w->Combo2_0, -120);
+    EXPECT_EQ(seq(1).Head2, before.Settings.Tones[1].Head2 + 1);
 }
 
 TEST(ToneWindowInMain, ChannelAndOptionsRogerListsFollowAChange) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "support/app_fixture.h"
 #include "support/gui_exchange.h"
 #include "support/processes.h"
+#include "support/widget_input.h"
 
 namespace rv38 {
 namespace {
@@ -65,6 +68,41 @@ TEST_F(WeatherWindow, OpeningShowsAndStoresTheSettings) {
     EXPECT_EQ(w->MSFlexGrid1->rowCount(), 41);
     EXPECT_EQ(w->MSFlexGrid1->verticalHeaderItem(40)->text(), "VFO");
     EXPECT_TRUE(w->MSFlexGrid1->isColumnHidden(1));
+}
+
+// Opening stores the shown entry of each setting list: the stored value itself when it has
+// an entry, the first entry otherwise. Nothing else of the document changes.
+TEST_F(WeatherWindow, OpeningKeepsSettingsThatHaveAnEntry) {
+    struct Case {
+        const char* what;
+        int16_t alert, scan, vfo, display, sql;  // stored before opening
+        int16_t shownAlert, shownScan, shownVfo, shownDisplay, shownSql;
+    };
+    const Case cases[] = {
+        {"last entries", 1, 1, 1, 1, 5, 1, 1, 1, 1, 5},
+        {"first entries", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"last Wx Sql", 0, 1, 0, 1, 9, 0, 1, 0, 1, 9},
+        {"out of range", 7, -1, 2, 3, 12, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RadioSettings& s = f.app->Live.Settings;
+        s.Options.WxAlert = c.alert;
+        s.Options.WxScan = c.scan;
+        s.Options.WxVfo = c.vfo;
+        s.Options.WxDisplay = c.display;
+        s.WxSql = c.sql;
+        Document expected = f.app->Live;
+        expected.Settings.Options.WxAlert = c.shownAlert;
+        expected.Settings.Options.WxScan = c.shownScan;
+        expected.Settings.Options.WxVfo = c.shownVfo;
+        expected.Settings.Options.WxDisplay = c.shownDisplay;
+        expected.Settings.WxSql = c.shownSql;
+        open();
+        EXPECT_EQ(f.app->Live, expected) << c.what;
+        const int16_t shown[5] = {c.shownAlert, c.shownScan, c.shownVfo, c.shownDisplay, c.shownSql};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(w->SettingList[static_cast<std::size_t>(i)]->currentIndex(), shown[i]) << c.what << i;
+        w.reset();
+    }
 }
 
 TEST_F(WeatherWindow, TypingFrequenciesThroughTheGrid) {
@@ -163,6 +201,82 @@ TEST_F(WeatherWindow, TheTableSurvivesFilesAndTheRadio) {
     }
     EXPECT_EQ(b.Options.WxDisplay, 1);
     EXPECT_EQ(b.WxSql, 5);
+}
+
+// Typed characters on the grid do not jump to a row whose text starts with them: only a
+// double click opens an editor.
+TEST_F(WeatherWindow, TypingOnTheGridKeepsTheCurrentRow) {
+    f.app->Live.Settings.Broadcast[3] = BroadcastCh{1, 162.4, 0, 1, 1};
+    f.app->Live.Settings.Broadcast[9] = BroadcastCh{1, 162.55, 0, 1, 1};
+    open();
+    w->MSFlexGrid1->setFocus();
+    w->MSFlexGrid1->setCurrentCell(2, 0);  // row 3, frequency column
+    const Document before = f.app->Live;
+    QTest::keyClicks(w->MSFlexGrid1, "16");
+    EXPECT_EQ(w->MSFlexGrid1->currentRow(), 2);
+    EXPECT_FALSE(w->Text1->isVisible());
+    EXPECT_EQ(f.app->Live, before);
+}
+
+// Escape in the frequency box stores what was typed, as the next click on the grid would;
+// a Save or Write that follows sends it.
+TEST_F(WeatherWindow, EscapeInTheFrequencyBoxStoresIt) {
+    open();
+    w->EditCell(4, 1);
+    QTest::keyClicks(w->Text1, "162.4");
+    QTest::keyClick(w->Text1, Qt::Key_Escape);
+    const BroadcastCh& entry = f.app->Live.Settings.Broadcast[4];
+    EXPECT_EQ(entry.Used, 1);
+    EXPECT_DOUBLE_EQ(entry.Freq, 162.4);
+    EXPECT_EQ(w->cellText(4, 1), "162.40000");
+    EXPECT_FALSE(w->Text1->isVisible());
+    EXPECT_TRUE(w->MSFlexGrid1->hasFocus());
+}
+
+// The middle button (paste of the X11 selection) is refused like Ctrl+V and the right button.
+TEST_F(WeatherWindow, MiddleClickDoesNotReachTheFrequencyBox) {
+    f.app->Live.Settings.Broadcast[2] = BroadcastCh{1, 162.4, 0, 1, 1};
+    open();
+    if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->setText("999", QClipboard::Selection);
+    w->EditCell(2, 1);
+    ASSERT_TRUE(w->Text1->hasSelectedText());
+    QTest::mouseClick(w->Text1, Qt::MiddleButton, Qt::NoModifier, QPoint(2, w->Text1->height() / 2));
+    EXPECT_EQ(w->Text1->text(), "162.40000");
+    EXPECT_TRUE(w->Text1->hasSelectedText()) << "the press did not move the cursor either";
+}
+
+// A setting list changes by the wheel only while it has the focus.
+TEST_F(WeatherWindow, WheelChangesOnlyTheFocusedList) {
+    open();
+    QComboBox* sql = w->SettingList[4];
+    w->MSFlexGrid1->setFocus();
+    ASSERT_FALSE(sql->hasFocus());
+    test::Wheel(sql, -120);
+    EXPECT_EQ(f.app->Live.Settings.WxSql, 0);
+    EXPECT_EQ(sql->currentIndex(), 0);
+    sql->setFocus();
+    test::Wheel(sql, -120);
+    EXPECT_EQ(sql->currentIndex(), 1);
+    EXPECT_EQ(f.app->Live.Settings.WxSql, 1);
+}
+
+// What the main window calls before it replaces the document or asks the save question.
+TEST_F(WeatherWindow, SaveTVChannelStoresAnOpenFrequencyEdit) {
+    open();
+    w->EditCell(5, 1);
+    QTest::keyClicks(w->Text1, "162.475");
+    w->Save_TVChannel();
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[5].Used, 1);
+    EXPECT_DOUBLE_EQ(f.app->Live.Settings.Broadcast[5].Freq, 162.475);
+    EXPECT_FALSE(w->Text1->isVisible());
+
+    // Also while the window is not shown (a minimized frame hides its editor).
+    w->EditCell(6, 1);
+    QTest::keyClicks(w->Text1, "162.5");
+    w->hide();
+    w->Save_TVChannel();
+    EXPECT_EQ(f.app->Live.Settings.Broadcast[6].Used, 1);
+    EXPECT_DOUBLE_EQ(f.app->Live.Settings.Broadcast[6].Freq, 162.5);
 }
 
 }  // namespace

@@ -329,6 +329,43 @@ TEST(ChannelStoringSlots, TheUkGroupAndHfBand) {
     EXPECT_EQ(Stored(doc.Store(kHf, 13, 2).RxFreq), "247150");
 }
 
+// The memory group shows one frequency: storing it sets both, whether the row was empty,
+// held a channel or held a deleted one. Other groups keep their second frequency.
+TEST(ChannelStoringSlots, AMemoryFrequencyIsBothFrequencies) {
+    struct Case {
+        const char* what;
+        int bank, group;
+        int16_t valid;  // of slot 5 before; -1: never used
+        const char* typed;
+        StoreResult result;
+        const char* rx;  // stored afterwards; the typed frequency is the transmit one
+    };
+    const Case cases[] = {
+        {"HF memory, channel", kHf, 14, 1, "27.2", StoreResult::Stored, "272000"},
+        {"HF memory, deleted channel", kHf, 14, 0, "27.2", StoreResult::Added, "272000"},
+        {"HF memory, empty row", kHf, 14, -1, "27.2", StoreResult::Added, "272000"},
+        {"HAM memory, channel", kHam, 10, 1, "29.1", StoreResult::Stored, "291000"},
+        {"HAM memory, deleted channel", kHam, 10, 0, "29.1", StoreResult::Added, "291000"},
+        {"HF group A keeps its second frequency", kHf, 1, 1, "27.2", StoreResult::Stored, "26000000"},
+        {"HAM group I keeps its second frequency", kHam, 9, 0, "29.1", StoreResult::Added, "26000000"},
+    };
+    for (const Case& c : cases) {
+        test::AppFixture f;
+        f.app->BandText = c.bank == kHf ? kHfBandText : kHamBandText;
+        ReadBandLimits(*f.app);
+        Document& doc = f.app->Live;
+        if (c.valid >= 0) {
+            ASSERT_TRUE(MakeChannel(doc, c.bank, c.group, 5, "26.000000"));
+            if (c.valid == 0) DeleteChannel(doc, c.bank, c.group, 5);
+        }
+        EXPECT_EQ(StoreChannelFrequency(*f.app, c.bank, c.group, 5, 1, c.typed), c.result) << c.what;
+        const ChannelData& ch = doc.Store(c.bank, c.group, 5);
+        EXPECT_EQ(ch.Valid, 1) << c.what;
+        EXPECT_EQ(Stored(ch.TxFreq), c.bank == kHf ? "272000" : "291000") << c.what;
+        EXPECT_EQ(Stored(ch.RxFreq), c.rx) << c.what;
+    }
+}
+
 // ---- Details -------------------------------------------------------------------------
 
 TEST(ChannelDetails, RepeaterKeepsItsShiftWhenOff) {

@@ -176,6 +176,9 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
     const bool reused = ch.Valid != 1;
     if (reused) ++doc.Settings.ChCount[bank][group];
     SetChannelFrequency(ch, col, text);
+    // A memory channel shows one frequency, and the radio receives and transmits on it: a
+    // receive frequency left behind would be one the user can neither see nor change.
+    if (col == 1 && group == MemoryGroup(bank)) ch.RxFreq = ch.TxFreq;
     if (!reused) return StoreResult::Stored;
     RecheckGroupRefs(doc, bank, group);
     return StoreResult::Added;

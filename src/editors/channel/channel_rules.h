@@ -40,6 +40,7 @@ enum class StoreResult {
 // Stores a typed frequency of grid row `row` (the channel number) and column 1 or 2 in the
 // shown group: checks it against the band (warning, column 2 clamped), then adds, changes
 // or deletes the channel. Group references are re-checked after an addition or deletion.
+// In the memory group the one frequency shown is both: column 1 sets RxFreq too.
 StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row, int col, std::string text);
 
 // ---- Details of one channel ----------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "editors/channel/frm_comm_ch_info.h"
+#include "editors/editor_window.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -102,7 +103,7 @@ frmCommChInfo::frmCommChInfo(AppContext& app, QWidget* parent) : QWidget(parent)
         connect(Combo1[i], &QComboBox::currentIndexChanged, this, [this, i] { Combo1_Click(i); });
     }
 
-    MSFlexGrid1 = new QTableWidget(Frame1);
+    MSFlexGrid1 = new EditorGrid(Frame1);
     MSFlexGrid1->setObjectName("MSFlexGrid1");
     place(MSFlexGrid1, 3840, 240, 3720, 5295);
     MSFlexGrid1->setColumnCount(2);
@@ -145,7 +146,7 @@ frmCommChInfo::frmCommChInfo(AppContext& app, QWidget* parent) : QWidget(parent)
     CommandClose = new QPushButton(this);
     CommandClose->setObjectName("CommandClose");
     place(CommandClose, 8400, 8640, 1095, 375);
-    connect(CommandClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
     Combo4 = list(this, "Combo4");
     Combo4->hide();
     for (int code = 0; code <= 5; ++code) Combo4->addItem(QString::fromStdString(ModeText(code)));
@@ -167,6 +168,7 @@ frmCommChInfo::frmCommChInfo(AppContext& app, QWidget* parent) : QWidget(parent)
     connect(Combo3, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) Combo3_Click();
     });
+    KeepWheelForFocusedLists(this);
     Form_Load();
 }
 
@@ -690,6 +692,9 @@ void frmCommChInfo::EnterGridEdit() {
     const int g = group();
     if (g == 0) return;
     app_.Live.Settings.CurrentPos[b][g] = static_cast<int16_t>(EditRow);
+    // The memory group hides its second column: a frequency there would be one the user
+    // cannot see.
+    if (EditCol >= 1 && MSFlexGrid1->isColumnHidden(EditCol - 1)) return;
     QLineEdit* editor = nullptr;
     if (EditCol == 1) {
         if (g == VfoGroup(b)) return;  // the VFO's first frequency is not edited
@@ -774,6 +779,13 @@ bool frmCommChInfo::editorKeyPress(QLineEdit* editor, int column, QKeyEvent* key
         }
         return true;
     }
+    // Escape stores the edit, as leaving the editor does; what was typed is never thrown
+    // away unseen. The grid takes the focus back.
+    if (key->key() == Qt::Key_Escape) {
+        SaveShowGridData();
+        MSFlexGrid1->setFocus();
+        return true;
+    }
     // Cut, copy and paste do not reach the editors; only digits and points are typed.
     if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste) ||
         ((key->modifiers() & Qt::ControlModifier) && (key->key() == Qt::Key_X || key->key() == Qt::Key_C || key->key() == Qt::Key_V))) {
@@ -799,7 +811,7 @@ bool frmCommChInfo::eventFilter(QObject* watched, QEvent* event) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
-                if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+                if (IsPasteClick(event)) return true;
                 break;
             case QEvent::FocusOut:
                 // Leaving the editor for any control, or leaving the window, stores it.

@@ -1,4 +1,5 @@
 #include "editors/options/frm_opt_features.h"
+#include "editors/editor_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,7 @@ FrmOptFeatures::FrmOptFeatures(AppContext& app, Hooks hooks, QWidget* parent)
     setMinimumSize(twips(14445), twips(9630));
     resize(minimumSize());
     buildControls();
+    KeepWheelForFocusedLists(this);
     Form_Load();
 }
 
@@ -148,7 +150,7 @@ void FrmOptFeatures::buildControls() {
     CommandClose = new QPushButton(this);
     CommandClose->setObjectName("CommandClose");
     place(CommandClose, 5280, 8880, 1095, 375);
-    connect(CommandClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
     CommandHelp = new QPushButton(this);
     CommandHelp->setObjectName("CommandHelp");
     place(CommandHelp, 6600, 8880, 1095, 375);  // no action
@@ -291,8 +293,11 @@ void FrmOptFeatures::ShowRB() {
 }
 
 void FrmOptFeatures::commitTextBoxes() {
-    if (Text2->hasFocus()) commitTextBox(Text2);
-    if (Text5->hasFocus() && loaded_) commitTextBox(Text5);
+    // A box holds an open edit when the user typed into it since it last showed a stored
+    // value (showing and committing set the text, which clears the mark). Whether it still
+    // has the focus does not matter: the window need not be the active one.
+    if (Text2->isModified()) commitTextBox(Text2);
+    if (Text5->isModified() && loaded_) commitTextBox(Text5);
 }
 
 void FrmOptFeatures::commitTextBox(QLineEdit* box) {
@@ -304,6 +309,7 @@ bool FrmOptFeatures::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box) return QWidget::eventFilter(watched, event);
     const OptionTextBox kind = box == Text2 ? OptionTextBox::Max : box == Text5 ? OptionTextBox::TxOffset : OptionTextBox::StartChar;
+    if (IsPasteClick(event)) return true;
     switch (event->type()) {
         case QEvent::FocusIn:
             QTimer::singleShot(0, box, [box] { box->selectAll(); });

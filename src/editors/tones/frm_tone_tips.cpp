@@ -1,4 +1,5 @@
 #include "editors/tones/frm_tone_tips.h"
+#include "editors/editor_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/qt_speaker.h"
 #include "shell/app_context.h"
@@ -35,7 +37,23 @@ TonePicture::TonePicture(const AppContext& app, const int& sequence, QWidget* pa
     setPalette(p);
 }
 
-std::vector<Bar> TonePicture::bars() const { return DrawSequence(app_.Live.Settings, sequence_, width(), height()); }
+std::vector<Bar> TonePicture::bars() const {
+    // The drawing rule works in twips (its margins are 50 twips, 100 in all), so the area's
+    // size goes in as twips and the bars come back to pixels: the graph then fills the
+    // drawing area at any size and screen resolution.
+    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    auto toTwips = [](int pixels, double dpi) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi)); };
+    auto toPixels = [](int twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); };
+    std::vector<Bar> bars = DrawSequence(app_.Live.Settings, sequence_, toTwips(width(), dpiX), toTwips(height(), dpiY));
+    for (Bar& bar : bars) {
+        bar.left = toPixels(bar.left, dpiX);
+        bar.right = toPixels(bar.right, dpiX);
+        bar.top = toPixels(bar.top, dpiY);
+        bar.bottom = toPixels(bar.bottom, dpiY);
+    }
+    return bars;
+}
 
 void TonePicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -127,7 +145,8 @@ FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void
     connect(Combo2_0, &QComboBox::activated, this, &FrmToneTips::Combo2_Click);
     connect(Command1, &QPushButton::clicked, this, &FrmToneTips::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FrmToneTips::Command2_Click);
-    connect(CommandClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
+    KeepWheelForFocusedLists(this);
     Form_Load();
 }
 

@@ -1,4 +1,5 @@
 #include "editors/weather/frm_tvch.h"
+#include "editors/editor_window.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -46,7 +47,7 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
         SettingList[static_cast<std::size_t>(i)]->setObjectName(QString("Combo%1").arg(i + 2));
         place(SettingList[static_cast<std::size_t>(i)], 2280, 480 + 360 * i, 1335, 345);
     }
-    MSFlexGrid1 = new QTableWidget(41, 4, this);
+    MSFlexGrid1 = new EditorGrid(41, 4, this);
     MSFlexGrid1->setObjectName("MSFlexGrid1");
     place(MSFlexGrid1, 360, 2280, 4515, 4935);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -67,9 +68,10 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
     }
     CommandClose = new QPushButton(this);
     place(CommandClose, 1200, 7320, 1095, 375);
-    connect(CommandClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
     CommandHelp = new QPushButton(this);
     place(CommandHelp, 2520, 7320, 1095, 375);  // no action
+    KeepWheelForFocusedLists(this);
 
     connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         EditCell(row + 1, column + 1);
@@ -80,7 +82,7 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
         app_.Live.Settings.Options.WxChannel = static_cast<int16_t>(number.value_or(1) - 1);
     });
     for (int i = 0; i < 5; ++i) {
-        // These store at once, also while the window fills them.
+        // A selection stores at once, also while the window selects the shown entry.
         connect(SettingList[static_cast<std::size_t>(i)], &QComboBox::currentIndexChanged, this, [this, i](int index) {
             if (index >= 0) WeatherSettingField(app_.Live.Settings, kSettings[i]) = static_cast<int16_t>(index);
         });
@@ -144,9 +146,14 @@ void FrmTVCH::Form_Load() {
     for (int r = 1; r <= 41; ++r) showRow(r);
     for (int i = 0; i < 5; ++i) {
         QComboBox* list = SettingList[static_cast<std::size_t>(i)];
-        list->addItems(toList(WeatherSettingEntries(kSettings[i], language)));
+        // Filling an empty list selects its first entry: that is no selection of the shown
+        // entry, and storing it would lose the stored value before it is read.
+        {
+            const QSignalBlocker quiet(list);
+            list->addItems(toList(WeatherSettingEntries(kSettings[i], language)));
+            list->setCurrentIndex(-1);
+        }
         const int stored = WeatherSettingField(app_.Live.Settings, kSettings[i]);
-        list->setCurrentIndex(-1);
         list->setCurrentIndex(stored >= 0 && stored < list->count() ? stored : 0);  // stored at once
     }
     loaded_ = true;
@@ -210,14 +217,16 @@ void FrmTVCH::EditCell(int row, int column) {
 void FrmTVCH::Save_TVChannel() {
     if (CurrentEntry == 0 || CurrentColumn == 0) return;
     BroadcastCh& entry = app_.Live.Settings.Broadcast[CurrentEntry];
-    if (CurrentColumn == 1 && Text1->isVisible()) {
+    // An editor is open until it is hidden, also while the window itself is not shown (a
+    // minimized frame): the main window stores open edits before it replaces the document.
+    if (CurrentColumn == 1 && !Text1->isHidden()) {
         CommitWeatherFrequency(entry, TV_CH_CheckFre(Text1->text().toStdString()));
         Text1->hide();
         showRow(CurrentEntry);
         rebuildChannelList();
     } else if (CurrentColumn >= 2) {
         QComboBox* list = ColumnList[static_cast<std::size_t>(CurrentColumn - 2)];
-        if (list->isVisible()) {
+        if (!list->isHidden()) {
             CommitWeatherColumn(entry, CurrentColumn, list->currentIndex());
             showRow(CurrentEntry);
         }
@@ -233,6 +242,13 @@ bool FrmTVCH::eventFilter(QObject* watched, QEvent* event) {
             Save_TVChannel();
             return true;
         }
+        // Escape stores the typed frequency as the next click on the grid would; nothing
+        // typed is thrown away without the user seeing it.
+        if (key->key() == Qt::Key_Escape) {
+            Save_TVChannel();
+            MSFlexGrid1->setFocus();
+            return true;
+        }
         if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)) return true;
         for (const QChar c : key->text()) {
             const char16_t code = c.unicode();
@@ -241,13 +257,7 @@ bool FrmTVCH::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == Text1) {
-        const auto type = event->type();
-        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            return true;
-        }
-    }
+    if (watched == Text1 && IsPasteClick(event)) return true;
     // A click on the grid commits a pending edit first; so does the channel list's focus.
     if (watched == MSFlexGrid1->viewport() && event->type() == QEvent::MouseButtonPress) Save_TVChannel();
     if (watched == Combo1 && event->type() == QEvent::FocusIn) Save_TVChannel();
