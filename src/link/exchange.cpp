@@ -1,6 +1,7 @@
 #include "link/exchange.h"
 
 #include <cmath>
+#include <utility>
 
 #include "codec/channel_codec.h"
 #include "codec/ident_check.h"
@@ -72,6 +73,7 @@ void LinkEngine::ResetState() {
     ProgramRetries = 0;
     IdentRetries = 0;
     LastPercent = 0;
+    portLost_.reset();
 }
 
 void LinkEngine::send(const std::vector<uint8_t>& bytes, int expectedLength) {
@@ -153,6 +155,7 @@ void LinkEngine::OnReplyOk() {
                 PromptGuard guard(prompting_);
                 accepted = IdentCheck(app_, RadioModel);
             }
+            if (endIfPortLost()) return;
             if (!accepted) {
                 current = step::EndFailed;
                 send(frame::EndRequest(), frame::kAckLength);
@@ -256,6 +259,7 @@ void LinkEngine::retryPrompt() {
         PromptGuard guard(prompting_);
         answer = app_.dialogs.message(app_.message(Msg::CheckConnection), Buttons::RetryCancel);
     }
+    if (endIfPortLost()) return;
     if (answer == Answer::Retry) {
         StartLink();
     } else {
@@ -269,6 +273,7 @@ void LinkEngine::restartPrompt() {
         PromptGuard guard(prompting_);
         answer = app_.dialogs.message(app_.message(Msg::CheckConnection), Buttons::OKCancel, Icon::Question);
     }
+    if (endIfPortLost()) return;
     if (answer != Answer::OK) {
         FinishLink(false);
         return;
@@ -282,20 +287,35 @@ void LinkEngine::restartPrompt() {
 }
 
 void LinkEngine::OnPortFailure(const std::string& reason) {
-    if (!running()) return;
-    std::string text = app_.message(Msg::CannotOpenPort);
-    if (!reason.empty()) text += "\r\n" + reason;
-    app_.MessageQueue.Queue(text);
+    if (!running() || portLost_) return;
+    portLost_ = reason;
+    if (prompting_) return;  // reported once the question on screen is answered
     FinishLink(false);
+}
+
+bool LinkEngine::endIfPortLost() {
+    if (!portLost_) return false;
+    FinishLink(false);
+    return true;
+}
+
+Answer LinkEngine::Ask(const MessageRequest& request) {
+    PromptGuard guard(prompting_);
+    return app_.dialogs.message(request);
 }
 
 void LinkEngine::FinishLink(bool success) {
     PromptGuard guard(prompting_);
     const LinkOp operation = LinkOperation;
+    const std::optional<std::string> lost = std::exchange(portLost_, std::nullopt);
+    if (lost) success = false;
     host_.closeProgress();
     host_.stopWaitTimer();
     host_.closePort();
     app_.MessageQueue.ShowAll(app_.dialogs);
+    if (lost) {
+        app_.dialogs.message(MessageRequest{app_.message(Msg::ConnectionLost), Buttons::OK, Icon::Critical, *lost});
+    }
     if (success) {
         if (operation == LinkOp::Read) {
             host_.beforeReadDecoded();
@@ -307,6 +327,7 @@ void LinkEngine::FinishLink(bool success) {
         }
         app_.dialogs.message(app_.message(operation == LinkOp::Read ? Msg::ReadCompleted : Msg::WriteCompleted));
     }
+    portLost_.reset();
     LinkOperation = LinkOp::Idle;
     ReadStep = step::None;
     WriteStep = step::None;

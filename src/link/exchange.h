@@ -5,11 +5,13 @@
 // port and shows the progress, and feeds received replies and time-outs back in.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "codec/radio_image.h"
+#include "shell/dialogs.h"
 
 namespace rv38 {
 
@@ -91,10 +93,17 @@ public:
     // A complete reply as the port delivered it.
     void OnReceive(std::span<const uint8_t> reply);
     void OnWaitTimeout();
-    // The port failed under the exchange (unplugged, closed by the system): the exchange
-    // ends without success.
+    // The port failed under the exchange (cable pulled, adapter removed): the exchange ends
+    // without success and "Connection to the radio was lost." is shown with `reason`. While
+    // a question is on screen this waits until it is answered, so the user never gets a box
+    // on top of a box and hears of the loss once.
     void OnPortFailure(const std::string& reason);
     void FinishLink(bool success);
+    // Asks a question of the exchange (the confirmation before it starts): replies, time-outs
+    // and port failures that arrive meanwhile are held back like during the engine's own.
+    Answer Ask(const MessageRequest& request);
+    // The port failed and the exchange has not reported it yet.
+    bool PortLost() const { return portLost_.has_value(); }
 
     bool running() const { return LinkOperation != LinkOp::Idle; }
     int16_t& step() { return LinkOperation == LinkOp::Write ? WriteStep : ReadStep; }
@@ -108,10 +117,13 @@ private:
     void retryPrompt();
     void restartPrompt();
     bool acceptBlock(std::span<const uint8_t> reply) const;
+    // Ends the exchange when the port failed during a question; true when it did.
+    bool endIfPortLost();
 
     AppContext& app_;
     LinkHost& host_;
     bool prompting_ = false;  // a question is on screen: replies that still arrive are ignored
+    std::optional<std::string> portLost_;  // the system's reason, until reported
 };
 
 // Percentage of a transfer, to the nearest integer with halves to even.

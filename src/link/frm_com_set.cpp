@@ -1,5 +1,6 @@
 #include "link/frm_com_set.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,8 +66,11 @@ void FrmComSet::Form_Load() {
 }
 
 void FrmComSet::ReShowComPortTimer_Timer() {
-    choice_.refresh(lister_());
-    showChoice();
+    // Rebuilding the list closes an open drop-down under the user's mouse, and moves the
+    // highlight in a closed one: wait until it is closed, and rebuild only for a new set of
+    // ports.
+    if (Combo1->view()->isVisible()) return;
+    if (choice_.refresh(lister_())) showChoice();
 }
 
 void FrmComSet::showChoice() {

@@ -1,6 +1,6 @@
 #pragma once
-// The port window: the serial ports the system reports, refreshed every second, and the
-// chosen one stored in the settings.
+// The port window: the serial ports the system reports, looked at again every second, and
+// the chosen one stored in the settings.
 
 #include <QDialog>
 #include <functional>

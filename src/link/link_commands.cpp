@@ -18,7 +18,12 @@ bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming nam
         engine.LinkOperation = LinkOp::Idle;
         return false;
     }
-    if (app.dialogs.message(app.message(confirmation), Buttons::OKCancel, Icon::Question) != Answer::OK) {
+    const Answer answer = engine.Ask(MessageRequest{app.message(confirmation), Buttons::OKCancel, Icon::Question, {}});
+    if (engine.PortLost()) {  // unplugged while the question was open
+        engine.FinishLink(false);
+        return false;
+    }
+    if (answer != Answer::OK) {
         port.close();
         engine.LinkOperation = LinkOp::Idle;
         return false;

@@ -1,5 +1,7 @@
 #include "link/port.h"
 
+#include <algorithm>
+
 #include "link/exchange.h"
 #include "shell/app_context.h"
 #include "shell/dialogs.h"
@@ -41,12 +43,20 @@ bool OpenPort(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming 
     return false;
 }
 
+bool NamesPort(const std::string& entry, const std::string& wanted) {
+    return !wanted.empty() && (entry == wanted || "/dev/" + entry == wanted);
+}
+
+int FindPort(const std::vector<std::string>& entries, const std::string& wanted) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (NamesPort(entries[i], wanted)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 int SelectPort(const std::vector<std::string>& entries, const std::string& wanted) {
     if (entries.empty()) return -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i] == wanted) return static_cast<int>(i);
-    }
-    return 0;
+    return std::max(FindPort(entries, wanted), 0);
 }
 
 int ComNumberOf(const std::string& entry) {
@@ -59,14 +69,28 @@ void PortChoice::load(std::vector<std::string> ports, const PortSettings& settin
     const std::string wanted = naming == PortNaming::ComNumbers
                                    ? "COM" + std::to_string(settings.comPort)
                                    : settings.portName;
-    entries = std::move(ports);
+    inUse.clear();
+    if (naming == PortNaming::DeviceNames && FindPort(ports, wanted) < 0) inUse = wanted;
+    list(std::move(ports));
     pick(SelectPort(entries, wanted));
 }
 
-void PortChoice::refresh(std::vector<std::string> ports) {
+bool PortChoice::refresh(std::vector<std::string> ports) {
+    std::vector<std::string> before = reported;
+    std::vector<std::string> now = ports;
+    std::sort(before.begin(), before.end());
+    std::sort(now.begin(), now.end());
+    if (before == now) return false;
     const std::string wanted = PortID;
-    entries = std::move(ports);
+    list(std::move(ports));
     pick(SelectPort(entries, wanted));
+    return true;
+}
+
+void PortChoice::list(std::vector<std::string> ports) {
+    reported = ports;
+    entries = std::move(ports);
+    if (!inUse.empty() && FindPort(entries, inUse) < 0) entries.push_back(inUse);
 }
 
 void PortChoice::pick(int index) {
@@ -89,6 +113,7 @@ SettingWrite ApplyPortChoice(const PortChoice& choice, PortSettings& settings, P
         settings.portName.clear();
         return {};
     }
+    if (NamesPort(choice.PortID, settings.portName)) return {};  // the port in use, kept as it is
     settings.portName = choice.PortID;
     return {"portName", choice.PortID};
 }

@@ -39,7 +39,12 @@ bool OpenPort(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming 
 
 // ---- The port window's list -----------------------------------------------------------
 
-// The entry shown for a wanted port: the entry equal to it, else the first; -1 when the
+// Whether a list entry is the wanted port: equal to it, or its name when the port is given
+// as a path in /dev ("ttyUSB0" for "/dev/ttyUSB0").
+bool NamesPort(const std::string& entry, const std::string& wanted);
+// The entry that names the wanted port; -1 when there is none.
+int FindPort(const std::vector<std::string>& entries, const std::string& wanted);
+// The entry shown for a wanted port: the entry that names it, else the first; -1 when the
 // list is empty.
 int SelectPort(const std::vector<std::string>& entries, const std::string& wanted);
 // The number after "COM" in an entry ("COM12" -> 12); 0 when there is none.
@@ -50,17 +55,28 @@ struct PortChoice {
     std::vector<std::string> entries;
     int selected = -1;       // index into entries, -1 for none
     std::string PortID;      // the chosen entry ("COM3" or "ttyUSB0"); "" for none
+    // Device names only: the port this run uses when the system does not report it (a
+    // device path given on the command line, a pseudo-terminal). It stays in the list after
+    // the system's ports so the window shows the port in use and it can be chosen again.
+    std::string inUse;
+    std::vector<std::string> reported;  // the system's ports as last enumerated
 
     // Loading: enumerate and choose the port of the settings.
     void load(std::vector<std::string> ports, const PortSettings& settings, PortNaming naming);
-    // Every second: enumerate again, keeping the chosen port while it exists.
-    void refresh(std::vector<std::string> ports);
+    // Every second: enumerate again, keeping the chosen port while it exists. False, with
+    // nothing changed, when the system reports the same set of ports as before.
+    bool refresh(std::vector<std::string> ports);
     // The user picked an entry (-1 for none).
     void pick(int index);
+
+private:
+    void list(std::vector<std::string> ports);
 };
 
 // OK in the port window: stores the choice in the settings and returns the key and value
-// to write to the settings file, or an empty key when nothing is to be written.
+// to write to the settings file, or an empty key when nothing is to be written. With device
+// names, keeping the port in use writes nothing, so a port given for one run only is not
+// stored by a mere OK.
 struct SettingWrite {
     std::string key;
     std::string value;

@@ -12,11 +12,15 @@ QtLinkHost::QtLinkHost(AppContext& app, QObject* parent) : QObject(parent), engi
     wait_.setInterval(kWaitTimeoutMs);
     connect(&wait_, &QTimer::timeout, this, [this] { engine_.OnWaitTimeout(); });
     connect(&port_, &QSerialPort::readyRead, this, &QtLinkHost::onReadyRead);
-    // Errors can be raised from inside a write; let the exchange hear of them afterwards.
-    connect(&port_, &QSerialPort::errorOccurred, this, &QtLinkHost::onError, Qt::QueuedConnection);
+    // Heard at once, so an error can be told apart from the open that raised it; the
+    // exchange hears of it only afterwards, as errors can be raised from inside a write.
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtLinkHost::onError, Qt::DirectConnection);
 }
 
-QtLinkHost::~QtLinkHost() { close(); }
+QtLinkHost::~QtLinkHost() {
+    port_.disconnect(this);  // closing must not call back into a host being taken apart
+    close();
+}
 
 std::string OpenFailureReason(QSerialPort::SerialPortError error, const std::string& device,
                               const std::string& systemText) {
@@ -35,8 +39,28 @@ std::string OpenFailureReason(QSerialPort::SerialPortError error, const std::str
     }
 }
 
+std::string LineFailureReason(QSerialPort::SerialPortError error, const std::string& device,
+                              const std::string& systemText) {
+    std::string text;
+    switch (error) {
+        case QSerialPort::WriteError:
+            text = "The port " + device + " no longer accepts data.";
+            break;
+        case QSerialPort::ReadError:
+            text = "The port " + device + " can no longer be read.";
+            break;
+        default:
+            text = "The port " + device + " is no longer available.";
+            break;
+    }
+    text += " Check that the programming cable is plugged in and the radio is switched on, then try again.";
+    if (!systemText.empty()) text += "\n(" + systemText + ")";
+    return text;
+}
+
 bool QtLinkHost::open(const std::string& device, const PortSettings& settings, std::string& reason) {
     close();
+    device_ = device;
     port_.setPortName(QString::fromStdString(device));
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
@@ -48,10 +72,15 @@ bool QtLinkHost::open(const std::string& device, const PortSettings& settings, s
         case 3: port_.setFlowControl(QSerialPort::HardwareControl); break;
         default: port_.setFlowControl(QSerialPort::NoFlowControl); break;
     }
-    if (!port_.open(QIODevice::ReadWrite)) {
+    opening_ = true;
+    const bool opened = port_.open(QIODevice::ReadWrite);
+    opening_ = false;
+    if (!opened) {
         reason = OpenFailureReason(port_.error(), device, port_.errorString().toStdString());
         return false;
     }
+    ++session_;
+    lineFailed_ = false;
     pending_.clear();
     return true;
 }
@@ -85,16 +114,26 @@ void QtLinkHost::onReadyRead() {
 }
 
 void QtLinkHost::onError(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) return;
-    if (!engine_.running()) return;
-    // A port that went away (cable pulled, adapter removed) cannot recover on its own.
-    if (error == QSerialPort::ResourceError || error == QSerialPort::DeviceNotFoundError ||
-        error == QSerialPort::PermissionError || error == QSerialPort::WriteError ||
-        error == QSerialPort::ReadError) {
-        const std::string reason = port_.errorString().toStdString();
-        close();
-        engine_.OnPortFailure(reason);
+    // A failed open is the caller's to report, with its own message.
+    if (opening_ || !port_.isOpen() || lineFailed_) return;
+    // A port that went away (cable pulled, adapter removed) cannot recover on its own, and
+    // keeps raising errors until it is closed: the first one is the one to report.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::DeviceNotFoundError &&
+        error != QSerialPort::PermissionError && error != QSerialPort::WriteError &&
+        error != QSerialPort::ReadError) {
+        return;
     }
+    lineFailed_ = true;
+    failure_ = error;
+    failureText_ = port_.errorString();
+    const unsigned session = session_;
+    QMetaObject::invokeMethod(this, [this, session] { onLineFailed(session); }, Qt::QueuedConnection);
+}
+
+void QtLinkHost::onLineFailed(unsigned session) {
+    if (session != session_) return;  // the port has been opened again since
+    close();
+    engine_.OnPortFailure(LineFailureReason(failure_, device_, failureText_.toStdString()));
 }
 
 std::vector<std::string> SystemPortNames() {

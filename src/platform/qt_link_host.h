@@ -47,15 +47,27 @@ signals:
 private:
     void onReadyRead();
     void onError(QSerialPort::SerialPortError error);
+    void onLineFailed(unsigned session);
 
     QSerialPort port_;
     QTimer wait_;
     QByteArray pending_;
     LinkEngine engine_;
+    std::string device_;
+    // Each successful open starts a session; a failure is reported once per session.
+    unsigned session_ = 0;
+    bool opening_ = false;      // inside open(): its failure is reported by the caller
+    bool lineFailed_ = false;   // this session's failure is on its way to the exchange
+    QSerialPort::SerialPortError failure_ = QSerialPort::NoError;
+    QString failureText_;
 };
 
 // The reason a port could not be opened, in words a user can act on.
 std::string OpenFailureReason(QSerialPort::SerialPortError error, const std::string& device,
+                              const std::string& systemText);
+
+// Why an open port stopped working, in words a user can act on, with the system's text.
+std::string LineFailureReason(QSerialPort::SerialPortError error, const std::string& device,
                               const std::string& systemText);
 
 // Names of the serial ports the system reports, in its order.

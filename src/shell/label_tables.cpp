@@ -24,6 +24,8 @@ constexpr std::array kMessages{
     std::pair{Msg::FileError, L("file error.", "文件错误。")},
     std::pair{Msg::CannotOpenPort,
               L("Cannot Open Communication Port.", "无法打开通信端口。")},
+    std::pair{Msg::ConnectionLost,
+              L("Connection to the radio was lost.", "与电台的连接已断开。")},
     std::pair{Msg::ReadConfirm,
               L("Read data from radio.\r\nDo you wish continue?",
                 "从对讲机读取数据。\r\n是否继续？")},

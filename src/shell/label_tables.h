@@ -52,6 +52,7 @@ enum class Msg {
     DataFile,             // file type in the file dialogs: "Data File"
     FileError,            // "file error."
     CannotOpenPort,       // "Cannot Open Communication Port."
+    ConnectionLost,       // "Connection to the radio was lost." (the port failed mid-exchange)
     ReadConfirm,          // two lines: read from the radio, continue?
     WriteConfirm,         // two lines: write to the radio, continue?
     SaveModified,         // "File has been modify,save it now?"

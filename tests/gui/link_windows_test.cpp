@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -61,6 +62,80 @@ TEST(FrmComSetWindow, ListsPortsKeepsTheChoiceAndStoresIt) {
     EXPECT_EQ(f.app->port.comPort, 1);
     EXPECT_EQ(settings.writes, (std::vector<test::MapIni::Write>{{"language", "portName", "ttyS0"}}));
     EXPECT_FALSE(window.ReShowComPortTimer->isActive());
+}
+
+// The list must hold still while the user has it open: a rebuild closes the drop-down under
+// the mouse. It changes only when ports come or go, and then keeps the chosen one.
+TEST(FrmComSetWindow, OpenDropDownIsLeftAloneAndTheListChangesOnlyWithThePorts) {
+    test::AppFixture f;
+    test::MapIni settings;
+    std::vector<std::string> ports = {"ttyS0", "ttyUSB0", "ttyUSB1"};
+    f.app->port.portName = "ttyUSB0";
+    FrmComSet window(*f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
+    window.show();
+    int rebuilds = 0;
+    QObject::connect(window.Combo1->model(), &QAbstractItemModel::rowsRemoved, [&] { ++rebuilds; });
+
+    ports = {"ttyUSB1", "ttyS0", "ttyUSB0"};  // the same ports in another order
+    window.ReShowComPortTimer_Timer();
+    EXPECT_EQ(rebuilds, 0);
+
+    window.Combo1->showPopup();
+    ASSERT_TRUE(window.Combo1->view()->isVisible());
+    for (const auto& now : {ports, std::vector<std::string>{"ttyACM0", "ttyUSB0"}}) {
+        ports = now;
+        window.ReShowComPortTimer_Timer();
+        EXPECT_TRUE(window.Combo1->view()->isVisible()) << "the drop-down stays open";
+        EXPECT_EQ(comboEntries(window.Combo1), (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyUSB1"}));
+    }
+    EXPECT_EQ(rebuilds, 0);
+
+    window.Combo1->hidePopup();
+    window.ReShowComPortTimer_Timer();
+    EXPECT_EQ(comboEntries(window.Combo1), ports);
+    EXPECT_EQ(window.Combo1->currentText(), "ttyUSB0");
+}
+
+// A port the system does not report (rv38 --port /dev/pts/3, a device path in the settings)
+// is still the port in use: the window shows it, and OK without a change stores nothing.
+TEST(FrmComSetWindow, ShowsThePortInUse) {
+    struct Case {
+        const char* portName;
+        std::vector<std::string> entries;
+        const char* shown;
+    };
+    const std::vector<std::string> system = {"ttyS0", "ttyUSB0"};
+    const Case cases[] = {
+        {"/dev/pts/3", {"ttyS0", "ttyUSB0", "/dev/pts/3"}, "/dev/pts/3"},
+        {"/dev/ttyUSB0", system, "ttyUSB0"},
+        {"ttyUSB0", system, "ttyUSB0"},
+    };
+    for (const auto& c : cases) {
+        test::AppFixture f;
+        test::MapIni settings;
+        std::vector<std::string> ports = system;
+        f.app->port.portName = c.portName;
+        FrmComSet window(*f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
+        EXPECT_EQ(comboEntries(window.Combo1), c.entries) << c.portName;
+        EXPECT_EQ(window.Combo1->currentText().toStdString(), c.shown) << c.portName;
+        ports = {"ttyACM0", "ttyS0", "ttyUSB0"};  // a port comes; the one in use stays chosen
+        window.ReShowComPortTimer_Timer();
+        EXPECT_EQ(window.Combo1->currentText().toStdString(), c.shown) << c.portName;
+        window.CommandOK->click();
+        EXPECT_EQ(f.app->port.portName, c.portName);
+        EXPECT_TRUE(settings.writes.empty()) << c.portName << ": the port in use is kept, not stored";
+    }
+
+    // Choosing another port stores it; the one given for the run can be chosen again.
+    test::AppFixture f;
+    test::MapIni settings;
+    f.app->port.portName = "/dev/pts/3";
+    FrmComSet window(*f.app, settings, [&] { return system; }, PortNaming::DeviceNames);
+    window.Combo1->setCurrentIndex(1);
+    emit window.Combo1->activated(1);
+    window.CommandOK->click();
+    EXPECT_EQ(f.app->port.portName, "ttyUSB0");
+    EXPECT_EQ(settings.writes, (std::vector<test::MapIni::Write>{{"language", "portName", "ttyUSB0"}}));
 }
 
 TEST(FrmComSetWindow, NoPortsAndComNumbers) {
@@ -169,27 +244,79 @@ TEST_F(ProgressWindow, WriteCommandCommitsPendingEditsBeforeTheRadioIsWritten) {
     EXPECT_EQ(bytes[27008 + 8], 0x90) << "the pending edit reached the radio";  // "1" is 0090
 }
 
-TEST_F(ProgressWindow, SimulatorGoneMidReadLeavesEverythingAsItWas) {
-    const Document before = f.app->Live;
-    auto sim = std::make_unique<test::Simulator>(RV38_SIM, std::vector<std::string>{"--memory", memory.string(), "--idle-exit", "20", "--delay", "2"});
-    ASSERT_TRUE(sim->running());
-    f.app->port.portName = sim->device();
-    QtLinkHost host(*f.app);
-    f.dialogs.answer(Answer::OK);  // the confirmation
-    for (int i = 0; i < 3; ++i) f.dialogs.answer(Answer::Cancel);  // whatever question the cut brings
-    ASSERT_TRUE(BeginRead(*f.app, host.engine(), host, PortNaming::DeviceNames));
-    FrmProgress window(host, f.app->UiLanguage);
-    QTimer::singleShot(300, &window, [&] { sim.reset(); });  // the radio goes away mid-transfer
-    QElapsedTimer clock;
-    clock.start();
-    window.runModal();
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_FALSE(window.isVisible());
+// A real message box runs the event loop while it is on screen, so whatever the port raised
+// meanwhile is delivered then. A few levels deep at most, so a box per queued event shows as
+// extra boxes rather than as endless nesting.
+class ModalDialogs : public test::FakeDialogs {
+public:
+    Answer message(const MessageRequest& request) override {
+        const Answer answer = FakeDialogs::message(request);
+        if (depth_ < 2) {
+            ++depth_;
+            processEventsFor(100);
+            --depth_;
+        }
+        return answer;
+    }
+    using FakeDialogs::message;
+
+    static void processEventsFor(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+private:
+    int depth_ = 0;
+};
+
+TEST_F(ProgressWindow, PortThatCannotBeOpenedShowsOneMessage) {
+    ModalDialogs dialogs;
+    AppContext app(dialogs, f.app->paths);
+    app.port.portName = (dir / "ttyNONE").string();
+    QtLinkHost host(app);
+    EXPECT_FALSE(BeginRead(app, host.engine(), host, PortNaming::DeviceNames));
+    ModalDialogs::processEventsFor(300);  // anything the port still had queued
+    ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Cannot Open Communication Port."});
+    EXPECT_NE(dialogs.shown[0].detail.find("does not exist"), std::string::npos) << dialogs.shown[0].detail;
     EXPECT_FALSE(host.engine().running());
-    EXPECT_FALSE(host.isOpen());
-    EXPECT_EQ(f.app->Live, before);
-    const auto texts = f.dialogs.texts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Read Data Completed."), 0);
+}
+
+// The radio goes away mid-transfer (the simulator ends, as when the cable is pulled): the
+// exchange ends at once with one message of its own, and a read leaves the document alone.
+TEST_F(ProgressWindow, LineCutMidTransferShowsOneMessageOfItsOwn) {
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "read" : "write");
+        ModalDialogs dialogs;
+        AppContext app(dialogs, f.app->paths);
+        MakeDefaultDocument(app);
+        const Document before = app.Live;
+        auto sim = std::make_unique<test::Simulator>(
+            RV38_SIM, std::vector<std::string>{"--memory", memory.string(), "--idle-exit", "20", "--delay", "2"});
+        ASSERT_TRUE(sim->running());
+        const std::string device = sim->device();
+        app.port.portName = device;
+        QtLinkHost host(app);
+        dialogs.answer(Answer::OK);  // the confirmation; nothing else may ask
+        ASSERT_TRUE(read ? BeginRead(app, host.engine(), host, PortNaming::DeviceNames)
+                         : BeginWrite(app, host.engine(), host, PortNaming::DeviceNames));
+        FrmProgress window(host, app.UiLanguage);
+        QTimer::singleShot(300, &window, [&] { sim.reset(); });
+        window.runModal();
+        ModalDialogs::processEventsFor(300);
+
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(host.engine().running());
+        EXPECT_FALSE(host.isOpen());
+        const auto texts = dialogs.texts();
+        ASSERT_EQ(texts.size(), 2u) << testing::PrintToString(texts);
+        EXPECT_EQ(texts[1], "Connection to the radio was lost.");
+        EXPECT_EQ(dialogs.shown[1].icon, Icon::Critical);
+        EXPECT_NE(dialogs.shown[1].detail.find(device), std::string::npos) << dialogs.shown[1].detail;
+        if (read) {
+            EXPECT_EQ(app.Live, before);
+        }
+    }
 }
 
 }  // namespace

@@ -117,17 +117,20 @@ TEST_F(LinkEndToEnd, FaultsEndAsTheUserWouldExpect) {
     }
 }
 
+// The radio goes away mid-transfer, as when the cable is pulled: the read ends by itself,
+// says so once with the reason, fails, and saves nothing.
 TEST_F(LinkEndToEnd, SimulatorGoneMidTransferEndsTheRead) {
     const auto out = dir / "cut.dat";
+    const auto status = dir / "cut.status";
     std::string device;
-    ProcessResult read;
     {
         Simulator sim(RV38_SIM, simArgs({"--delay", "2"}));
         ASSERT_TRUE(sim.running());
         device = sim.device();
-        const std::string command = test::ShellQuoted(RV38_CLI) + " read --port " + test::ShellQuoted(device) + " " +
-                                    test::ShellQuoted(out.string()) + " >/dev/null 2>" +
-                                    test::ShellQuoted((dir / "cut.err").string()) + " & echo $!";
+        const std::string command = "(" + test::ShellQuoted(RV38_CLI) + " read --port " + test::ShellQuoted(device) +
+                                    " " + test::ShellQuoted(out.string()) + " >/dev/null 2>" +
+                                    test::ShellQuoted((dir / "cut.err").string()) + "; echo $? >" +
+                                    test::ShellQuoted(status.string()) + ") & echo $!";
         std::FILE* pipe = popen(command.c_str(), "r");
         char pid[32] = {};
         ASSERT_TRUE(std::fgets(pid, sizeof pid, pipe));
@@ -142,12 +145,24 @@ TEST_F(LinkEndToEnd, SimulatorGoneMidTransferEndsTheRead) {
         EXPECT_NE(kill(std::stoi(pid), 0), 0) << "rv38-cli read still running";
     }
     EXPECT_FALSE(std::filesystem::exists(out));
+    const auto statusText = readFile(status);
+    EXPECT_EQ(std::string(statusText.begin(), statusText.end()), "1\n");
+    const auto errBytes = readFile(dir / "cut.err");
+    const std::string err(errBytes.begin(), errBytes.end());
+    const std::string lost = "Connection to the radio was lost.\n";
+    const auto at = err.find(lost);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(lost, at + 1), std::string::npos) << "told once\n" << err;
+    EXPECT_NE(err.find(device, at), std::string::npos) << "the reason follows\n" << err;
+    EXPECT_EQ(err.find("Cannot Open Communication Port."), std::string::npos) << err;
 }
 
 TEST_F(LinkEndToEnd, MissingPortIsReportedWithItsReason) {
     const ProcessResult read = cli({"read", "--port", (dir / "ttyNONE").string(), (dir / "x.dat").string()});
     EXPECT_EQ(read.status, 1);
-    EXPECT_NE(read.err.find("Cannot Open Communication Port."), std::string::npos) << read.err;
+    const auto at = read.err.find("Cannot Open Communication Port.");
+    ASSERT_NE(at, std::string::npos) << read.err;
+    EXPECT_EQ(read.err.find("Cannot Open Communication Port.", at + 1), std::string::npos) << read.err;
     EXPECT_NE(read.err.find("does not exist"), std::string::npos) << read.err;
     EXPECT_EQ(cli({"read", (dir / "x.dat").string()}).status, 2);
     EXPECT_EQ(cli({"write", "--port", "/dev/null", (dir / "none.dat").string()}).status, 2);

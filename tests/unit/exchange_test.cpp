@@ -375,16 +375,29 @@ TEST_F(ExchangeTest, RepliesDuringAQuestionAreIgnored) {
     EXPECT_EQ(host.result, std::optional<bool>(false));
 }
 
-TEST_F(ExchangeTest, PortFailureEndsTheExchange) {
+// The port keeps failing until it is closed; the user hears of it once, in words of its
+// own rather than as a port that could not be opened.
+TEST_F(ExchangeTest, PortFailureEndsTheExchangeWithAMessageOfItsOwn) {
     const Document before = f.app->Live;
-    start(LinkOp::Read);
-    answer(2 + 50);
-    engine.OnPortFailure("The device was removed.");
-    EXPECT_EQ(host.result, std::optional<bool>(false));
-    EXPECT_FALSE(host.portOpen);
-    EXPECT_FALSE(host.progressOpen);
-    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Cannot Open Communication Port.\r\nThe device was removed."});
-    EXPECT_EQ(f.app->Live, before);
+    const std::pair<int, std::string> languages[] = {{kEnglish, "Connection to the radio was lost."},
+                                                     {kChinese, "与电台的连接已断开。"}};
+    for (const auto& [language, text] : languages) {
+        host = FakeHost{};
+        f.dialogs.shown.clear();
+        f.app->UiLanguage = static_cast<int16_t>(language);
+        start(LinkOp::Read);
+        answer(2 + 50);
+        engine.OnPortFailure("The device was removed.");
+        engine.OnPortFailure("Input/output error");
+        EXPECT_EQ(host.result, std::optional<bool>(false));
+        EXPECT_FALSE(host.portOpen);
+        EXPECT_FALSE(host.progressOpen);
+        ASSERT_EQ(f.dialogs.shown.size(), 1u) << language;
+        EXPECT_EQ(f.dialogs.shown[0].text, text);
+        EXPECT_EQ(f.dialogs.shown[0].detail, "The device was removed.");
+        EXPECT_EQ(f.dialogs.shown[0].icon, Icon::Critical);
+        EXPECT_EQ(f.app->Live, before);
+    }
 }
 
 TEST(TransferPercent, RoundsHalvesToEven) {
@@ -413,6 +426,69 @@ struct FakePort : SerialPort {
     void close() override { opened = false; }
     bool isOpen() const override { return opened; }
 };
+
+// The line fails while a question is on screen: no box on top of it, and whatever the
+// answer, the exchange ends once it is given, with the loss told once.
+TEST_F(ExchangeTest, PortFailureDuringAQuestionIsToldOnceItIsAnswered) {
+    struct RecordingDialogs : Dialogs {
+        std::function<void()> during;
+        Answer answer = Answer::OK;
+        std::vector<std::string> texts;
+        Answer message(const MessageRequest& request) override {
+            texts.push_back(request.text);
+            if (during) std::exchange(during, nullptr)();
+            return answer;
+        }
+        std::optional<std::string> openFileName(const std::string&) override { return {}; }
+        std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return {}; }
+    };
+    struct Case {
+        const char* name;
+        Answer answer;  // the one that would carry on
+        std::string question;
+    };
+    const Case cases[] = {
+        {"confirmation", Answer::OK, "Read data from radio.\r\nDo you wish continue?"},
+        {"retry prompt", Answer::Retry, "Check Connection. Retry or Cancel?"},
+        {"restart prompt", Answer::OK, "Check Connection. Retry or Cancel?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDialogs dialogs;
+        dialogs.answer = c.answer;
+        AppContext app(dialogs, f.app->paths);
+        app.port.portName = "ttyUSB0";
+        FakeHost h;
+        LinkEngine e(app, h);
+        FakePort port;
+        const auto cut = [&] {
+            e.OnPortFailure("Input/output error");
+            e.OnPortFailure("Input/output error");
+        };
+        std::size_t sent = 0;
+        if (c.name == std::string("confirmation")) {
+            dialogs.during = cut;
+            EXPECT_FALSE(BeginRead(app, e, port, PortNaming::DeviceNames));
+        } else {
+            e.LinkOperation = LinkOp::Read;
+            e.ResetState();
+            e.StartLink();
+            if (c.name == std::string("restart prompt")) {
+                for (int i = 0; i < 4; ++i) e.OnReceive(radio.reply(h.last()));
+            } else {
+                e.OnWaitTimeout();  // the silent repeat
+            }
+            sent = h.sent.size();
+            dialogs.during = cut;
+            e.OnWaitTimeout();
+        }
+        EXPECT_EQ(dialogs.texts, (std::vector<std::string>{c.question, "Connection to the radio was lost."}));
+        EXPECT_EQ(h.sent.size(), sent) << "nothing sent after the answer";
+        EXPECT_EQ(h.result, std::optional<bool>(false));
+        EXPECT_FALSE(h.portOpen);
+        EXPECT_FALSE(e.running());
+    }
+}
 
 TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
     FakePort port;

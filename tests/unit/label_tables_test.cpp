@@ -24,7 +24,7 @@ void expectBilingual(std::string_view english, std::string_view chinese,
 }
 
 TEST(LabelTables, EveryMessageExistsInBothLanguages) {
-    ASSERT_EQ(AllMessages().size(), 19u);
+    ASSERT_EQ(AllMessages().size(), 20u);
     for (Msg msg : AllMessages()) {
         const std::string what = "message " + std::to_string(static_cast<int>(msg));
         expectBilingual(MessageText(msg, kEnglish), MessageText(msg, kChinese), what);
@@ -106,6 +106,8 @@ TEST(LabelTables, MessagesWithExactTexts) {
               "版本不兼容，有可能引起未知错误，是否启动对应版本软件？");
     EXPECT_EQ(MessageText(Msg::UnknownDataVersion, kEnglish), "Unknown version Of DataFile!");
     EXPECT_EQ(MessageText(Msg::FailToStartVersion, kChinese), "未能启动，不存在此版本软件！");
+    EXPECT_EQ(MessageText(Msg::ConnectionLost, kEnglish), "Connection to the radio was lost.");
+    EXPECT_EQ(MessageText(Msg::ConnectionLost, kChinese), "与电台的连接已断开。");
 }
 
 TEST(LabelTables, LanguageNamesAndList) {
