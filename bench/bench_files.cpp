@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "files/data_file.h"
+#include "files/file_commands.h"
 #include "model/default_document.h"
 #include "shell/app_context.h"
 #include "shell/dialogs.h"
@@ -54,5 +55,19 @@ void BM_DecodeFiles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodeFiles);
+
+// The modified check asked before closing, New and Open: an unmodified full document is
+// its slowest case, as everything a save writes is compared.
+void BM_IsModified(benchmark::State& state) {
+    NoDialogs dialogs;
+    rv38::AppContext app(dialogs, rv38::AppPaths{});
+    app.Live = fullDocument();
+    app.Snapshot = app.Live;
+    for (auto _ : state) {
+        bool modified = rv38::IsModified(app);
+        benchmark::DoNotOptimize(modified);
+    }
+}
+BENCHMARK(BM_IsModified);
 
 }  // namespace
