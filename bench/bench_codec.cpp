@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "codec/channel_codec.h"
-#include "model/default_document.h"
-#include "model/document.h"
+#include "core/codec/channel_codec.h"
+#include "core/model/default_document.h"
+#include "core/model/document.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/program_paths.h"
-#include "shell/startup.h"
+#include "core/startup/startup.h"
 
 namespace rv38::cli {
 

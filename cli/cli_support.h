@@ -8,8 +8,8 @@
 
 #include "platform/ini_file.h"
 #include "platform/process_launcher_qt.h"
-#include "shell/app_context.h"
-#include "shell/dialogs.h"
+#include "core/app/app_context.h"
+#include "core/base/dialogs.h"
 
 namespace rv38::cli {
 

@@ -4,8 +4,8 @@
 #include <iostream>
 
 #include "cli_support.h"
-#include "files/document_files.h"
-#include "files/document_json.h"
+#include "core/files/document_files.h"
+#include "core/files/document_json.h"
 
 namespace rv38::cli {
 

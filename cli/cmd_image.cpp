@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "cli_support.h"
-#include "codec/channel_codec.h"
-#include "codec/memory_map.h"
-#include "files/document_files.h"
-#include "files/file_io.h"
+#include "core/codec/channel_codec.h"
+#include "core/codec/memory_map.h"
+#include "core/files/document_files.h"
+#include "core/files/file_io.h"
 
 namespace rv38::cli {
 

@@ -1,7 +1,7 @@
 // rv38-cli new OUT.dat: writes the start-up document as OUT.dat and its channel file.
 
 #include "cli_support.h"
-#include "files/document_files.h"
+#include "core/files/document_files.h"
 
 namespace rv38::cli {
 

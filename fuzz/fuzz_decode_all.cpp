@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "codec/channel_codec.h"
-#include "codec/radio_image.h"
+#include "core/codec/channel_codec.h"
+#include "core/codec/radio_image.h"
 #include "fuzz_support.h"
 
 using namespace rv38;

@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "codec/channel_codec.h"
-#include "link/exchange.h"
+#include "core/codec/channel_codec.h"
+#include "core/link/exchange.h"
 #include "fuzz_support.h"
 
 using namespace rv38;

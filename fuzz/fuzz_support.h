@@ -18,13 +18,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "files/document_files.h"
-#include "model/channel_store.h"
-#include "model/default_document.h"
-#include "model/document.h"
-#include "shell/app_context.h"
-#include "shell/dialogs.h"
-#include "shell/process_launcher.h"
+#include "core/files/document_files.h"
+#include "core/model/channel_store.h"
+#include "core/model/default_document.h"
+#include "core/model/document.h"
+#include "core/app/app_context.h"
+#include "core/base/dialogs.h"
+#include "core/base/process_launcher.h"
+#include "core/startup/factory_document.h"
 
 // A broken rule ends the run at once, so libFuzzer keeps the input that broke it.
 #define CHECK(cond)                                                                  \

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "codec/settings_codec.h"
-#include "editors/channel/channel_conversions.h"
-#include "editors/options/option_catalogue.h"
-#include "editors/weather/weather_rules.h"
+#include "core/codec/settings_codec.h"
+#include "core/editing/channel/channel_conversions.h"
+#include "core/editing/options/option_catalogue.h"
+#include "core/editing/weather/weather_rules.h"
 #include "fuzz_support.h"
-#include "model/fixed_text.h"
-#include "model/frequency_text.h"
-#include "model/radio_settings.h"
-#include "shell/text_util.h"
+#include "core/model/fixed_text.h"
+#include "core/model/frequency_text.h"
+#include "core/model/radio_settings.h"
+#include "core/base/text_util.h"
 
 using namespace rv38;
 using namespace rv38::fuzz;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/channel_codec.h"
-#include "files/data_file.h"
+#include "core/codec/channel_codec.h"
+#include "core/files/data_file.h"
 #include "fuzz_support.h"
 
 using namespace rv38;

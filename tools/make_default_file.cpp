@@ -15,13 +15,14 @@
 #include <ctime>
 #include <iostream>
 
-#include "codec/channel_codec.h"
-#include "files/data_file.h"
-#include "files/document_files.h"
-#include "files/file_io.h"
-#include "model/default_document.h"
-#include "shell/app_context.h"
-#include "shell/dialogs.h"
+#include "core/codec/channel_codec.h"
+#include "core/files/data_file.h"
+#include "core/files/document_files.h"
+#include "core/files/file_io.h"
+#include "core/model/default_document.h"
+#include "core/app/app_context.h"
+#include "core/base/dialogs.h"
+#include "core/startup/factory_document.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "shell/ini_text.h"
+#include "core/base/ini_text.h"
 
 namespace rv38 {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "shell/ini_store.h"
+#include "core/base/ini_store.h"
 
 namespace rv38 {
 

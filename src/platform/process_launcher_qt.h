@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/process_launcher.h"
+#include "core/base/process_launcher.h"
 
 namespace rv38 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app_context.h"
+#include "core/app/app_context.h"
 
 namespace rv38 {
 

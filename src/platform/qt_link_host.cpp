@@ -2,7 +2,7 @@
 
 #include <QSerialPortInfo>
 
-#include "shell/app_context.h"
+#include "core/app/app_context.h"
 
 namespace rv38 {
 

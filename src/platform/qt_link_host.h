@@ -8,8 +8,8 @@
 #include <QSerialPort>
 #include <QTimer>
 
-#include "link/exchange.h"
-#include "link/port.h"
+#include "core/link/exchange.h"
+#include "core/link/port.h"
 
 namespace rv38 {
 

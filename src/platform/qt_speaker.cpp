@@ -6,7 +6,8 @@
 #include <QBuffer>
 #include <QMediaDevices>
 
-#include "editors/tones/tone_rules.h"
+#include "core/editing/tones/tone_rules.h"
+#include "core/base/tone_samples.h"
 
 namespace rv38 {
 

@@ -16,16 +16,17 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "codec/channel_codec.h"
-#include "editors/channel/frm_comm_ch_info.h"
-#include "files/document_files.h"
-#include "model/default_document.h"
+#include "core/codec/channel_codec.h"
+#include "ui/editors/channel/frm_comm_ch_info.h"
+#include "core/files/document_files.h"
+#include "core/model/default_document.h"
 #include "platform/qt_link_host.h"
-#include "shell/frm_main.h"
+#include "ui/shell/frm_main.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

@@ -12,17 +12,18 @@
 #include <QTimer>
 #include <fstream>
 
-#include "codec/channel_codec.h"
-#include "link/frm_com_set.h"
-#include "link/frm_progress.h"
-#include "link/link_commands.h"
-#include "link/radio_commands.h"
-#include "model/default_document.h"
+#include "core/codec/channel_codec.h"
+#include "ui/link/frm_com_set.h"
+#include "ui/link/frm_progress.h"
+#include "core/link/link_commands.h"
+#include "ui/link/radio_commands.h"
+#include "core/model/default_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/random_document.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

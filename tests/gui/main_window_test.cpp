@@ -25,20 +25,21 @@
 #include <QTreeWidget>
 #include <fstream>
 
-#include "codec/channel_codec.h"
-#include "files/document_files.h"
-#include "model/default_document.h"
+#include "core/codec/channel_codec.h"
+#include "core/files/document_files.h"
+#include "core/model/default_document.h"
 #include "platform/qt_link_host.h"
-#include "editors/channel/frm_comm_ch_info.h"
-#include "editors/options/frm_opt_features.h"
-#include "editors/tones/frm_tone_tips.h"
-#include "editors/weather/frm_tvch.h"
-#include "shell/frm_main.h"
-#include "shell/window_placement.h"
+#include "ui/editors/channel/frm_comm_ch_info.h"
+#include "ui/editors/options/frm_opt_features.h"
+#include "ui/editors/tones/frm_tone_tips.h"
+#include "ui/editors/weather/frm_tvch.h"
+#include "ui/shell/frm_main.h"
+#include "core/app/window_placement.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/random_document.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

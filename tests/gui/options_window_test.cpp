@@ -11,18 +11,19 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "codec/channel_codec.h"
-#include "editors/options/frm_opt_features.h"
-#include "editors/options/option_catalogue.h"
-#include "files/document_files.h"
-#include "link/frm_progress.h"
-#include "link/link_commands.h"
-#include "model/default_document.h"
+#include "core/codec/channel_codec.h"
+#include "ui/editors/options/frm_opt_features.h"
+#include "core/editing/options/option_catalogue.h"
+#include "core/files/document_files.h"
+#include "ui/link/frm_progress.h"
+#include "core/link/link_commands.h"
+#include "core/model/default_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
 #include "support/gui_exchange.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "shell/frm_about.h"
-#include "shell/frm_set_language.h"
+#include "ui/shell/frm_about.h"
+#include "ui/shell/frm_set_language.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 

@@ -10,16 +10,17 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "editors/weather/frm_tvch.h"
-#include "files/document_files.h"
-#include "link/frm_progress.h"
-#include "link/link_commands.h"
-#include "model/default_document.h"
+#include "ui/editors/weather/frm_tvch.h"
+#include "core/files/document_files.h"
+#include "ui/link/frm_progress.h"
+#include "core/link/link_commands.h"
+#include "core/model/default_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
 #include "support/gui_exchange.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

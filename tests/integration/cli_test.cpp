@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
-#include "files/file_io.h"
+#include "core/files/file_io.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
 

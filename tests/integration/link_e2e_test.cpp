@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "codec/channel_codec.h"
+#include "core/codec/channel_codec.h"
 #include "support/processes.h"
 #include "support/random_document.h"
 #include "support/temp_dir.h"

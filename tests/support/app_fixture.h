@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/process_launcher.h"
+#include "core/app/app_context.h"
+#include "core/base/process_launcher.h"
 #include "support/fake_dialogs.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialogs.h"
+#include "core/base/dialogs.h"
 
 namespace rv38::test {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "link/frm_progress.h"
-#include "link/link_commands.h"
+#include "ui/link/frm_progress.h"
+#include "core/link/link_commands.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ini_store.h"
+#include "core/base/ini_store.h"
 
 namespace rv38::test {
 

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "files/file_io.h"
+#include "core/files/file_io.h"
 
 extern char** environ;
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
-#include "codec/radio_image.h"
-#include "files/data_file.h"
-#include "model/document.h"
+#include "core/codec/radio_image.h"
+#include "core/files/data_file.h"
+#include "core/model/document.h"
 
 namespace rv38::test {
 

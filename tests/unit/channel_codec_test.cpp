@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "codec/channel_codec.h"
-#include "codec/memory_map.h"
-#include "model/default_document.h"
+#include "core/codec/channel_codec.h"
+#include "core/codec/memory_map.h"
+#include "core/model/default_document.h"
 #include "support/app_fixture.h"
 #include "support/random_document.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

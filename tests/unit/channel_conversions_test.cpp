@@ -1,4 +1,4 @@
-#include "editors/channel/channel_conversions.h"
+#include "core/editing/channel/channel_conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "model/channel_store.h"
-#include "model/document.h"
-#include "model/frequency_text.h"
-#include "model/radio_settings.h"
-#include "shell/app_context.h"
+#include "core/model/channel_store.h"
+#include "core/model/document.h"
+#include "core/model/frequency_text.h"
+#include "core/model/radio_settings.h"
+#include "core/app/app_context.h"
 #include "support/app_fixture.h"
 
 namespace rv38 {

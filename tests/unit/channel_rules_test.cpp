@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "editors/channel/channel_rules.h"
-#include "model/default_document.h"
-#include "model/document.h"
-#include "shell/app_context.h"
-#include "shell/text_util.h"
+#include "core/editing/channel/channel_rules.h"
+#include "core/model/default_document.h"
+#include "core/model/document.h"
+#include "core/app/app_context.h"
+#include "core/base/text_util.h"
 #include "support/app_fixture.h"
+#include "core/model/channel_store.h"
 
 namespace rv38 {
 namespace {

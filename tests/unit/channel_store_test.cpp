@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/channel_store.h"
-#include "model/index_array.h"
+#include "core/model/channel_store.h"
+#include "core/model/index_array.h"
 
 namespace rv38 {
 namespace {

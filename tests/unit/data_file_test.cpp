@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "files/data_file.h"
-#include "model/default_document.h"
+#include "core/files/data_file.h"
+#include "core/model/default_document.h"
 
 namespace rv38 {
 namespace {

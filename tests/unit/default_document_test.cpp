@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "files/data_file.h"
-#include "files/document_files.h"
-#include "model/default_document.h"
+#include "core/files/data_file.h"
+#include "core/files/document_files.h"
+#include "core/model/default_document.h"
 #include "support/app_fixture.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

@@ -2,13 +2,14 @@
 
 #include <fstream>
 
-#include "files/data_file.h"
-#include "files/document_files.h"
-#include "files/file_commands.h"
-#include "files/document_ranges.h"
-#include "files/file_io.h"
-#include "model/default_document.h"
+#include "core/files/data_file.h"
+#include "core/files/document_files.h"
+#include "core/files/file_commands.h"
+#include "core/files/document_ranges.h"
+#include "core/files/file_io.h"
+#include "core/model/default_document.h"
 #include "support/app_fixture.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

@@ -5,13 +5,14 @@
 #include <functional>
 #include <optional>
 
-#include "codec/channel_codec.h"
-#include "link/exchange.h"
-#include "link/link_commands.h"
-#include "link/port.h"
-#include "model/default_document.h"
+#include "core/codec/channel_codec.h"
+#include "core/link/exchange.h"
+#include "core/link/link_commands.h"
+#include "core/link/port.h"
+#include "core/model/default_document.h"
 #include "support/app_fixture.h"
 #include "support/random_document.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

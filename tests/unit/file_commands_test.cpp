@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "files/document_files.h"
-#include "files/file_commands.h"
-#include "shell/app_context.h"
+#include "core/files/document_files.h"
+#include "core/files/file_commands.h"
+#include "core/app/app_context.h"
 #include "support/fake_dialogs.h"
 #include "support/random_document.h"
 #include "support/temp_dir.h"

@@ -1,12 +1,12 @@
-#include "codec/ident_check.h"
+#include "core/link/ident_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/dialogs.h"
-#include "shell/label_tables.h"
+#include "core/base/dialogs.h"
+#include "core/base/label_tables.h"
 #include "support/app_fixture.h"
 
 namespace rv38 {

@@ -1,4 +1,4 @@
-#include "shell/ini_text.h"
+#include "core/base/ini_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/label_tables.h"
+#include "core/base/label_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editors/options/option_catalogue.h"
+#include "core/editing/options/option_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/channel_store.h"
-#include "model/document.h"
-#include "model/radio_settings.h"
+#include "core/model/channel_store.h"
+#include "core/model/document.h"
+#include "core/model/radio_settings.h"
 #include "support/random_document.h"
 
 namespace rv38 {

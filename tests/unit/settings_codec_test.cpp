@@ -1,4 +1,4 @@
-#include "codec/settings_codec.h"
+#include "core/codec/settings_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "codec/radio_image.h"
-#include "model/radio_settings.h"
+#include "core/codec/radio_image.h"
+#include "core/model/radio_settings.h"
 
 namespace rv38 {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "core/startup/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "files/document_files.h"
-#include "model/default_document.h"
-#include "shell/app_context.h"
-#include "shell/ini_store.h"
+#include "core/files/document_files.h"
+#include "core/model/default_document.h"
+#include "core/app/app_context.h"
+#include "core/base/ini_store.h"
 #include "support/fake_dialogs.h"
 #include "support/map_ini.h"
 #include "support/temp_dir.h"
+#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {

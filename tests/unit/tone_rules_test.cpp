@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "editors/tones/tone_rules.h"
-#include "model/document.h"
-#include "shell/label_tables.h"
+#include "core/editing/tones/tone_rules.h"
+#include "core/model/document.h"
+#include "core/base/label_tables.h"
+#include "core/base/tone_samples.h"
 
 namespace rv38 {
 namespace {

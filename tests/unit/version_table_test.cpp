@@ -1,4 +1,4 @@
-#include "files/version_table.h"
+#include "core/app/version_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_context.h"
-#include "shell/ini_store.h"
-#include "shell/process_launcher.h"
+#include "core/app/app_context.h"
+#include "core/base/ini_store.h"
+#include "core/base/process_launcher.h"
 #include "support/fake_dialogs.h"
 #include "support/map_ini.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editors/weather/weather_rules.h"
-#include "model/radio_settings.h"
+#include "core/editing/weather/weather_rules.h"
+#include "core/model/radio_settings.h"
 
 namespace rv38 {
 namespace {

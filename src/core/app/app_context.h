@@ -1,0 +1,93 @@
+#pragma once
+// The application object: the live document and its saved snapshot, the document's file
+// state and the program-wide values. One lives for the whole run of the program; tests
+// build a fresh one each. It is passed by reference, never reached through a global.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/app/version_table.h"
+#include "core/model/document.h"
+#include "core/base/label_tables.h"
+
+namespace rv38 {
+
+class Dialogs;
+class ProcessLauncher;
+
+inline constexpr const char* kHfBandText = "24.7150 - 30.1050 MHz";
+inline constexpr const char* kHamBandText = "28.0000 - 29.7000 MHz";
+
+// Where the program lives: its own folder and file name. Everything else (base folder,
+// settings file, version table, default document, pictures) is derived from these.
+struct AppPaths {
+    std::filesystem::path ProgramFolder;
+    std::string ProgramFileName = "rv38";
+
+    std::filesystem::path BaseFolder() const;
+    std::filesystem::path SettingsFile() const;  // <base>/language/mysetup.ini
+    std::filesystem::path VersionFile() const;   // <base>/Version.ini
+    std::filesystem::path DefaultDataFile() const;  // <program>/Init/ZB7171M_New.dat
+    std::filesystem::path PictureFolder() const;    // <program>/PIC
+};
+
+struct PortSettings {
+    int16_t comPort = 1;      // Windows: "COM" and this number; 0 for none
+    int16_t Handshaking = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
+    int16_t StopBit = 1;
+    std::string portName;     // other systems: a port name ("ttyUSB0") or a device path
+};
+
+struct AppContext {
+    AppContext(Dialogs& dialogs, AppPaths paths);
+
+    Dialogs& dialogs;
+    ProcessLauncher* launcher = nullptr;
+    AppPaths paths;
+
+    // The document.
+    Document Live;
+    Document Snapshot;  // SavedSnapshot: as last saved or loaded
+    std::string CurrentFileName = "new.dat";
+    bool Untitled = true;
+
+    // Program-wide values.
+    int16_t UiLanguage = 1;
+    int16_t ShownLanguage = 1;
+    bool SingleLanguage = true;
+    bool BatchWriteEnabled = false;
+    PortSettings port;
+    std::string DefaultModelName = "ZB7171M";
+    std::string RadioModelName = "ZB7171K";
+    std::string BandText = kHamBandText;
+    double BandLowMHz = 28.0;
+    double BandHighMHz = 29.7;
+    std::string CurrentDataVersion = "V300";
+    VersionTable versions = VersionTable::OwnOnly();
+    ::rv38::MessageQueue MessageQueue;
+
+    // Called when the document's file name, untitled state or band changed, so the main
+    // window can rebuild its caption; empty when there is no main window.
+    std::function<void()> captionChanged;
+    // Called just before handing over to another software version (closes the port).
+    std::function<void()> beforeHandOver;
+
+    std::string message(Msg id) const { return MessageText(id, UiLanguage); }
+    void notifyCaption() const {
+        if (captionChanged) captionChanged();
+    }
+};
+
+// "28.0000 - 29.7000 MHz" for any band other than 0, the HF text for 0.
+std::string BandTextOf(int workBand);
+// Sets BandLowMHz and BandHighMHz from BandText (100.0 and 500.0 where it cannot).
+void ReadBandLimits(AppContext& app);
+struct BandLimits {
+    double low;
+    double high;
+};
+BandLimits ParseBandLimits(std::string_view bandText);
+
+}  // namespace rv38

@@ -1,0 +1,207 @@
+#include "core/base/label_tables.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace rv38 {
+
+namespace {
+
+constexpr LabelTable L(std::string_view english, std::string_view chinese) {
+    return LabelTable{{std::string_view{}, english, chinese}};
+}
+
+// Texts that are both catalogue messages and entries of a shared list.
+constexpr LabelTable kReadCompleted = L("Read Data Completed.", "读取数据完成。");
+constexpr LabelTable kWriteCompleted = L("Write Data Completed.", "写入数据完成。");
+
+// One row per Msg, in the order of the enumeration. Two-line messages are joined with
+// CR LF so that the message box breaks them the same way on every platform.
+constexpr std::array kMessages{
+    std::pair{Msg::ClearAllData, L("All data will be cleared.", "所有数据将被清空。")},
+    std::pair{Msg::DataFile, L("Data File", "数据文件")},
+    std::pair{Msg::FileError, L("file error.", "文件错误。")},
+    std::pair{Msg::CannotOpenPort,
+              L("Cannot Open Communication Port.", "无法打开通信端口。")},
+    std::pair{Msg::ConnectionLost,
+              L("Connection to the radio was lost.", "与电台的连接已断开。")},
+    std::pair{Msg::ReadConfirm,
+              L("Read data from radio.\r\nDo you wish continue?",
+                "从对讲机读取数据。\r\n是否继续？")},
+    std::pair{Msg::WriteConfirm,
+              L("Write data to radio.\r\nDo you wish continue?",
+                "向对讲机写入数据。\r\n是否继续？")},
+    std::pair{Msg::SaveModified,
+              L("File has been modify,save it now?", "当前文件已被修改，是否现在保存？")},
+    std::pair{Msg::OverwriteFile,
+              L("file will be Overwrite,Continue?", "文件将被覆盖，是否继续？")},
+    std::pair{Msg::CheckConnection,
+              L("Check Connection. Retry or Cancel?", "检测连接。重试或取消？")},
+    std::pair{Msg::ReadCompleted, kReadCompleted},
+    std::pair{Msg::WriteCompleted, kWriteCompleted},
+    std::pair{Msg::WrongModel, L("Model type is wrong.", "机型类型错误。")},
+    std::pair{Msg::FrequencyOutOfRange, L("Frequency is out of range.", "频率超出范围。")},
+    std::pair{Msg::FirmwareVersionIs, L("Firmware version is", "固件版本为")},
+    std::pair{Msg::SoftwareVersionIs, L("programming software is", "写频软件版本为")},
+    std::pair{Msg::DataFileVersionIs, L("DataFile version is", "数据文件版本为")},
+    std::pair{Msg::IncompatibleVersion,
+              L("incompatible version. It may cause unknown error.To start the "
+                "corresponding software version, or not?",
+                "版本不兼容，有可能引起未知错误，是否启动对应版本软件？")},
+    std::pair{Msg::FailToStartVersion,
+              L("Fail to start the software. This version does not exist.",
+                "未能启动，不存在此版本软件！")},
+    std::pair{Msg::UnknownDataVersion,
+              L("Unknown version Of DataFile!", "未能识别的数据版本!")},
+};
+
+constexpr bool messagesInEnumOrder() {
+    for (std::size_t i = 0; i < kMessages.size(); ++i)
+        if (static_cast<std::size_t>(kMessages[i].first) != i) return false;
+    return true;
+}
+static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
+static_assert(static_cast<std::size_t>(Msg::UnknownDataVersion) + 1 == kMessages.size(),
+              "every Msg needs a catalogue row");
+
+constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
+    std::array<Msg, kMessages.size()> all{};
+    for (std::size_t i = 0; i < kMessages.size(); ++i) all[i] = kMessages[i].first;
+    return all;
+}();
+
+struct NumberedLabel {
+    int id;
+    LabelTable text;
+};
+
+// Sorted by id for the binary search in LabelById. 10221 and 12014 are the menu and tree
+// entries of the main window; the 29xxx ids belong to the tone window.
+constexpr std::array kNumberedLabels{
+    NumberedLabel{10221, L("&Roger Beep", "RB音(&R)")},
+    NumberedLabel{12014, L("Roger Beep", "RB音")},
+    NumberedLabel{29000, L("Roger Beep", "RB音")},
+    NumberedLabel{29001, L("RB Tone", "RB音")},
+    NumberedLabel{29002, L("Recycle Times", "循环次数")},
+    NumberedLabel{29003, L("Inter Time[ms]", "间隔时间[ms]")},
+    NumberedLabel{29004, L("Frequency[Hz]", "频率[Hz]")},
+    NumberedLabel{29005, L("Tone Long[ms]", "音长[ms]")},
+    NumberedLabel{29006, L("&Play", "播放(&P)")},
+    NumberedLabel{29007, L("&Stop", "停止(&S)")},
+    // Row labels of the fourteen steps of a roger-beep sequence.
+    NumberedLabel{29100, L("First Tone", "第一个音")},
+    NumberedLabel{29101, L("Second Tone", "第二个音")},
+    NumberedLabel{29102, L("Third Tone", "第三个音")},
+    NumberedLabel{29103, L("Fourth Tone", "第四个音")},
+    NumberedLabel{29104, L("Fifth Tone", "第五个音")},
+    NumberedLabel{29105, L("Sixth Tone", "第六个音")},
+    NumberedLabel{29106, L("Seventh Tone", "第七个音")},
+    NumberedLabel{29107, L("Eighth Tone", "第八个音")},
+    NumberedLabel{29108, L("Ninth Tone", "第九个音")},
+    NumberedLabel{29109, L("Tenth Tone", "第十个音")},
+    NumberedLabel{29110, L("Eleventh Tone", "第十一个音")},
+    NumberedLabel{29111, L("Twelfth Tone", "第十二个音")},
+    NumberedLabel{29112, L("Thirteenth Tone", "第十三个音")},
+    NumberedLabel{29113, L("Fourteenth Tone", "第十四个音")},
+    NumberedLabel{29200, L("Off", "关")},   // first entry of the repeat list
+    NumberedLabel{29201, L("None", "无")},  // first entry of the frequency lists
+};
+
+static_assert(std::is_sorted(kNumberedLabels.begin(), kNumberedLabels.end(),
+                             [](const NumberedLabel& a, const NumberedLabel& b) {
+                                 return a.id < b.id;
+                             }),
+              "LabelById searches the ids in ascending order");
+
+// Entry i is language name i; entry 0 stays empty.
+constexpr std::array<std::string_view, 5> kLanguageNames{"", "English", "Chinese", "英语",
+                                                         "中文"};
+
+}  // namespace
+
+// ---- Message catalogue --------------------------------------------------------------
+
+const LabelTable& MessageTable(Msg msg) {
+    return kMessages[static_cast<std::size_t>(msg)].second;
+}
+
+std::string MessageText(Msg msg, int language) {
+    return std::string(MessageTable(msg)[language]);
+}
+
+std::span<const Msg> AllMessages() { return kAllMessages; }
+
+// ---- Numbered labels ----------------------------------------------------------------
+
+std::string LabelById(int id, int language) {
+    auto it = std::lower_bound(kNumberedLabels.begin(), kNumberedLabels.end(), id,
+                               [](const NumberedLabel& label, int key) { return label.id < key; });
+    if (it == kNumberedLabels.end() || it->id != id) return {};
+    return std::string(it->text[language == kChinese ? kChinese : kEnglish]);
+}
+
+// ---- Language names and the language window -----------------------------------------
+
+std::string_view LanguageName(int index) {
+    return index >= 1 && index <= 4 ? kLanguageNames[static_cast<std::size_t>(index)]
+                                     : std::string_view{};
+}
+
+std::vector<std::string_view> LanguageListEntries(int uiLanguage, bool singleLanguage) {
+    std::vector<std::string_view> entries{LanguageName(2 * uiLanguage - 1)};
+    if (!singleLanguage) entries.push_back(LanguageName(2 * uiLanguage));
+    return entries;
+}
+
+std::string_view LanguageListSelection(int uiLanguage) {
+    return LanguageName(3 * uiLanguage - 2);
+}
+
+int ChosenLanguage(std::string_view listText, int uiLanguage) {
+    // An empty name (a language outside 1..2) must not match an empty list text.
+    const std::string_view english = LanguageName(2 * uiLanguage - 1);
+    const std::string_view chinese = LanguageName(2 * uiLanguage);
+    if (!english.empty() && listText == english) return kEnglish;
+    if (!chinese.empty() && listText == chinese) return kChinese;
+    return 0;
+}
+
+const LabelTable kLanguageSetupCaption = L("Language Setup", "语言设置");
+const LabelTable kLanguageModeLabel = L("Language Mode", "语言模式");
+
+// ---- Shared captions and lists ------------------------------------------------------
+
+const LabelTable kButtonClose = L("&Close", "关闭(&C)");
+const LabelTable kButtonHelp = L("&Help", "帮助(&H)");
+const LabelTable kButtonOK = L("&OK", "确定(&O)");
+const LabelTable kButtonCancel = L("&Cancel", "取消(&C)");
+
+const LabelTable kFileNameLabel = L("File Name", "文件名");
+const LabelTable kComPortCaption = L("Communication Port", "通信端口");
+const LabelTable kComPortLabel = L("COM", "通信口");
+
+const LabelList kOptionsOnOff{{L("OFF", "关"), L("ON", "开")}};
+const LabelList kChannelOffOn{{L("Off", "关"), L("On", "开")}};
+const LabelList kDelAdd{{L("Del", "删除"), L("Add", "添加")}};
+const LabelList kCompletion{{kReadCompleted, kWriteCompleted}};
+
+// ---- Deferred messages --------------------------------------------------------------
+
+void MessageQueue::Queue(std::string text) {
+    if (texts_.size() >= kCapacity) return;
+    texts_.push_back(std::move(text));
+}
+
+void MessageQueue::ShowAll(Dialogs& dialogs) {
+    // Take the texts out first: a handler running while a box is open may queue again.
+    std::vector<std::string> pending;
+    pending.swap(texts_);
+    for (const std::string& text : pending) dialogs.message(text, Buttons::OK);
+}
+
+void QueueMessage(MessageQueue& queue, std::string text) { queue.Queue(std::move(text)); }
+
+void ShowQueuedMessages(MessageQueue& queue, Dialogs& dialogs) { queue.ShowAll(dialogs); }
+
+}  // namespace rv38

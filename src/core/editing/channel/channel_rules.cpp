@@ -1,0 +1,314 @@
+#include "core/editing/channel/channel_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/editing/channel/channel_conversions.h"
+#include "core/model/default_document.h"
+#include "core/model/document.h"
+#include "core/model/frequency_text.h"
+#include "core/app/app_context.h"
+#include "core/base/text_util.h"
+#include "core/model/channel_store.h"
+
+namespace rv38 {
+
+namespace {
+
+// Channels numbered up to 40 are the group's "low" channels: the ones the radio offers as
+// emergency and dual-watch channels, and the ones that keep a group in use.
+constexpr int kLowChannelLimit = 40;
+
+// Lettered groups whose low channels keep a bank in use when another group loses its last.
+int LastLetteredGroup(int bank) { return bank == 0 ? 10 : 9; }
+// Groups whose Group Valid flag counts for "another group is on": the lettered groups and,
+// in HF, the UK group.
+int LastSwitchableGroup(int bank) { return bank == 0 ? 13 : 9; }
+
+bool GroupExists(int bank, int group) { return GroupSize(bank, group) > 0; }
+
+bool HasLowChannel(const Document& doc, int bank, int group) {
+    bool found = false;
+    ForEachProgrammed(doc.Store, bank, group, [&](int, const ChannelData& ch) {
+        if (ch.ChNo <= kLowChannelLimit) found = true;
+    });
+    return found;
+}
+
+int CountLowChannels(const Document& doc, int bank, int group) {
+    int count = 0;
+    ForEachProgrammed(doc.Store, bank, group, [&](int, const ChannelData& ch) {
+        if (ch.ChNo <= kLowChannelLimit) ++count;
+    });
+    return count;
+}
+
+// Programmed channels below 40 in the bank's enabled lettered groups, leaving out the
+// channel about to be deleted.
+int OtherChannelsOfBank(const Document& doc, int bank, int group, int number) {
+    int count = 0;
+    for (int g = 1; g <= LastLetteredGroup(bank); ++g) {
+        if (doc.Settings.Options.GroupValid[bank][g] != 1) continue;
+        ForEachProgrammed(doc.Store, bank, g, [&](int, const ChannelData& ch) {
+            if (ch.ChNo < kLowChannelLimit && !(g == group && ch.ChNo == number)) ++count;
+        });
+    }
+    return count;
+}
+
+int16_t& ToneOf(ChannelData& ch, ToneDirection dir) { return dir == ToneDirection::Rx ? ch.RxTone : ch.TxTone; }
+int16_t& OtherToneOf(ChannelData& ch, ToneDirection dir) {
+    return dir == ToneDirection::Rx ? ch.TxTone : ch.RxTone;
+}
+int16_t& KindOf(ChannelData& ch, ToneDirection dir) {
+    return dir == ToneDirection::Rx ? ch.RxToneKind : ch.TxToneKind;
+}
+
+// A UK channel sits on the UK 27 MHz raster: 27.6012 .. 27.9912 MHz, ending in "12".
+bool IsUkFrequency(const FixedText<8>& stored) {
+    const std::optional<std::string> shown = StoredToFrequencyQuiet(stored.str());
+    if (!shown || shown->size() < 2) return false;
+    const std::optional<double> mhz = ParseNumber(*shown);
+    if (!mhz) return false;
+    // Compared in units of the shown fourth decimal, so 27.6012 is inside however the
+    // double happens to round.
+    const long units = std::lround(*mhz * 10000.0);
+    return units >= 276012 && units <= 279912 && shown->ends_with("12");
+}
+
+}  // namespace
+
+// ---- Grid edits ----------------------------------------------------------------------
+
+void SetChannelFrequency(ChannelData& slot, int col, const std::string& shownText) {
+    const std::string stored = FrequencyToStored(shownText);
+    if (col == 1) {
+        slot.TxFreq = stored;
+        slot.Valid = 1;
+        if (TrimAtNul(slot.RxFreq.str()).empty()) slot.RxFreq = stored;
+    } else if (col == 2) {
+        slot.Valid = 1;
+        slot.RxFreq = stored;
+    }
+}
+
+void DeleteChannel(Document& doc, int bank, int group, int slot) {
+    if (!IsRealSlot(bank, group, slot)) return;
+    ChannelData& ch = doc.Store(bank, group, slot);
+    // An empty slot has nothing to count out.
+    if (ch.Valid != 1) return;
+    ch.Valid = 0;
+    int16_t& count = doc.Settings.ChCount[bank][group];
+    if (count > 0) --count;
+}
+
+void RecheckGroupRefs(Document& doc, int bank, int group) {
+    if (!GroupExists(bank, group)) return;
+    std::vector<int> numbers;
+    ForEachProgrammed(doc.Store, bank, group, [&](int, const ChannelData& ch) { numbers.push_back(ch.ChNo); });
+
+    RadioOptions& o = doc.Settings.Options;
+    for (auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) {
+        int16_t& v = (*refs)[bank][group];
+        if (std::find(numbers.begin(), numbers.end(), v) != numbers.end()) continue;
+        const bool low = v <= kLowChannelLimit;
+        const auto sameSide = std::find_if(numbers.begin(), numbers.end(),
+                                           [&](int n) { return (n <= kLowChannelLimit) == low; });
+        v = sameSide == numbers.end() ? int16_t{0} : static_cast<int16_t>(*sameSide);
+    }
+}
+
+StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row, int col, std::string text) {
+    const int rows = GridRows(bank, group);
+    if ((col != 1 && col != 2) || row < 1 || row > rows) return StoreResult::Nothing;
+    // The VFO channel always exists: its first frequency is not edited in the grid.
+    if (col == 1 && group == VfoGroup(bank)) return StoreResult::Nothing;
+
+    // Column 1 refuses a bad frequency (the channel is then deleted); column 2 takes the
+    // nearer band limit instead.
+    if (!text.empty()) text = CheckFrequencyText(app, text, col == 2, true);
+
+    Document& doc = app.Live;
+    int slot = 0;
+    for (int s = 1; s <= rows; ++s) {
+        if (doc.Store(bank, group, s).ChNo == row) {
+            slot = s;
+            break;
+        }
+    }
+
+    if (slot == 0) {
+        if (col != 1 || text.empty()) return StoreResult::Nothing;
+        if (!MakeChannel(doc, bank, group, row, text)) return StoreResult::Nothing;
+        RecheckGroupRefs(doc, bank, group);
+        return StoreResult::Added;
+    }
+
+    ChannelData& ch = doc.Store(bank, group, slot);
+    if (col == 1 && text.empty()) {
+        // Nothing to delete on a row whose channel was already deleted.
+        if (ch.Valid != 1) return StoreResult::Nothing;
+        // A group keeps at least one low channel while it is in use; its last one may only
+        // go when another group of the bank still has one, and the group is switched off.
+        if (CountLowChannels(doc, bank, group) >= 2) {
+            DeleteChannel(doc, bank, group, slot);
+            RecheckGroupRefs(doc, bank, group);
+            return StoreResult::Deleted;
+        }
+        if (OtherChannelsOfBank(doc, bank, group, ch.ChNo) > 0) {
+            doc.Settings.Options.GroupValid[bank][group] = 0;
+            DeleteChannel(doc, bank, group, slot);
+            RecheckGroupRefs(doc, bank, group);
+            return StoreResult::DeletedGroupOff;
+        }
+        return StoreResult::Nothing;
+    }
+
+    // An emptied second frequency goes back to the stored one: nothing to store.
+    if (col == 2 && text.empty()) return StoreResult::Nothing;
+
+    const bool reused = ch.Valid != 1;
+    if (reused) ++doc.Settings.ChCount[bank][group];
+    SetChannelFrequency(ch, col, text);
+    // A memory channel shows one frequency, and the radio receives and transmits on it: a
+    // receive frequency left behind would be one the user can neither see nor change.
+    if (col == 1 && group == MemoryGroup(bank)) ch.RxFreq = ch.TxFreq;
+    if (!reused) return StoreResult::Stored;
+    RecheckGroupRefs(doc, bank, group);
+    return StoreResult::Added;
+}
+
+// ---- Details of one channel ----------------------------------------------------------
+
+void ChooseCombinedTone(ChannelData& ch, ToneDirection dir, int toneNumber) {
+    if (toneNumber > 0) {
+        // Tones were off: the other direction's old tone must not come back with them.
+        if (ch.ToneOn == 0) OtherToneOf(ch, dir) = 0;
+        ch.ToneOn = 1;
+        ToneOf(ch, dir) = static_cast<int16_t>(toneNumber);
+    } else if (toneNumber == 0) {
+        ch.ToneOn = 0;
+    }
+}
+
+void ChooseCodeTone(ChannelData& ch, ToneDirection dir, ToneKind list, int index) {
+    switch (list) {
+        case ToneKind::Ctcss:
+            // The window selects the same entry in the combined list and then stores the
+            // choice once more; both steps are kept so the result matches it exactly.
+            ChooseCombinedTone(ch, dir, index);
+            ChooseCombinedTone(ch, dir, index);
+            break;
+        case ToneKind::Dcs:
+            ChooseCombinedTone(ch, dir, index + 39);
+            break;
+        case ToneKind::Off:
+            break;
+    }
+}
+
+void ChooseToneKind(ChannelData& ch, ToneDirection dir, ToneKind kind) {
+    KindOf(ch, dir) = static_cast<int16_t>(kind);
+    switch (kind) {
+        case ToneKind::Off:
+            ch.ToneOn = 0;
+            break;
+        case ToneKind::Ctcss:
+            ch.ToneOn = 1;
+            ChooseCodeTone(ch, dir, ToneKind::Ctcss, 0);
+            break;
+        case ToneKind::Dcs:
+            ch.ToneOn = 1;
+            ChooseCodeTone(ch, dir, ToneKind::Dcs, 0);
+            break;
+    }
+}
+
+void ChooseRepeater(ChannelData& ch, int index) {
+    if (index > 0) {
+        ch.RepOn = 1;
+        ch.RepShift = static_cast<int16_t>(index);
+    } else {
+        ch.RepOn = 0;
+    }
+}
+
+void ChooseRoger(ChannelData& ch, const std::string& text) {
+    const std::optional<int16_t> n = ParseInt16(text);
+    if (n && *n > 0) {
+        ch.RogerOn = 1;
+        ch.Roger = *n;
+    } else {
+        ch.RogerOn = 0;
+    }
+}
+
+bool ChooseUk(ChannelData& ch, int index) {
+    if (index == 1 && IsUkFrequency(ch.TxFreq) && IsUkFrequency(ch.RxFreq)) {
+        ch.UkEnable = 1;
+        return true;
+    }
+    ch.UkEnable = 0;
+    return index != 1;
+}
+
+DetailsView ShowDetails(const ChannelData& ch) {
+    DetailsView v;
+    v.rxCombined = ch.ToneOn == 1 ? ch.RxTone : 0;
+    v.txCombined = ch.ToneOn == 1 ? ch.TxTone : 0;
+    v.rxKind = ch.RxToneKind;
+    v.txKind = ch.TxToneKind;
+    v.rep = ch.RepOn != 0 ? ch.RepShift : 0;
+    v.scan = ch.Scan;
+    v.busy = ch.Busy;
+    v.publicFlag = ch.Public;
+    v.hiCut = ch.HiCut;
+    v.nbAnl = ch.NbAnl;
+    v.echo = ch.Echo;
+    v.add10k = ch.Add10K;
+    v.uk = ch.UkEnable;
+    v.mode = ModeText(ch.Mode);
+    v.roger = ch.RogerOn != 0 ? std::to_string(ch.Roger) : std::string();
+    return v;
+}
+
+// ---- Group settings ------------------------------------------------------------------
+
+std::vector<std::string> FillChannelList(const Document& doc, int bank, int group) {
+    std::vector<int> numbers;
+    if (GroupExists(bank, group)) {
+        ForEachProgrammed(doc.Store, bank, group, [&](int, const ChannelData& ch) {
+            if (ch.ChNo <= kLowChannelLimit) numbers.push_back(ch.ChNo);
+        });
+    }
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<std::string> list;
+    list.reserve(numbers.size());
+    for (int n : numbers) list.push_back(std::to_string(n));
+    return list;
+}
+
+const std::vector<std::string>& EmergencyModeList() {
+    // Positions differ from the mode codes from "CW" on (code 5): the caller stores ModeCode.
+    static const std::vector<std::string> list = {"FM", "AM", "USB", "LSB", "CW"};
+    return list;
+}
+
+int ChooseGroupValid(Document& doc, int bank, int group, int v) {
+    if (!GroupExists(bank, group)) return 0;
+    RadioOptions& o = doc.Settings.Options;
+    bool other = false;
+    for (int g = 1; g <= LastSwitchableGroup(bank); ++g) {
+        if (g != group && o.GroupValid[bank][g] > 0) other = true;
+    }
+    // The last group in use stays on: the list goes back to "On", which is stored as such.
+    if (v == 0 && !other) return ChooseGroupValid(doc, bank, group, 1);
+
+    const bool first = o.GroupValid[bank][group] == 0 && v == 1 && !HasLowChannel(doc, bank, group);
+    o.GroupValid[bank][group] = static_cast<int16_t>(v);
+    if (first) MakeGroupFirstChannel(doc, bank, group);
+    return v;
+}
+
+}  // namespace rv38

@@ -1,0 +1,132 @@
+#pragma once
+// The programming exchange with the radio: requests and replies over the serial line,
+// driven by two events, a reply of the expected length and the 300 ms wait time-out.
+// The engine owns no port and no timer; its host sends bytes, runs the timer, closes the
+// port and shows the progress, and feeds received replies and time-outs back in.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/codec/radio_image.h"
+#include "core/base/dialogs.h"
+
+namespace rv38 {
+
+struct AppContext;
+
+inline constexpr int kWaitTimeoutMs = 300;
+
+enum class LinkOp : int16_t { Idle = 0, Read = 1, Write = 2 };
+
+// Steps of an exchange; reads use 1, 3, 5, 69, 70 and writes 1, 3, 4, 69, 70.
+namespace step {
+inline constexpr int16_t None = 0;
+inline constexpr int16_t Program = 1;   // programming request sent
+inline constexpr int16_t Ident = 3;     // identification request sent
+inline constexpr int16_t WriteBlocks = 4;
+inline constexpr int16_t ReadBlocks = 5;
+inline constexpr int16_t End = 69;      // end request sent after the last block
+inline constexpr int16_t EndFailed = 70;  // end request sent after a refused identification
+}  // namespace step
+
+// What the engine needs from the program around it.
+class LinkHost {
+public:
+    virtual ~LinkHost() = default;
+    // Empties both port buffers, waits for `expectedLength` bytes and writes the frame.
+    virtual void send(std::span<const uint8_t> frame, int expectedLength) = 0;
+    virtual void startWaitTimer() = 0;
+    virtual void stopWaitTimer() = 0;
+    virtual void closePort() = 0;
+    // The progress window: a new percentage, and its end.
+    virtual void showProgress(int percent) = 0;
+    virtual void closeProgress() = 0;
+    // Around the decoding of a successful read: editor windows close before the document
+    // is replaced and reopen afterwards. Empty for a host without windows.
+    virtual void beforeReadDecoded() {}
+    virtual void afterReadDecoded() {}
+    // The exchange has ended (after every message was shown).
+    virtual void finished(bool success) { (void)success; }
+};
+
+// Frames of the protocol.
+namespace frame {
+std::vector<uint8_t> ProgramRequest();
+std::vector<uint8_t> IdentRequest();
+std::vector<uint8_t> ReadRequest(int address, int length);
+std::vector<uint8_t> BlockWrite(const RadioImage& image, int address, int length);
+std::vector<uint8_t> EndRequest();
+uint8_t Checksum(std::span<const uint8_t> bytes);
+inline constexpr int kAckLength = 1;
+inline constexpr int kProgramReplyLength = 3;
+inline constexpr int kIdentReplyLength = 16;
+inline constexpr int kBlockOverhead = 6;  // 'W', address, length, ..., checksum, 06
+}  // namespace frame
+
+class LinkEngine {
+public:
+    LinkEngine(AppContext& app, LinkHost& host) : app_(app), host_(host) {}
+
+    // Exchange state.
+    LinkOp LinkOperation = LinkOp::Idle;
+    int16_t ReadStep = 0;
+    int16_t WriteStep = 0;
+    int BlockAddress = -16;
+    int BlockLength = 16;
+    int EndAddress = 27072;
+    int16_t ProgramRetries = 0;
+    int16_t IdentRetries = 0;
+    int16_t LastPercent = 0;
+    std::string RadioModel;
+    int ExpectedLength = 0;
+
+    // The radio's memory as read, or as built for a write.
+    RadioImage Image;
+
+    // The counters and the block position as a fresh exchange needs them.
+    void ResetState();
+    // Begins (or begins again) the exchange for LinkOperation with the programming request.
+    void StartLink();
+    // A complete reply as the port delivered it.
+    void OnReceive(std::span<const uint8_t> reply);
+    void OnWaitTimeout();
+    // The port failed under the exchange (cable pulled, adapter removed): the exchange ends
+    // without success and "Connection to the radio was lost." is shown with `reason`. While
+    // a question is on screen this waits until it is answered, so the user never gets a box
+    // on top of a box and hears of the loss once.
+    void OnPortFailure(const std::string& reason);
+    void FinishLink(bool success);
+    // Asks a question of the exchange (the confirmation before it starts): replies, time-outs
+    // and port failures that arrive meanwhile are held back like during the engine's own.
+    Answer Ask(const MessageRequest& request);
+    // The port failed and the exchange has not reported it yet.
+    bool PortLost() const { return portLost_.has_value(); }
+
+    bool running() const { return LinkOperation != LinkOp::Idle; }
+    int16_t& step() { return LinkOperation == LinkOp::Write ? WriteStep : ReadStep; }
+
+private:
+    void send(const std::vector<uint8_t>& bytes, int expectedLength);
+    void OnReplyOk();
+    void nextReadBlock();
+    void nextWriteBlock();
+    void updateProgress();
+    void retryPrompt();
+    void restartPrompt();
+    bool acceptBlock(std::span<const uint8_t> reply) const;
+    // Ends the exchange when the port failed during a question; true when it did.
+    bool endIfPortLost();
+
+    AppContext& app_;
+    LinkHost& host_;
+    bool prompting_ = false;  // a question is on screen: replies that still arrive are ignored
+    std::optional<std::string> portLost_;  // the system's reason, until reported
+};
+
+// Percentage of a transfer, to the nearest integer with halves to even.
+int TransferPercent(int blockAddress, int endAddress);
+
+}  // namespace rv38

@@ -1,0 +1,45 @@
+#include "core/link/link_commands.h"
+
+#include "core/link/exchange.h"
+#include "core/link/port.h"
+#include "core/app/app_context.h"
+#include "core/base/dialogs.h"
+
+namespace rv38 {
+
+namespace {
+
+bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming, LinkOp operation,
+           Msg confirmation) {
+    engine.LinkOperation = operation;
+    engine.ReadStep = 0;
+    engine.WriteStep = 0;
+    if (!OpenPort(app, engine, port, naming)) {
+        engine.LinkOperation = LinkOp::Idle;
+        return false;
+    }
+    const Answer answer = engine.Ask(MessageRequest{app.message(confirmation), Buttons::OKCancel, Icon::Question, {}});
+    if (engine.PortLost()) {  // unplugged while the question was open
+        engine.FinishLink(false);
+        return false;
+    }
+    if (answer != Answer::OK) {
+        port.close();
+        engine.LinkOperation = LinkOp::Idle;
+        return false;
+    }
+    engine.Image.Prepare();
+    return true;
+}
+
+}  // namespace
+
+bool BeginRead(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming) {
+    return begin(app, engine, port, naming, LinkOp::Read, Msg::ReadConfirm);
+}
+
+bool BeginWrite(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming) {
+    return begin(app, engine, port, naming, LinkOp::Write, Msg::WriteConfirm);
+}
+
+}  // namespace rv38

@@ -1,0 +1,99 @@
+#pragma once
+// The channel half of a document: two banks (0 HF, 1 HAM), each of lettered groups plus a
+// memory group and a single VFO channel. A channel always sits in the slot of its number.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/fixed_text.h"
+
+namespace rv38 {
+
+constexpr int kBankCount = 2;
+constexpr int kMaxGroups = 15;    // group indices run 1..15 in both banks
+constexpr int kMaxChannels = 99;  // slot indices run 1..99 in every group
+
+// One memory channel, fields in the order the channel file stores them.
+struct ChannelData {
+    int16_t ChNo = 0;
+    int16_t Valid = 0;
+    int16_t Scan = 0;
+    FixedText<8> RxFreq;
+    FixedText<8> SpareFreq;
+    int16_t Spare = 0;
+    int16_t Mode = 0;
+    int16_t RxTone = 0;
+    int16_t TxTone = 0;
+    int16_t HiCut = 0;
+    int16_t NbAnl = 0;
+    int16_t Echo = 0;
+    int16_t Add10K = 0;
+    int16_t Busy = 0;
+    int16_t Roger = 0;
+    int16_t RogerOn = 0;
+    int16_t RepOn = 0;
+    int16_t RepShift = 0;
+    int16_t ToneOn = 0;
+    int16_t Public = 0;
+    int16_t TxToneKind = 0;
+    int16_t RxToneKind = 0;
+    FixedText<8> TxFreq;
+    int16_t UkEnable = 0;
+
+    bool operator==(const ChannelData&) const = default;
+};
+
+// Number of groups a bank really has: 15 in HF, 11 in HAM.
+int GroupCount(int bank);
+// Slots of a group: 99 in the memory group, 1 in the VFO group, 60 otherwise; 0 for a
+// bank or group that does not exist (bank 1 groups 12..15), so nothing is ever kept there.
+int GroupSize(int bank, int group);
+// The memory and VFO group numbers of a bank.
+int MemoryGroup(int bank);
+int VfoGroup(int bank);
+// Rows the channel grid shows for a group: 99 in the memory group, 1 in the VFO group,
+// 40 in the HF "UK" group (13), 60 otherwise; 0 for a group the bank lacks.
+int GridRows(int bank, int group);
+// Whether (bank, group, channel) is a slot the radio has.
+bool IsRealSlot(int bank, int group, int channel);
+
+// Group name to number for the given bank ("A".."L", "UK", "MEM", "VFO" in HF; "A".."I",
+// "MEM", "VFO" in HAM); 0 for anything else. Names are compared exactly.
+int GroupNumber(int bank, std::string_view name);
+
+// Mode code 1..5 gives "AM", "USB", "LSB", "PA", "CW"; every other code gives "FM".
+std::string ModeText(int code);
+// "FM" 0, "AM" 1, "USB" 2, "LSB" 3, "PA" 4, "CW" 5; anything else 0.
+int16_t ModeCode(std::string_view text);
+
+// Every slot of both banks, addressed [bank 0..1][group 1..15][channel 1..99]. Slots
+// outside a group's size exist in the array but never hold a channel.
+class ChannelStore {
+public:
+    ChannelStore();
+
+    ChannelData& operator()(int bank, int group, int channel);
+    const ChannelData& operator()(int bank, int group, int channel) const;
+
+    void clear();
+    bool operator==(const ChannelStore&) const = default;
+
+private:
+    static std::size_t index(int bank, int group, int channel);
+    std::vector<ChannelData> slots_;
+};
+
+// Programmed slots (Valid = 1) of a group in slot order; the one way every loop over "the
+// channels of a group" walks them, so gaps left by deleted channels are skipped and no
+// programmed channel is missed.
+void ForEachProgrammed(const ChannelStore& store, int bank, int group,
+                       const std::function<void(int channel, const ChannelData&)>& visit);
+std::vector<int> ProgrammedSlots(const ChannelStore& store, int bank, int group);
+// Number of programmed slots of a group, and the highest programmed slot (0 if none).
+int CountProgrammed(const ChannelStore& store, int bank, int group);
+int HighestProgrammed(const ChannelStore& store, int bank, int group);
+
+}  // namespace rv38

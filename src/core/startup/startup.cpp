@@ -1,0 +1,69 @@
+#include "core/startup/startup.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/app/version_table.h"
+#include "core/model/default_document.h"
+#include "core/app/app_context.h"
+#include "core/base/ini_store.h"
+#include "core/base/text_util.h"
+#include "core/startup/factory_document.h"
+
+namespace rv38 {
+
+std::string ReadSetting(IniStore& settings, const std::string& key) {
+    const auto value = settings.read(kSettingsSection, key);
+    if (!value) return {};
+    std::string text = value->substr(0, 511);
+    const std::size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    return TrimBlanks(text);
+}
+
+std::optional<bool> ParseTruthValue(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    const auto number = ParseNumber(text);
+    if (!number) return std::nullopt;
+    return *number != 0.0;
+}
+
+void Startup(AppContext& app, const StartupFiles& files) {
+    LoadVersionTable(app, files.versionTable);
+    app.BatchWriteEnabled = false;
+    // Numbers are parsed and formatted with "." everywhere inside the program, so the
+    // user's locale is neither consulted nor changed.
+
+    app.port = PortSettings{};
+    app.MessageQueue = ::rv38::MessageQueue{};
+    app.UiLanguage = 1;
+    app.SingleLanguage = true;
+    app.ShownLanguage = 1;
+    const bool firstRun = ParseTruthValue(ReadSetting(files.settings, "IsFirstRun")).value_or(false);
+    app.DefaultModelName = "ZB7171M";
+    app.RadioModelName = "ZB7171K";
+    app.Live.Settings.WorkBand = 1;
+    app.BandText = kHamBandText;
+    app.CurrentDataVersion = kOwnVersion;
+    const PortSettings fallback;
+    app.port.comPort = ParseInt16(ReadSetting(files.settings, "comPort")).value_or(fallback.comPort);
+    app.port.Handshaking =
+        ParseInt16(ReadSetting(files.settings, "Handshaking")).value_or(fallback.Handshaking);
+    app.port.StopBit = ParseInt16(ReadSetting(files.settings, "StopBit")).value_or(fallback.StopBit);
+    // Systems without COM numbers keep the chosen port's name under a key of their own, so
+    // sibling versions still find their "comPort".
+    app.port.portName = ReadSetting(files.settings, "portName");
+    if (files.writeSettings) {
+        if (firstRun) files.settings.write(kSettingsSection, "IsFirstRun", "0");
+        files.settings.write(kSettingsSection, "comPort", std::to_string(app.port.comPort));
+    }
+    ReadBandLimits(app);
+
+    MakeDefaultDocument(app);
+}
+
+}  // namespace rv38

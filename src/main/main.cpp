@@ -1,0 +1,80 @@
+// RV38: the program.
+//
+//   rv38 [--port DEVICE]
+//
+// --port uses DEVICE for this run (a serial port name or device path) without storing it.
+
+#include <QApplication>
+#include <csignal>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+#include "platform/ini_file.h"
+#include "platform/process_launcher_qt.h"
+#include "platform/program_paths.h"
+#include "ui/support/qt_dialogs.h"
+#include "platform/qt_link_host.h"
+#include "rv38_version.h"
+#include "core/app/app_context.h"
+#include "ui/shell/frm_about.h"
+#include "ui/shell/frm_main.h"
+#include "core/startup/startup.h"
+
+namespace {
+
+QString versionText() {
+    return QString("%1.%2.%3").arg(RV38_VERSION_MAJOR).arg(RV38_VERSION_MINOR).arg(RV38_VERSION_PATCH);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file that may not grow (a full disk, a quota) must fail the write, which is then
+    // reported, rather than end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("RV38");
+    QCoreApplication::setApplicationName("RV38");
+    QCoreApplication::setApplicationVersion(versionText());
+    QApplication::setWindowIcon(rv38::ProgramIcon());
+
+    QString portOverride;
+    bool quitWhenShown = false;  // for measuring the start-up
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--port" && i + 1 < args.size()) {
+            portOverride = args[++i];
+        } else if (args[i] == "--quit-when-shown") {
+            quitWhenShown = true;
+        } else {
+            std::fprintf(stderr, "usage: rv38 [--port DEVICE]\n");
+            return 2;
+        }
+    }
+
+    using namespace rv38;
+    QtDialogs dialogs;
+    QtProcessLauncher launcher;
+    AppContext app(dialogs, RunningProgramPaths());
+    app.launcher = &launcher;
+    IniFile versionTable(QString::fromStdString(app.paths.VersionFile().string()));
+    IniFile settings(QString::fromStdString(app.paths.SettingsFile().string()));
+    Startup(app, StartupFiles{versionTable, settings, true});
+    if (!portOverride.isEmpty()) app.port.portName = portOverride.toStdString();
+
+    QtLinkHost link(app);
+    frmMain window(app, settings, link, SystemPortNaming(), &SystemPortNames);
+    dialogs.setParent(&window);
+    window.Form_Load();
+    window.show();
+    if (quitWhenShown) {
+        QTimer::singleShot(0, &window, [&] {
+            std::fprintf(stderr, "shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+            QCoreApplication::quit();
+        });
+    }
+    return application.exec();
+}

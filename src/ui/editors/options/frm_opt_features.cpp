@@ -1,0 +1,350 @@
+#include "ui/editors/options/frm_opt_features.h"
+#include "ui/editors/editor_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "core/editing/options/option_catalogue.h"
+#include "core/app/app_context.h"
+
+namespace rv38 {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Geometry in twips: where each area's controls stand.
+struct AreaGeometry {
+    int left;   // list left edge (inside its frame for the framed areas)
+    int top;    // first row
+    int width;  // list width
+};
+AreaGeometry geometryOf(OptionArea area) {
+    switch (area) {
+        case OptionArea::Left: return {2280, 720, 2655};
+        case OptionArea::Middle: return {6600, 1200, 2655};
+        case OptionArea::Public: return {1320, 300, 1815};
+        case OptionArea::ModeEnable: return {360, 260, 2655};
+        case OptionArea::Right: return {11400, 480, 2655};
+        case OptionArea::DwData: return {2010, 300, 2655};
+    }
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+FrmOptFeatures::FrmOptFeatures(AppContext& app, Hooks hooks, QWidget* parent)
+    : QWidget(parent), app_(app), hooks_(std::move(hooks)) {
+    setObjectName("FrmOptFeatures");
+    setFont(QFont("Arial", 9));
+    setMinimumSize(twips(14445), twips(9630));
+    resize(minimumSize());
+    buildControls();
+    KeepWheelForFocusedLists(this);
+    Form_Load();
+}
+
+int FrmOptFeatures::twips(int t) const {
+    const QScreen* s = screen();
+    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
+    return static_cast<int>(t * dpi / 1440.0 + 0.5);
+}
+
+QWidget* FrmOptFeatures::controlOf(int id) const {
+    if (id >= kCombo2IdBase) return Combo2[static_cast<std::size_t>(id - kCombo2IdBase)];
+    if (id >= kCheckIdBase) return Check1[static_cast<std::size_t>(id - kCheckIdBase)];
+    return Combo1[static_cast<std::size_t>(id)];
+}
+
+QLabel* FrmOptFeatures::labelOf(int id) const {
+    return id >= 0 && id < static_cast<int>(labels_.size()) ? labels_[static_cast<std::size_t>(id)] : nullptr;
+}
+
+void FrmOptFeatures::buildControls() {
+    auto place = [this](QWidget* w, int left, int top, int width, int height) {
+        w->setGeometry(twips(left), twips(top), twips(width), std::max(twips(height), 20));
+    };
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    place(Frame2, 5040, 3960, 3255, 2655);
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName("Frame1");
+    place(Frame1, 5040, 6840, 3255, 1935);
+    FraDWData = new QGroupBox(this);
+    FraDWData->setObjectName("FraDWData");
+    // Kept inside the window's right edge.
+    place(FraDWData, 9600, 2880, 4785, 2655);
+
+    for (const OptionControl& c : OptionCatalogue()) {
+        QWidget* parent = c.area == OptionArea::Public ? Frame2
+                          : c.area == OptionArea::ModeEnable ? Frame1
+                          : c.area == OptionArea::DwData ? FraDWData
+                                                          : static_cast<QWidget*>(this);
+        const AreaGeometry g = geometryOf(c.area);
+        if (c.kind == OptionKind::Check) {
+            auto* box = new QCheckBox(parent);
+            box->setObjectName(QString("Check1_%1").arg(c.id - kCheckIdBase));
+            Check1[static_cast<std::size_t>(c.id - kCheckIdBase)] = box;
+            if (c.area == OptionArea::Middle) {
+                place(box, 5280, c.row == 0 ? 120 : 480, 2400, 285);
+            } else {
+                place(box, g.left, g.top + 260 * c.row, 2655, 255);
+            }
+            connect(box, &QCheckBox::clicked, this, [this, id = c.id] { SaveOptFeat(id); });
+            continue;
+        }
+        auto* list = new QComboBox(parent);
+        const bool second = c.id >= kCombo2IdBase;
+        list->setObjectName(QString(second ? "Combo2_%1" : "Combo1_%1").arg(second ? c.id - kCombo2IdBase : c.id));
+        (second ? Combo2[static_cast<std::size_t>(c.id - kCombo2IdBase)] : Combo1[static_cast<std::size_t>(c.id)]) = list;
+        const int row = c.area == OptionArea::Middle ? c.row - 2 : c.row;
+        place(list, g.left, g.top + 360 * row, g.width, 345);
+        // A user's pick is stored even when it is the entry already shown (OFF of a public
+        // roger that was on with a sequence no longer offered, for one).
+        connect(list, &QComboBox::activated, this, [this, id = c.id] { SaveOptFeat(id); });
+        auto* label = new QLabel(parent);
+        label->setObjectName(QString("Label1_%1").arg(c.id));
+        labels_[static_cast<std::size_t>(c.id)] = label;
+    }
+
+    // Text boxes: "Start Char" above the left column, "Tx Offset" in it, "Max" in the middle.
+    for (int i = 0; i < 5; ++i) {
+        Text3[static_cast<std::size_t>(i)] = new QLineEdit(this);
+        Text3[static_cast<std::size_t>(i)]->setObjectName(QString("Text3_%1").arg(i));
+        Text3[static_cast<std::size_t>(i)]->setMaxLength(1);
+        Text3[static_cast<std::size_t>(i)]->setAlignment(Qt::AlignCenter);
+        place(Text3[static_cast<std::size_t>(i)], 2280 + 300 * i, 240, 255, 345);
+        connect(Text3[static_cast<std::size_t>(i)], &QLineEdit::textChanged, this, [this, i] {
+            std::array<std::string, 5> boxes;
+            for (int k = 0; k < 5; ++k) boxes[static_cast<std::size_t>(k)] = Text3[static_cast<std::size_t>(k)]->text().toStdString();
+            StoreStartChars(app_.Live.Settings, boxes);
+            Text3[static_cast<std::size_t>(i)]->selectAll();
+        });
+    }
+    Text5 = new QLineEdit(this);
+    Text5->setObjectName("Text5");
+    place(Text5, 2280, 720 + 360 * 5, 1215, 345);
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName("Text2_0");
+    place(Text2, 6120, 840, 735, 345);
+    for (QLineEdit* box : {Text2, Text5, Text3[0], Text3[1], Text3[2], Text3[3], Text3[4]}) {
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        box->setAcceptDrops(false);
+        box->installEventFilter(this);
+    }
+    startCharLabel_ = new QLabel(this);
+    txOffsetLabel_ = new QLabel(this);
+    maxLabel_ = new QLabel(this);
+    mhzLabel_ = new QLabel(qs(kMhzUnit), this);
+    mhzLabel_->adjustSize();
+    mhzLabel_->move(Text5->geometry().right() + twips(100), Text5->y() + (Text5->height() - mhzLabel_->height()) / 2);
+
+    CommandClose = new QPushButton(this);
+    CommandClose->setObjectName("CommandClose");
+    place(CommandClose, 5280, 8880, 1095, 375);
+    connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
+    CommandHelp = new QPushButton(this);
+    CommandHelp->setObjectName("CommandHelp");
+    place(CommandHelp, 6600, 8880, 1095, 375);  // no action
+}
+
+void FrmOptFeatures::Form_Load() {
+    loaded_ = false;
+    fillLists();
+    setCaptions();
+    showValues();
+    loaded_ = true;
+}
+
+void FrmOptFeatures::ReShowData() {
+    loaded_ = false;
+    fillLists();
+    showValues();
+    loaded_ = true;
+}
+
+void FrmOptFeatures::fillLists() {
+    filling_ = true;
+    for (const OptionControl& c : OptionCatalogue()) {
+        if (c.kind == OptionKind::Check) continue;
+        auto* list = static_cast<QComboBox*>(controlOf(c.id));
+        list->clear();
+        for (const auto& entry : OptionEntries(c, app_.Live.Settings, app_.UiLanguage)) {
+            list->addItem(QString::fromStdString(entry));
+        }
+    }
+    filling_ = false;
+}
+
+void FrmOptFeatures::setCaptions() {
+    const int language = app_.UiLanguage;
+    setWindowTitle(qs(kOptionsCaption[language]));
+    for (const OptionControl& c : OptionCatalogue()) {
+        const QString text = qs(c.label[language]);
+        if (c.kind == OptionKind::Check) {
+            Check1[static_cast<std::size_t>(c.id - kCheckIdBase)]->setText(text);
+        } else {
+            labels_[static_cast<std::size_t>(c.id)]->setText(text);
+        }
+    }
+    startCharLabel_->setText(qs(kStartCharLabel[language]));
+    txOffsetLabel_->setText(qs(kTxOffsetLabel[language]));
+    maxLabel_->setText(qs(kMaxLabel[language]));
+    Frame2->setTitle(qs(kPublicFrame[language]));
+    Frame1->setTitle(qs(kModeEnableFrame[language]));
+    FraDWData->setTitle(qs(kDwDataFrame[language]));
+    CommandClose->setText(qs(kButtonClose[language]));
+    CommandHelp->setText(qs(kButtonHelp[language]));
+    placeLabels();
+}
+
+void FrmOptFeatures::placeLabels() {
+    // Each label ends 100 twips left of its control.
+    auto align = [this](QLabel* label, QWidget* control) {
+        label->adjustSize();
+        label->move(control->x() - label->width() - twips(100), control->y() + (control->height() - label->height()) / 2);
+    };
+    for (const OptionControl& c : OptionCatalogue()) {
+        if (c.kind != OptionKind::Check) align(labels_[static_cast<std::size_t>(c.id)], controlOf(c.id));
+    }
+    align(startCharLabel_, Text3[0]);
+    align(txOffsetLabel_, Text5);
+    align(maxLabel_, Text2);
+}
+
+void FrmOptFeatures::showList(int id) {
+    const OptionControl* c = FindOption(id);
+    if (!c) return;
+    std::vector<std::string> entries;
+    if (auto* list = qobject_cast<QComboBox*>(controlOf(id))) {
+        for (int i = 0; i < list->count(); ++i) entries.push_back(list->itemText(i).toStdString());
+        list->setCurrentIndex(ShownOption(*c, app_.Live.Settings, entries));
+    } else if (auto* box = qobject_cast<QCheckBox*>(controlOf(id))) {
+        box->setChecked(ShownOption(*c, app_.Live.Settings, entries) == 1);
+    }
+}
+
+void FrmOptFeatures::showValues() {
+    for (const OptionControl& c : OptionCatalogue()) showList(c.id);
+    const auto chars = ShownStartChars(app_.Live.Settings);
+    for (int i = 0; i < 5; ++i) Text3[static_cast<std::size_t>(i)]->setText(QString::fromStdString(chars[static_cast<std::size_t>(i)]));
+    Text2->setText(QString::fromStdString(ShownMax(app_.Live.Settings)));
+    Text5->setText(QString::fromStdString(ShownTxOffset(app_.Live.Settings)));
+}
+
+void FrmOptFeatures::SaveOptFeat(int id) {
+    if (!loaded_ || filling_) return;
+    int position = 0;
+    std::string text;
+    if (auto* list = qobject_cast<QComboBox*>(controlOf(id))) {
+        if (list->currentIndex() < 0) return;
+        position = list->currentIndex();
+        text = list->currentText().toStdString();
+    } else if (auto* box = qobject_cast<QCheckBox*>(controlOf(id))) {
+        position = box->isChecked() ? 1 : 0;
+    }
+    const OptionStored result = rv38::SaveOptFeat(app_.Live, id, position, text);
+    if (result.checkState >= 0) {
+        auto* box = qobject_cast<QCheckBox*>(controlOf(id));
+        if (box && box->isChecked() != (result.checkState == 1)) {
+            const QSignalBlocker block(box);
+            box->setChecked(result.checkState == 1);  // the last mode enable stays on
+        }
+    }
+    if (result.modeEnablesChanged) afterModeEnables();
+    if (result.publicBank >= 0 && hooks_.reopenChannelWindow) hooks_.reopenChannelWindow();
+}
+
+void FrmOptFeatures::afterModeEnables() {
+    // The public-mode list follows the enables; its shown mode is stored like a choice.
+    QComboBox* mode = Combo1[18];
+    const OptionControl* c = FindOption(18);
+    filling_ = true;
+    mode->clear();
+    for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage)) mode->addItem(QString::fromStdString(entry));
+    filling_ = false;
+    if (hooks_.modesChanged) hooks_.modesChanged();
+    std::vector<std::string> entries;
+    for (int i = 0; i < mode->count(); ++i) entries.push_back(mode->itemText(i).toStdString());
+    mode->setCurrentIndex(ShownOption(*c, app_.Live.Settings, entries));
+    SaveOptFeat(18);  // stored like a user's choice
+}
+
+void FrmOptFeatures::ShowRB() {
+    QComboBox* roger = Combo2[5];
+    const OptionControl* c = FindOption(kCombo2IdBase + 5);
+    filling_ = true;
+    roger->clear();
+    for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage)) roger->addItem(QString::fromStdString(entry));
+    roger->setCurrentIndex(-1);
+    filling_ = false;
+    std::vector<std::string> entries;
+    for (int i = 0; i < roger->count(); ++i) entries.push_back(roger->itemText(i).toStdString());
+    roger->setCurrentIndex(ShownOption(*c, app_.Live.Settings, entries));
+    SaveOptFeat(kCombo2IdBase + 5);  // stored like a user's choice
+}
+
+void FrmOptFeatures::commitTextBoxes() {
+    // A box holds an open edit when the user typed into it since it last showed a stored
+    // value (showing and committing set the text, which clears the mark). Whether it still
+    // has the focus does not matter: the window need not be the active one.
+    if (Text2->isModified()) commitTextBox(Text2);
+    if (Text5->isModified() && loaded_) commitTextBox(Text5);
+}
+
+void FrmOptFeatures::commitTextBox(QLineEdit* box) {
+    if (box == Text2) box->setText(QString::fromStdString(CommitMax(app_.Live.Settings, box->text().toStdString())));
+    if (box == Text5) box->setText(QString::fromStdString(CommitTxOffset(app_.Live.Settings, box->text().toStdString())));
+}
+
+bool FrmOptFeatures::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box) return QWidget::eventFilter(watched, event);
+    const OptionTextBox kind = box == Text2 ? OptionTextBox::Max : box == Text5 ? OptionTextBox::TxOffset : OptionTextBox::StartChar;
+    if (IsPasteClick(event)) return true;
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            break;
+        case QEvent::FocusOut:
+            if (box == Text2 || (box == Text5 && loaded_)) commitTextBox(box);
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && kind != OptionTextBox::StartChar) {
+                commitTextBox(box);
+                focusNextChild();
+                return true;
+            }
+            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)) {
+                return true;
+            }
+            const QString typed = key->text();
+            if (typed.size() != 1) return false;
+            const char16_t code = typed.at(0).unicode();
+            if (code > 127) return true;
+            const char filtered = FilterOptionKey(kind, static_cast<char>(code));
+            if (filtered == 0) return true;
+            if (filtered != static_cast<char>(code)) {
+                // A lower-case letter goes in as its capital.
+                QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, QString(QChar(filtered)));
+                box->event(&upper);  // the filter is not consulted again for the capital
+                return true;
+            }
+            return false;
+        }
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace rv38

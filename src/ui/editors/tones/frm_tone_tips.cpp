@@ -1,0 +1,287 @@
+#include "ui/editors/tones/frm_tone_tips.h"
+#include "ui/editors/editor_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/qt_speaker.h"
+#include "core/app/app_context.h"
+
+namespace rv38 {
+
+namespace {
+QString text(const std::string& s) { return QString::fromStdString(s); }
+QStringList toList(const std::vector<std::string>& items) {
+    QStringList out;
+    for (const auto& item : items) out << QString::fromStdString(item);
+    return out;
+}
+}  // namespace
+
+TonePicture::TonePicture(const AppContext& app, const int& sequence, QWidget* parent)
+    : QWidget(parent), app_(app), sequence_(sequence) {
+    setObjectName("Picture1_0");
+    setMinimumHeight(120);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+}
+
+std::vector<Bar> TonePicture::bars() const {
+    // The drawing rule works in twips (its margins are 50 twips, 100 in all), so the area's
+    // size goes in as twips and the bars come back to pixels: the graph then fills the
+    // drawing area at any size and screen resolution.
+    const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    auto toTwips = [](int pixels, double dpi) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi)); };
+    auto toPixels = [](int twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); };
+    std::vector<Bar> bars = DrawSequence(app_.Live.Settings, sequence_, toTwips(width(), dpiX), toTwips(height(), dpiY));
+    for (Bar& bar : bars) {
+        bar.left = toPixels(bar.left, dpiX);
+        bar.right = toPixels(bar.right, dpiX);
+        bar.top = toPixels(bar.top, dpiY);
+        bar.bottom = toPixels(bar.bottom, dpiY);
+    }
+    return bars;
+}
+
+void TonePicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    for (const Bar& bar : bars()) {
+        const QColor colour = bar.odd ? Qt::red : Qt::blue;
+        painter.fillRect(QRect(QPoint(bar.left, bar.top), QPoint(bar.right - 1, bar.bottom - 1)), colour);
+    }
+}
+
+FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void()> rogerChanged, QWidget* parent)
+    : QWidget(parent), app_(app), speaker_(speaker), rogerChanged_(std::move(rogerChanged)) {
+    setObjectName("FrmToneTips");
+    setFont(QFont("Arial", 9));
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setSingleShot(true);
+    stepTimer_->setTimerType(Qt::PreciseTimer);
+    connect(stepTimer_, &QTimer::timeout, this, &FrmToneTips::nextStep);
+
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName("TabStrip1");
+    TabStrip1->setUsesScrollButtons(false);  // all eight tabs in view
+    TabStrip1->setElideMode(Qt::ElideNone);
+    Label1_0 = new QLabel(this);
+    Combo1_0 = new QComboBox(this);
+    Combo1_0->setObjectName("Combo1_0");
+    Label2_0 = new QLabel(this);
+    Combo2_0 = new QComboBox(this);
+    Combo2_0->setObjectName("Combo2_0");
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(Label1_0);
+    head->addWidget(Combo1_0);
+    head->addSpacing(24);
+    head->addWidget(Label2_0);
+    head->addWidget(Combo2_0);
+    head->addStretch();
+
+    // Two columns of seven steps: label, frequency, length.
+    auto* steps = new QGridLayout;
+    steps->setHorizontalSpacing(7);
+    for (int c = 0; c < 2; ++c) {
+        Label3[static_cast<std::size_t>(c)] = new QLabel(this);
+        Label4[static_cast<std::size_t>(c)] = new QLabel(this);
+        steps->addWidget(Label3[static_cast<std::size_t>(c)], 0, c * 4 + 1, Qt::AlignCenter);
+        steps->addWidget(Label4[static_cast<std::size_t>(c)], 0, c * 4 + 2, Qt::AlignCenter);
+    }
+    steps->setColumnMinimumWidth(3, 24);
+    for (int i = 0; i < 14; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        Label5[k] = new QLabel(this);
+        Combo3[k] = new QComboBox(this);
+        Combo3[k]->setObjectName(QString("Combo3_%1").arg(i));
+        Combo4[k] = new QComboBox(this);
+        Combo4[k]->setObjectName(QString("Combo4_%1").arg(i));
+        const int row = i % 7 + 1;
+        const int col = i / 7 * 4;
+        steps->addWidget(Label5[k], row, col, Qt::AlignRight | Qt::AlignVCenter);
+        steps->addWidget(Combo3[k], row, col + 1);
+        steps->addWidget(Combo4[k], row, col + 2);
+        connect(Combo3[k], &QComboBox::activated, this, [this, i] { Combo3_Click(i); });
+        connect(Combo4[k], &QComboBox::activated, this, [this, i] { Combo4_Click(i); });
+    }
+
+    Picture1 = new TonePicture(app_, CurrentSequence, this);
+    Command1 = new QPushButton(this);
+    Command1->setObjectName("Command1_0");
+    Command2 = new QPushButton(this);
+    Command2->setObjectName("Command2_0");
+    CommandClose = new QPushButton(this);
+    CommandClose->setObjectName("CommandClose");
+    CommandHelp = new QPushButton(this);
+    CommandHelp->setObjectName("CommandHelp");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    buttons->addWidget(CommandClose);
+    buttons->addWidget(CommandHelp);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TabStrip1);
+    layout->addLayout(head);
+    layout->addLayout(steps);
+    layout->addWidget(Picture1, 1);
+    layout->addLayout(buttons);
+
+    connect(TabStrip1, &QTabBar::currentChanged, this, &FrmToneTips::TabStrip1_Click);
+    connect(Combo1_0, &QComboBox::activated, this, &FrmToneTips::Combo1_Click);
+    connect(Combo2_0, &QComboBox::activated, this, &FrmToneTips::Combo2_Click);
+    connect(Command1, &QPushButton::clicked, this, &FrmToneTips::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &FrmToneTips::Command2_Click);
+    connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
+    KeepWheelForFocusedLists(this);
+    Form_Load();
+}
+
+FrmToneTips::~FrmToneTips() { endPreview(); }
+
+void FrmToneTips::Form_Load() {
+    const int language = app_.UiLanguage;
+    setWindowTitle(text(LabelById(29000, language)));
+    {
+        const QSignalBlocker block(TabStrip1);
+        for (int i = 1; i <= 8; ++i) TabStrip1->addTab(QString("%1 ").arg(i) + text(LabelById(29001, language)));
+        TabStrip1->setCurrentIndex(0);
+    }
+    CurrentSequence = TabStrip1->currentIndex() + 1;
+    Label1_0->setText(text(LabelById(29002, language)));
+    Label2_0->setText(text(LabelById(29003, language)));
+    for (int c = 0; c < 2; ++c) {
+        Label3[static_cast<std::size_t>(c)]->setText(text(LabelById(29004, language)));
+        Label4[static_cast<std::size_t>(c)]->setText(text(LabelById(29005, language)));
+    }
+    for (int i = 0; i < 14; ++i) Label5[static_cast<std::size_t>(i)]->setText(text(LabelById(29100 + i, language)));
+    Command1->setText(text(LabelById(29006, language)));
+    Command2->setText(text(LabelById(29007, language)));
+    CommandClose->setText(QString::fromUtf8(kButtonClose[language].data(), static_cast<qsizetype>(kButtonClose[language].size())));
+    CommandHelp->setText(QString::fromUtf8(kButtonHelp[language].data(), static_cast<qsizetype>(kButtonHelp[language].size())));
+
+    showing_ = true;
+    Combo1_0->addItems(toList(RepeatEntries(language)));
+    Combo2_0->addItems(toList(DurationEntries()));
+    const QStringList frequencies = toList(FrequencyEntries(language));
+    const QStringList lengths = toList(DurationEntries());
+    for (int i = 0; i < 14; ++i) {
+        Combo3[static_cast<std::size_t>(i)]->addItems(frequencies);
+        Combo4[static_cast<std::size_t>(i)]->addItems(lengths);
+    }
+    showing_ = false;
+    showSequence();
+}
+
+void FrmToneTips::showSequence() {
+    showing_ = true;
+    const ToneSeq& seq = app_.Live.Settings.Tones[CurrentSequence];
+    Combo1_0->setCurrentIndex(ShownRepeat(seq.Head1));
+    Combo2_0->setCurrentIndex(ShownDuration(seq.Head2));
+    for (int j = 1; j <= 14; ++j) {
+        Combo3[static_cast<std::size_t>(j - 1)]->setCurrentIndex(ShownFrequency(seq.Step[j].Tone));
+        Combo4[static_cast<std::size_t>(j - 1)]->setCurrentIndex(ShownDuration(seq.Step[j].Length));
+    }
+    showing_ = false;
+    Picture1->update();
+}
+
+void FrmToneTips::TabStrip1_Click(int index) {
+    if (index + 1 == CurrentSequence) return;
+    CurrentSequence = index + 1;
+    showSequence();
+}
+
+void FrmToneTips::Combo1_Click() {
+    if (showing_) return;
+    if (!ChooseRepeat(app_.Live, CurrentSequence, Combo1_0->currentIndex())) {
+        showSequence();  // the last usable sequence stays on
+        return;
+    }
+    if (rogerChanged_) rogerChanged_();
+}
+
+void FrmToneTips::Combo2_Click() {
+    if (showing_) return;
+    app_.Live.Settings.Tones[CurrentSequence].Head2 = static_cast<int16_t>(Combo2_0->currentIndex());
+}
+
+void FrmToneTips::Combo3_Click(int i) {
+    if (showing_) return;
+    app_.Live.Settings.Tones[CurrentSequence].Step[i + 1].Tone =
+        static_cast<int16_t>(FrequencyCodeOf(Combo3[static_cast<std::size_t>(i)]->currentIndex()));
+    Picture1->update();
+}
+
+void FrmToneTips::Combo4_Click(int i) {
+    if (showing_) return;
+    const int p = Combo4[static_cast<std::size_t>(i)]->currentIndex();
+    if (p == app_.Live.Settings.Tones[CurrentSequence].Step[i + 1].Length) return;
+    if (!ChooseLength(app_.Live, CurrentSequence, i + 1, p)) {
+        showSequence();  // the last usable sequence keeps a length
+        return;
+    }
+    Picture1->update();
+    if (rogerChanged_) rogerChanged_();
+}
+
+void FrmToneTips::Command1_Click() {
+    if (playing() || !PreparePlay(app_.Live.Settings, CurrentSequence)) return;
+    PlayStop = false;
+    Command1->setEnabled(false);
+    plan_ = PlaySequence(app_.Live.Settings, CurrentSequence);
+    step_ = 0;
+    // Each step is timed by the event loop: the window stays responsive and Stop ends the
+    // preview before the next step.
+    QTimer::singleShot(0, this, [this] { nextStepFrom(0); });
+}
+
+void FrmToneTips::nextStepFrom(int index) {
+    if (PlayStop || index >= static_cast<int>(plan_.size())) {
+        endPreview();
+        return;
+    }
+    step_ = index;
+    const PlayStep& s = plan_[static_cast<std::size_t>(index)];
+    if (s.hz > 0 && speaker_) speaker_->play(s.hz, s.ms);
+    stepTimer_->start(s.ms);
+}
+
+void FrmToneTips::nextStep() { nextStepFrom(step_ + 1); }
+
+void FrmToneTips::endPreview() {
+    const bool wasPlaying = step_ >= 0 || !PlayStop;
+    stepTimer_->stop();
+    step_ = -1;
+    plan_.clear();
+    PlayStop = true;
+    if (Command1) Command1->setEnabled(true);
+    if (wasPlaying) emit previewFinished();
+}
+
+void FrmToneTips::Command2_Click() {
+    // A tone that is sounding ends by itself; no further step starts.
+    PlayStop = true;
+    Command1->setEnabled(true);
+    if (!stepTimer_->isActive()) endPreview();
+}
+
+void FrmToneTips::closeEvent(QCloseEvent* event) {
+    endPreview();
+    event->accept();
+}
+
+}  // namespace rv38

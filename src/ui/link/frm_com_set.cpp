@@ -1,0 +1,94 @@
+#include "ui/link/frm_com_set.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/app/app_context.h"
+#include "core/base/ini_store.h"
+#include "core/startup/startup.h"
+
+namespace rv38 {
+
+namespace {
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming, QWidget* parent)
+    : QDialog(parent), app_(app), settingsFile_(settingsFile), lister_(std::move(lister)), naming_(naming) {
+    setObjectName("FrmComSet");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName("Combo1");
+    Combo1->setMinimumWidth(160);
+    CommandOK = new QPushButton(this);
+    CommandOK->setObjectName("CommandOK");
+    CommandOK->setDefault(true);
+    CommandCancel = new QPushButton(this);
+    CommandCancel->setObjectName("CommandCancel");
+    ReShowComPortTimer = new QTimer(this);
+    ReShowComPortTimer->setInterval(1000);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(Combo1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CommandOK);
+    buttons->addWidget(CommandCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(Combo1, &QComboBox::activated, this, &FrmComSet::Combo1_Click);
+    connect(CommandOK, &QPushButton::clicked, this, &FrmComSet::CommandOK_Click);
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ReShowComPortTimer, &QTimer::timeout, this, &FrmComSet::ReShowComPortTimer_Timer);
+    connect(this, &QDialog::finished, ReShowComPortTimer, &QTimer::stop);
+    Form_Load();
+}
+
+void FrmComSet::Form_Load() {
+    const int language = app_.UiLanguage;
+    setWindowTitle(text(kComPortCaption[language]));
+    Label1->setText(text(kComPortLabel[language]));
+    CommandOK->setText(text(kButtonOK[language]));
+    CommandCancel->setText(text(kButtonCancel[language]));
+    choice_.load(lister_(), app_.port, naming_);
+    showChoice();
+    ReShowComPortTimer->start();
+}
+
+void FrmComSet::ReShowComPortTimer_Timer() {
+    // Rebuilding the list closes an open drop-down under the user's mouse, and moves the
+    // highlight in a closed one: wait until it is closed, and rebuild only for a new set of
+    // ports.
+    if (Combo1->view()->isVisible()) return;
+    if (choice_.refresh(lister_())) showChoice();
+}
+
+void FrmComSet::showChoice() {
+    filling_ = true;
+    Combo1->clear();
+    for (const auto& entry : choice_.entries) Combo1->addItem(QString::fromStdString(entry));
+    Combo1->setCurrentIndex(choice_.selected);
+    filling_ = false;
+}
+
+void FrmComSet::Combo1_Click(int index) {
+    if (!filling_) choice_.pick(index);
+}
+
+void FrmComSet::CommandOK_Click() {
+    const SettingWrite write = ApplyPortChoice(choice_, app_.port, naming_);
+    if (!write.key.empty()) settingsFile_.write(kSettingsSection, write.key, write.value);
+    accept();
+}
+
+}  // namespace rv38

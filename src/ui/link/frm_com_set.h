@@ -1,0 +1,52 @@
+#pragma once
+// The port window: the serial ports the system reports, looked at again every second, and
+// the chosen one stored in the settings.
+
+#include <QDialog>
+#include <functional>
+
+#include "core/link/port.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace rv38 {
+
+struct AppContext;
+class IniStore;
+
+class FrmComSet : public QDialog {
+    Q_OBJECT
+public:
+    using PortLister = std::function<std::vector<std::string>()>;
+    FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming,
+              QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QPushButton* CommandOK = nullptr;
+    QPushButton* CommandCancel = nullptr;
+    QTimer* ReShowComPortTimer = nullptr;
+
+    const PortChoice& choice() const { return choice_; }
+
+    // Handlers, public so tests can run them directly.
+    void ReShowComPortTimer_Timer();
+    void CommandOK_Click();
+
+private:
+    void Form_Load();
+    void showChoice();
+    void Combo1_Click(int index);
+
+    AppContext& app_;
+    IniStore& settingsFile_;
+    PortLister lister_;
+    PortNaming naming_;
+    PortChoice choice_;
+    bool filling_ = false;
+};
+
+}  // namespace rv38

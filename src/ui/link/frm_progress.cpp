@@ -1,0 +1,77 @@
+#include "ui/link/frm_progress.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "core/link/link_texts.h"
+#include "platform/qt_link_host.h"
+
+namespace rv38 {
+
+namespace {
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+FrmProgress::FrmProgress(QtLinkHost& host, int uiLanguage, QWidget* parent)
+    : QDialog(parent), host_(host), language_(uiLanguage) {
+    setObjectName("FrmProgress");
+    setModal(true);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMinimumWidth(320);
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setMinimumWidth(40);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(Label1);
+    row->addSpacing(1);  // Label1 ends just left of Label2
+    row->addWidget(Label2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ProgressBar1);
+    layout->addLayout(row);
+
+    connect(&host_, &QtLinkHost::progressChanged, this, &FrmProgress::SetProgressValue);
+    connect(&host_, &QtLinkHost::progressClosed, this, [this] {
+        finished_ = true;
+        accept();
+    });
+    Form_Load();
+}
+
+void FrmProgress::Form_Load() {
+    const LinkOp op = host_.engine().LinkOperation;
+    setWindowTitle(text((op == LinkOp::Write ? kProgressCaptionWrite : kProgressCaptionRead)[language_]));
+    Label1->setText(text(kProgressLabel[language_]));
+    SetProgressValue(0);
+}
+
+void FrmProgress::SetProgressValue(int value) {
+    ProgressBar1->setValue(std::clamp(value, 0, 100));
+    Label2->setText(QString::number(value) + "%");
+}
+
+void FrmProgress::runModal() {
+    LinkEngine& engine = host_.engine();
+    if (engine.LinkOperation == LinkOp::Read || engine.LinkOperation == LinkOp::Write) engine.StartLink();
+    if (!finished_ && engine.running()) exec();
+}
+
+void FrmProgress::reject() {
+    // The window has no button of its own; closing it cancels the exchange instead of
+    // leaving it running without a window.
+    if (!finished_ && host_.engine().running()) {
+        host_.engine().FinishLink(false);
+        return;
+    }
+    QDialog::reject();
+}
+
+}  // namespace rv38

@@ -1,0 +1,41 @@
+#include "ui/link/radio_commands.h"
+
+#include <QTimer>
+
+#include "ui/link/frm_progress.h"
+#include "core/link/link_commands.h"
+#include "platform/qt_link_host.h"
+#include "core/app/app_context.h"
+
+namespace rv38 {
+
+RadioCommands::RadioCommands(AppContext& app, QtLinkHost& host, PortNaming naming, QWidget* window)
+    : QObject(window), app_(app), host_(host), naming_(naming), window_(window) {
+    TimerWrite = new QTimer(this);
+    TimerWrite->setInterval(20);
+    TimerWrite->setSingleShot(true);
+    connect(TimerWrite, &QTimer::timeout, this, &RadioCommands::TimerWrite_Timer);
+}
+
+void RadioCommands::mnuReadFromRadio_Click() {
+    if (host_.engine().running()) return;
+    if (BeginRead(app_, host_.engine(), host_, naming_)) runProgress();
+}
+
+void RadioCommands::mnuWriteToRadio_Click() {
+    if (host_.engine().running()) return;
+    if (commitPendingEdits) commitPendingEdits();
+    TimerWrite->start();
+}
+
+void RadioCommands::TimerWrite_Timer() {
+    TimerWrite->stop();
+    if (BeginWrite(app_, host_.engine(), host_, naming_)) runProgress();
+}
+
+void RadioCommands::runProgress() {
+    FrmProgress progress(host_, app_.UiLanguage, window_);
+    progress.runModal();
+}
+
+}  // namespace rv38

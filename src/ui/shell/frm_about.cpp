@@ -1,0 +1,194 @@
+#include "ui/shell/frm_about.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "rv38_version.h"
+#include "core/base/dialogs.h"
+#include "core/base/label_tables.h"
+
+namespace rv38 {
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Texts of the two windows; the English window reads slot 1, the Chinese one slot 2.
+constexpr std::string_view kAppTitle = "RV38";
+constexpr LabelTable kAboutCaption{{"", "About RV38", "关于 RV38"}};
+constexpr LabelTable kVersionPrefix{{"", "Version ", "版本 "}};
+constexpr LabelTable kDescription{{"", "RV38 RADIO PROGRAMMING SOFTWARE", "RV38 对讲机编程软件 "}};
+constexpr LabelTable kForModel{{"", "FOR RV38 RADIO", "用于 RV38 机型"}};
+constexpr LabelTable kOKCaption{{"", "&OK", "确定(&O)"}};
+constexpr std::string_view kSysInfoCaption = "系统信息(&S)...";
+constexpr std::string_view kSysInfoUnavailable = "此时系统信息不可用";
+
+// Major, minor and revision in decimal without leading zeros: "3.0.2".
+QString versionText() {
+    return QStringLiteral("%1.%2.%3").arg(RV38_VERSION_MAJOR).arg(RV38_VERSION_MINOR).arg(RV38_VERSION_PATCH);
+}
+
+}  // namespace
+
+// The program's icon: a mobile radio with its antenna sending.
+QPixmap ProgramIcon() {
+    constexpr int kSize = 48;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // Waves leaving the antenna tip.
+    p.setPen(QPen(QColor(40, 110, 200), 2, Qt::SolidLine, Qt::RoundCap));
+    const QPointF tip(34, 8);
+    for (int r = 5; r <= 11; r += 6) {
+        const QRectF ring(tip.x() - r, tip.y() - r, 2 * r, 2 * r);
+        p.drawArc(ring, -35 * 16, 70 * 16);
+        p.drawArc(ring, 145 * 16, 70 * 16);
+    }
+    // Antenna.
+    p.setPen(QPen(QColor(60, 60, 60), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(34, 22), tip);
+
+    // Body with a display and two knobs.
+    QPainterPath body;
+    body.addRoundedRect(QRectF(4, 22, 40, 22), 4, 4);
+    p.setPen(QPen(QColor(30, 30, 30), 1.5));
+    p.setBrush(QColor(70, 75, 85));
+    p.drawPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(120, 220, 140));
+    p.drawRoundedRect(QRectF(9, 27, 18, 8), 1.5, 1.5);
+    p.setBrush(QColor(200, 200, 205));
+    p.drawEllipse(QPointF(34, 31), 3.5, 3.5);
+    p.drawEllipse(QPointF(34, 39.5), 2.5, 2.5);
+    p.setBrush(QColor(150, 155, 165));
+    p.drawRect(QRectF(9, 38, 18, 2));
+    return pixmap;
+}
+
+namespace {
+
+QFrame* separator(QWidget* parent, const char* name) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+}  // namespace
+
+QStringList DefaultSysInfoTools() {
+    return {"hardinfo2", "hardinfo", "kinfocenter", "gnome-system-monitor"};
+}
+
+bool StartSysInfo(Dialogs& dialogs, const QStringList& candidates, const ProgramStarter& start) {
+    QString program;
+    for (const QString& name : candidates) {
+        program = QStandardPaths::findExecutable(name);
+        if (!program.isEmpty()) break;
+    }
+    const bool started = !program.isEmpty() && (start ? start(program) : QProcess::startDetached(program, {}));
+    if (!started) dialogs.message(std::string(kSysInfoUnavailable), Buttons::OK);
+    return started;
+}
+
+AboutWindow::AboutWindow(int language, bool withSysInfo, const char* name, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(name);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setModal(true);
+
+    picIcon = new QLabel(this);
+    picIcon->setObjectName("picIcon");
+    picIcon->setPixmap(ProgramIcon());
+    picIcon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName("lblTitle");
+    QFont titleFont = lblTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    lblTitle->setFont(titleFont);
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName("lblVersion");
+    lblDescription = new QLabel(this);
+    lblDescription->setObjectName("lblDescription");
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Line1 = separator(this, "Line1");
+    Line2 = separator(this, "Line2");
+    cmdOK = new QPushButton(this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setDefault(true);
+    if (withSysInfo) {
+        sysInfoButton_ = new QPushButton(this);
+        sysInfoButton_->setObjectName("cmdSysInfo");
+        sysInfoButton_->setText(text(kSysInfoCaption));
+    }
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(lblTitle);
+    texts->addWidget(lblVersion);
+    texts->addSpacing(8);
+    texts->addWidget(lblDescription);
+    texts->addWidget(Label1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(picIcon);
+    top->addSpacing(12);
+    top->addLayout(texts, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    if (sysInfoButton_) buttons->addWidget(sysInfoButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Line1);
+    layout->addWidget(Line2);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    Form_Load(language);
+}
+
+void AboutWindow::Form_Load(int language) {
+    setWindowTitle(text(kAboutCaption[language]));
+    lblTitle->setText(text(kAppTitle));
+    lblVersion->setText(text(kVersionPrefix[language]) + versionText());
+    lblDescription->setText(text(kDescription[language]));
+    Label1->setText(text(kForModel[language]));
+    cmdOK->setText(text(kOKCaption[language]));
+}
+
+FrmAbout2::FrmAbout2(QWidget* parent) : AboutWindow(kEnglish, false, "FrmAbout2", parent) {}
+
+frmAbout::frmAbout(Dialogs& dialogs, QWidget* parent)
+    : AboutWindow(kChinese, true, "frmAbout", parent), dialogs_(dialogs) {
+    cmdSysInfo = sysInfoButton_;
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+}
+
+// The about window stays open whether or not the tool starts.
+void frmAbout::cmdSysInfo_Click() { StartSysInfo(dialogs_, sysInfoTools, startProgram); }
+
+void ShowAboutWindow(int uiLanguage, Dialogs& dialogs, QWidget* parent) {
+    if (uiLanguage == kEnglish) {
+        FrmAbout2 window(parent);
+        window.exec();
+    } else {
+        frmAbout window(dialogs, parent);
+        window.exec();
+    }
+}
+
+}  // namespace rv38

@@ -1,0 +1,686 @@
+#include "ui/shell/frm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/editing/channel/channel_conversions.h"
+#include "ui/editors/channel/frm_comm_ch_info.h"
+#include "ui/editors/options/frm_opt_features.h"
+#include "ui/editors/tones/frm_tone_tips.h"
+#include "ui/editors/weather/frm_tvch.h"
+#include "platform/qt_speaker.h"
+#include "ui/link/frm_com_set.h"
+#include "ui/link/radio_commands.h"
+#include "core/model/default_document.h"
+#include "platform/qt_link_host.h"
+#include "core/app/app_context.h"
+#include "ui/shell/frm_about.h"
+#include "ui/shell/frm_set_language.h"
+#include "core/base/main_texts.h"
+#include "core/base/text_util.h"
+#include "core/app/window_placement.h"
+#include "core/startup/factory_document.h"
+
+namespace rv38 {
+
+namespace {
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Tree entries: key, the menu entry whose caption they show, the window they open.
+struct TreeEntry {
+    const char* key;
+    ChildKind kind;
+};
+constexpr TreeEntry kTreeEntries[] = {
+    {"N1", ChildKind::Channel}, {"N2", ChildKind::Options}, {"N12", ChildKind::Tones}, {"N13", ChildKind::Weather}};
+
+// A menu caption without its accelerator marker, for the tree and the tooltips.
+QString withoutAccelerator(const QString& caption) {
+    return QString::fromStdString(WithoutAccelerator(caption.toStdString()));
+}
+
+const char* kindName(ChildKind kind) {
+    switch (kind) {
+        case ChildKind::Channel: return "frmCommChInfo";
+        case ChildKind::Options: return "FrmOptFeatures";
+        case ChildKind::Tones: return "FrmToneTips";
+        case ChildKind::Weather: return "FrmTVCH";
+    }
+    return "";
+}
+
+double dpiOf(const QWidget* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+}  // namespace
+
+frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, PortNaming naming, PortLister ports)
+    : app_(app), settingsFile_(settingsFile), link_(link), naming_(naming), ports_(std::move(ports)) {
+    setObjectName("frmMain");
+    mdiArea = new QMdiArea;
+    mdiArea->setObjectName("mdiArea");
+    // Editor windows larger than the frame scroll instead of growing the main window.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* central = new QWidget;
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    buildTreePane();
+    row->addWidget(Picture1);
+    row->addWidget(mdiArea, 1);
+    setCentralWidget(central);
+
+    radio_ = new RadioCommands(app_, link_, naming_, this);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+
+    app_.captionChanged = [this] { updateCaption(); };
+    // A read replaces the document: editors close first and the channel window comes back.
+    connect(&link_, &QtLinkHost::readDecoding, this, [this] { CloseChildWindows(); });
+    connect(&link_, &QtLinkHost::readDecoded, this, [this] {
+        Change_Language();
+        ShowChildWindow(ChildKind::Channel);
+        Cascade();
+    });
+    app_.beforeHandOver = [this] { link_.close(); };
+
+    setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
+    setChildFactory(ChildKind::Options, [](frmMain& main) -> QWidget* {
+        FrmOptFeatures::Hooks hooks;
+        // Public flags copied into the channels: the channel window shows them afresh.
+        hooks.reopenChannelWindow = [&main] {
+            main.CloseChildWindow(ChildKind::Channel);
+            main.ShowChildWindow(ChildKind::Channel);
+        };
+        hooks.modesChanged = [&main] {
+            if (auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel))) channels->RecheckShownMode();
+        };
+        return new FrmOptFeatures(main.app(), std::move(hooks));
+    });
+    speaker_ = new QtSpeaker(this);
+    setChildFactory(ChildKind::Tones, [](frmMain& main) -> QWidget* {
+        return new FrmToneTips(main.app(), main.speaker(), [&main] { main.RefreshRogerLists(); });
+    });
+    setChildFactory(ChildKind::Weather, [](frmMain& main) -> QWidget* { return new FrmTVCH(main.app()); });
+    // The write command first lets the editors store what is still being typed.
+    radio_->commitPendingEdits = [this] { StoreOpenEdits(); };
+}
+
+void frmMain::StoreOpenEdits() {
+    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->SaveShowGridData();
+    if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->commitTextBoxes();
+    if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(ChildKind::Weather))) weather->Save_TVChannel();
+}
+
+void frmMain::readFromRadio() {
+    // A read replaces the document; what is still being typed goes into the one it replaces.
+    StoreOpenEdits();
+    radio_->mnuReadFromRadio_Click();
+}
+
+frmMain::~frmMain() {
+    app_.captionChanged = nullptr;
+    app_.beforeHandOver = nullptr;
+}
+
+void frmMain::setChildFactory(ChildKind kind, ChildFactory factory) { factories_[kind] = std::move(factory); }
+
+QAction* frmMain::addEntry(QMenu* into, const QString& name, std::function<void()> action) {
+    auto* entry = into->addAction(QString());
+    entry->setObjectName(name);
+    connect(entry, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    menu[name] = entry;
+    return entry;
+}
+
+void frmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto addMenu = [&](const QString& name) {
+        QMenu* m = bar->addMenu(QString());
+        m->setObjectName(name);
+        menu[name] = m->menuAction();
+        return m;
+    };
+
+    QMenu* file = addMenu("mnuFile");
+    addEntry(file, "mnuFileNew", [this] { mnuFileNew_Click(app_, *this); })->setShortcut(QKeySequence("Ctrl+N"));
+    addEntry(file, "mnuFileOpen", [this] { mnuFileOpen_Click(app_, *this); })->setShortcut(QKeySequence("Ctrl+O"));
+    addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, *this); });
+    addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, *this); });
+    addEntry(file, "mnuFileExit", [this] { close(); });
+
+    QMenu* edit = addMenu("mnuEdit");
+    addEntry(edit, "mnuChannelInfo", [this] { ShowChildWindow(ChildKind::Channel); });
+    edit->addSeparator();
+    addEntry(edit, "mnuTVChannel", [this] { ShowChildWindow(ChildKind::Weather); });
+    edit->addSeparator();
+    addEntry(edit, "mnuOptFeature", [this] { ShowChildWindow(ChildKind::Options); });
+    addEntry(edit, "mnuToneTips", [this] { ShowChildWindow(ChildKind::Tones); });
+
+    QMenu* program = addMenu("mnuProgram");
+    addEntry(program, "mnuReadFromRadio", [this] { readFromRadio(); });
+    addEntry(program, "mnuWriteToRadio", [this] { radio_->mnuWriteToRadio_Click(); });
+    QAction* batch = addEntry(program, "mnuMWriteToRadio", [] {});  // no behaviour of its own
+    batch->setText(qs(kBatchWriteCaption));
+    batch->setVisible(app_.BatchWriteEnabled);
+
+    QMenu* setup = addMenu("mnuSet");
+    addEntry(setup, "mnuComm", [this] { showPortWindow(); });
+    addEntry(setup, "mnuLanguage", [this] { showLanguageWindow(); });
+    addEntry(setup, "MnuInitial", [this] { LoadNewDocAfterQuestion(app_, *this); });
+
+    QMenu* view = addMenu("mnuView");
+    QAction* tree = addEntry(view, "mnuTreeView", [this] {
+        Picture1->setVisible(!Picture1->isVisible());
+        menu["mnuTreeView"]->setChecked(Picture1->isVisible());
+    });
+    tree->setCheckable(true);
+    tree->setChecked(true);
+    view->addSeparator();
+    QAction* toolbar = addEntry(view, "mnuViewToolbar", [this] {
+        tbToolBar->setVisible(menu["mnuViewToolbar"]->isChecked());
+    });
+    toolbar->setCheckable(true);
+    toolbar->setChecked(true);
+    QAction* status = addEntry(view, "mnuViewStatusBar", [this] {
+        statusBar()->setVisible(menu["mnuViewStatusBar"]->isChecked());
+    });
+    status->setCheckable(true);
+    status->setChecked(true);
+
+    windowMenu_ = addMenu("mnuWindow");
+    addEntry(windowMenu_, "mnuWindowCascade", [this] { Cascade(); });
+    windowMenu_->addSeparator();
+    addEntry(windowMenu_, "mnuCloseAll", [this] { CloseChildWindows(); });
+    windowMenu_->addSeparator();
+    connect(windowMenu_, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
+
+    QMenu* help = addMenu("mnuHelp");
+    help->addSeparator();
+    addEntry(help, "mnuHelpAbout", [this] { showAbout(); });
+}
+
+void frmMain::fillWindowMenu() {
+    for (QAction* a : windowListActions_) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    windowListActions_.clear();
+    int n = 1;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n++).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == mdiArea->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { mdiArea->setActiveSubWindow(sub); });
+        windowListActions_.push_back(a);
+    }
+}
+
+void frmMain::buildToolbar() {
+    tbToolBar = addToolBar(QString());
+    tbToolBar->setObjectName("tbToolBar");
+    tbToolBar->setMovable(false);
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const std::map<std::string_view, QStyle::StandardPixmap> icons = {
+        {"新建", QStyle::SP_FileIcon},          {"打开", QStyle::SP_DialogOpenButton},
+        {"保存", QStyle::SP_DialogSaveButton},  {"ReadRadio", QStyle::SP_ArrowDown},
+        {"CommSet", QStyle::SP_ComputerIcon},   {"WriteRadio", QStyle::SP_ArrowUp},
+        {"MWriteRadio", QStyle::SP_ArrowUp},    {"About", QStyle::SP_MessageBoxInformation},
+    };
+    for (const auto& b : kToolButtons) {
+        const QString key = qs(b.key);
+        QAction* button = tbToolBar->addAction(style()->standardIcon(icons.at(b.key)), qs(b.caption));
+        button->setObjectName("tb_" + key);
+        button->setData(key);
+        connect(button, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        buttons[key] = button;
+        if (b.key == "保存" || b.key == "WriteRadio") tbToolBar->addSeparator();
+        if (b.key == "MWriteRadio") {
+            button->setVisible(app_.BatchWriteEnabled);
+            QAction* separator = tbToolBar->addSeparator();
+            separator->setVisible(app_.BatchWriteEnabled);
+        }
+    }
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString& key) {
+    if (key == "新建") LoadNewDocAfterQuestion(app_, *this);
+    else if (key == "打开") mnuFileOpen_Click(app_, *this);
+    else if (key == "保存") mnuFileSave_Click(app_, *this);
+    else if (key == "ReadRadio") readFromRadio();
+    else if (key == "CommSet") showPortWindow();
+    else if (key == "WriteRadio") radio_->mnuWriteToRadio_Click();
+    else if (key == "About") showAbout();
+    // "MWriteRadio" and unknown keys do nothing.
+}
+
+void frmMain::buildTreePane() {
+    Picture1 = new QWidget;
+    Picture1->setObjectName("Picture1");
+    Frame1 = new QWidget(Picture1);
+    Frame1->setObjectName("Frame1");
+    Label1 = new QLabel(qs(kTreeRootCaption));
+    Label1->setObjectName("Label1");
+    Toolbar1 = new QToolBar;
+    Toolbar1->setObjectName("Toolbar1");
+    Toolbar1->setIconSize(QSize(12, 12));
+    QAction* closeTree = Toolbar1->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), qs(kTreeCloseCaption));
+    closeTree->setData(qs(kTreeCloseKey));
+    closeTree->setToolTip(qs(kTreeCloseDescription));
+    connect(closeTree, &QAction::triggered, this, [this] {
+        Picture1->hide();
+        menu["mnuTreeView"]->setChecked(false);
+    });
+    TreeView1 = new QTreeWidget;
+    TreeView1->setObjectName("TreeView1");
+    TreeView1->setHeaderHidden(true);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
+
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(4, 2, 0, 2);
+    head->addWidget(Label1);
+    head->addStretch();
+    head->addWidget(Toolbar1);
+    auto* frame = new QVBoxLayout(Frame1);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addLayout(head);
+    frame->addWidget(TreeView1, 1);
+
+    CommandMove = new QPushButton;
+    CommandMove->setObjectName("CommandMove");
+    CommandMove->setFixedWidth(6);
+    // The whole height of the pane is the handle, not a button-high strip of it.
+    CommandMove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    CommandMove->setMinimumHeight(0);
+    CommandMove->setFocusPolicy(Qt::NoFocus);
+    CommandMove->setCursor(Qt::SizeHorCursor);
+    CommandMove->setFlat(true);
+    CommandMove->installEventFilter(this);
+
+    auto* pane = new QHBoxLayout(Picture1);
+    pane->setContentsMargins(0, 0, 0, 0);
+    pane->setSpacing(0);
+    pane->addWidget(Frame1, 1);
+    pane->addWidget(CommandMove);
+    Picture1->setFixedWidth(TwipsToPixels(2700, dpiOf(this)));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != CommandMove) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            moveTree = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            moveTree = false;
+            return true;
+        case QEvent::MouseMove: {
+            if (!moveTree) return true;
+            const double dpi = dpiOf(this);
+            const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+            const int newWidth = PixelsToTwips(Picture1->width() + x, dpi);
+            const int client = PixelsToTwips(centralWidget()->width(), dpi);
+            // A pane narrower than 300 twips or wider than the client area is refused.
+            if (newWidth < 300 || newWidth > client) return true;
+            Picture1->setFixedWidth(Picture1->width() + x);
+            return true;
+        }
+        default:
+            return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+void frmMain::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("sbStatusBar");
+    for (int i = 1; i <= 5; ++i) {
+        StatusPanel[i] = new QLabel;
+        StatusPanel[i]->setObjectName(QString("sbPanel%1").arg(i));
+        bar->addPermanentWidget(StatusPanel[i], i == 1 ? 1 : 0);
+    }
+    StatusPanel[2]->hide();
+    clock_ = new QTimer(this);
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, &frmMain::updateClock);
+    clock_->start();
+    updateClock();
+}
+
+void frmMain::updateClock() {
+    const QDateTime now = QDateTime::currentDateTime();
+    StatusPanel[4]->setText(QLocale::system().toString(now.date(), QLocale::ShortFormat));
+    StatusPanel[5]->setText(QLocale::system().toString(now.time(), QLocale::ShortFormat));
+}
+
+void frmMain::Form_Load() {
+    moveTree = false;
+    restorePlacement();
+    menu["mnuMWriteToRadio"]->setVisible(app_.BatchWriteEnabled);
+    buttons["MWriteRadio"]->setVisible(app_.BatchWriteEnabled);
+    ApplyLanguage();
+    BuildTree();
+    LoadNewDoc();
+    fitPending_ = !placementStored_;
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Once shown, the sizes of the frame and its parts are known: the window is fitted to
+    // the channel window when nothing was stored, and kept on the screen frame and all.
+    if (fitPending_) {
+        fitPending_ = false;
+        fitChannelWindow();
+    }
+    placeWithFrame();
+}
+
+void frmMain::placeWithFrame() {
+    // The window manager adds its frame after the window is shown, often some time later:
+    // the first time it is known, the window is kept on the screen frame and all, so that
+    // its title bar can always be reached.
+    if (placedWithFrame_ || !isVisible()) return;
+    if (frameGeometry() == geometry() && QGuiApplication::platformName() == QLatin1String("xcb")) return;
+    placedWithFrame_ = true;
+    placeOnScreen(geometry());
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    placeWithFrame();
+}
+
+QString frmMain::Caption() const {
+    return "RV38[" + QString::fromStdString(app_.BandText) + "][" + qs(kFileNameLabel[app_.UiLanguage]) + ":" +
+           QString::fromStdString(FileTitleOf(app_.CurrentFileName)) + "]";
+}
+
+void frmMain::updateCaption() { setWindowTitle(Caption()); }
+
+void frmMain::ApplyLanguage() {
+    const int language = app_.UiLanguage;
+    // Panel 3: the port; panel 2 carries the band but stays hidden.
+    QString port = qs(kComPortLabel[language]);
+    if (naming_ == PortNaming::ComNumbers) port += QString::number(app_.port.comPort);
+    else port += " " + QString::fromStdString(app_.port.portName.empty() ? "-" : app_.port.portName);
+    StatusPanel[3]->setText(port);
+    StatusPanel[2]->setText("RV38[" + QString::fromStdString(app_.BandText) + "]");
+    StatusPanel[2]->hide();
+    LoadBackground();
+    updateCaption();
+    for (const auto& m : kMenuTexts) {
+        if (auto it = menu.find(qs(m.control)); it != menu.end()) it->second->setText(qs(m.caption[language]));
+    }
+    menu["mnuToneTips"]->setText(QString::fromStdString(LabelById(kToneMenuLabelId, language)));
+    for (const auto& b : kToolButtons) {
+        if (b.tooltipFrom.empty()) continue;
+        buttons[qs(b.key)]->setToolTip(withoutAccelerator(menu[qs(b.tooltipFrom)]->text()));
+    }
+}
+
+void frmMain::BuildTree() {
+    TreeView1->clear();
+    auto* root = new QTreeWidgetItem(TreeView1, {Label1->text()});
+    root->setData(0, Qt::UserRole, "N0");
+    const std::map<ChildKind, QString> texts = {
+        {ChildKind::Channel, withoutAccelerator(menu["mnuChannelInfo"]->text())},
+        {ChildKind::Options, withoutAccelerator(menu["mnuOptFeature"]->text())},
+        {ChildKind::Tones, withoutAccelerator(QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage)))},
+        {ChildKind::Weather, withoutAccelerator(menu["mnuTVChannel"]->text())},
+    };
+    for (const auto& entry : kTreeEntries) {
+        auto* item = new QTreeWidgetItem(root, {texts.at(entry.kind)});
+        item->setData(0, Qt::UserRole, entry.key);
+    }
+    root->setExpanded(true);
+    // The pane is wide enough for its entries in the current language.
+    int widest = 0;
+    for (int i = 0; i < root->childCount(); ++i) {
+        widest = std::max(widest, TreeView1->fontMetrics().horizontalAdvance(root->child(i)->text(0)));
+    }
+    const int wanted = widest + 2 * TreeView1->indentation() + 2 * TreeView1->frameWidth() + CommandMove->width() + 24;
+    if (Picture1->width() < wanted) Picture1->setFixedWidth(wanted);
+}
+
+void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node) {
+    if (!node) return;
+    const QString key = node->data(0, Qt::UserRole).toString();
+    for (const auto& entry : kTreeEntries) {
+        if (key == entry.key) ShowChildWindow(entry.kind);
+    }
+}
+
+void frmMain::Change_Language() {
+    ApplyLanguage();
+    BuildTree();
+}
+
+void frmMain::LoadBackground() {
+    const QString file = QString::fromStdString(
+        (app_.paths.PictureFolder() / ("BK_" + std::to_string(app_.UiLanguage) + ".jpg")).string());
+    QPixmap picture(file);
+    if (picture.isNull() || picture.width() < 3 || picture.height() < 3) {
+        mdiArea->setBackground(palette().brush(QPalette::Dark));  // no picture: the plain frame
+        return;
+    }
+    // The picture's one-pixel border is left out so the tiles meet without seams.
+    mdiArea->setBackground(QBrush(picture.copy(1, 1, picture.width() - 2, picture.height() - 2)));
+}
+
+QString frmMain::childCaption(ChildKind kind) const {
+    const int language = app_.UiLanguage;
+    switch (kind) {
+        case ChildKind::Channel: return qs(kChannelWindowCaption[language]);
+        case ChildKind::Options: return qs(kOptionsWindowCaption[language]);
+        case ChildKind::Tones: return QString::fromStdString(LabelById(kToneWindowLabelId, language));
+        case ChildKind::Weather: return qs(kWeatherWindowCaption[language]);
+    }
+    return {};
+}
+
+QWidget* frmMain::childWindow(ChildKind kind) const {
+    const auto it = children_.find(kind);
+    return it != children_.end() && it->second && !it->second->isHidden() ? it->second->widget() : nullptr;
+}
+
+QWidget* frmMain::ShowChildWindow(ChildKind kind) {
+    if (auto it = children_.find(kind); it != children_.end()) {
+        QPointer<QMdiSubWindow> sub = it->second;
+        // A window being closed is already hidden, though not yet gone; a frame whose editor
+        // is gone is of no use either: both are replaced by a new window.
+        if (sub && !sub->isHidden() && sub->widget()) {
+            mdiArea->setActiveSubWindow(sub);
+            sub->widget()->setFocus();
+            return sub->widget();
+        }
+        children_.erase(it);
+        if (sub && mdiArea->subWindowList().contains(sub)) {
+            mdiArea->removeSubWindow(sub);
+            sub->deleteLater();
+        }
+    }
+    QWidget* window = nullptr;
+    if (auto f = factories_.find(kind); f != factories_.end() && f->second) window = f->second(*this);
+    const bool placeholder = window == nullptr;
+    if (placeholder) {
+        window = new QWidget;
+        window->setWindowTitle(childCaption(kind));
+        window->setMinimumSize(TwipsToPixels(6000, dpiOf(this)), TwipsToPixels(4000, dpiOf(this)));
+    }
+    window->setObjectName(kindName(kind));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdiArea->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    children_[kind] = sub;
+    window->show();
+    Cascade();
+    mdiArea->setActiveSubWindow(sub);
+    return window;
+}
+
+void frmMain::CloseChildWindows() {
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        sub->close();
+        // Closing may be refused by an editor; anything still there goes without asking.
+        if (mdiArea->subWindowList().contains(sub)) {
+            mdiArea->removeSubWindow(sub);
+            sub->deleteLater();
+        }
+    }
+    children_.clear();
+}
+
+void frmMain::CloseChildWindow(ChildKind kind) {
+    const auto it = children_.find(kind);
+    if (it == children_.end()) return;
+    QPointer<QMdiSubWindow> sub = it->second;
+    children_.erase(it);
+    if (!sub) return;
+    sub->close();
+    if (sub && mdiArea->subWindowList().contains(sub)) {
+        mdiArea->removeSubWindow(sub);
+        sub->deleteLater();
+    }
+}
+
+void frmMain::RefreshRogerLists() {
+    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->ShowRB();
+    if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->ShowRB();
+}
+
+void frmMain::Cascade() { mdiArea->cascadeSubWindows(); }
+
+void frmMain::LoadNewDoc() {
+    CloseChildWindows();
+    LoadDefaultDocument(app_);
+    ApplyLanguage();
+    ShowChildWindow(ChildKind::Channel);
+    updateCaption();
+    Cascade();
+}
+
+void frmMain::DocumentOpened() {
+    ShowChildWindow(ChildKind::Channel);
+    updateCaption();
+    Change_Language();
+    Cascade();
+}
+
+void frmMain::CheckLanguage() {
+    if (app_.UiLanguage == app_.ShownLanguage) return;
+    StoreOpenEdits();
+    app_.ShownLanguage = app_.UiLanguage;
+    Change_Language();
+    CloseChildWindows();
+    ShowChildWindow(ChildKind::Channel);
+    Cascade();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckLanguage();
+    QMainWindow::changeEvent(event);
+}
+
+void frmMain::showPortWindow() {
+    FrmComSet window(app_, settingsFile_, ports_, naming_, this);
+    window.exec();
+}
+
+void frmMain::showLanguageWindow() {
+    FrmSetLanguage window(app_, settingsFile_, this);
+    window.exec();
+    CheckLanguage();  // as when the main window is active again
+}
+
+void frmMain::showAbout() { ShowAboutWindow(app_.UiLanguage, app_.dialogs, this); }
+
+void frmMain::restorePlacement() {
+    QSettings store;
+    store.beginGroup(kPlacementSection);
+    std::optional<std::string> values[4];
+    placementStored_ = false;
+    for (int i = 0; i < 4; ++i) {
+        if (store.contains(kPlacementKeys[i])) {
+            values[i] = store.value(kPlacementKeys[i]).toString().toStdString();
+            placementStored_ = true;
+        }
+    }
+    const Placement p = PlacementFromSettings(values);
+    const double dpi = dpiOf(this);
+    placeOnScreen(QRect(TwipsToPixels(p.left, dpi), TwipsToPixels(p.top, dpi), TwipsToPixels(p.width, dpi),
+                        TwipsToPixels(p.height, dpi)));
+}
+
+void frmMain::placeOnScreen(const QRect& wanted) {
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back(ScreenRect{area.x(), area.y(), area.width(), area.height()});
+    }
+    // The frame the window manager adds around the window must fit on the screen as well.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    const QRect outer = wanted.marginsAdded(frame);
+    const ScreenRect placed = KeepOnScreen(ScreenRect{outer.x(), outer.y(), outer.width(), outer.height()}, screens);
+    const QRect inner = QRect(placed.x, placed.y, placed.width, placed.height).marginsRemoved(frame);
+    move(inner.topLeft() - QPoint(frame.left(), frame.top()));
+    resize(inner.size());
+}
+
+void frmMain::fitChannelWindow() {
+    // Without a stored placement the window opens large enough to show the channel window
+    // whole, as far as the screen allows.
+    const QWidget* channels = childWindow(ChildKind::Channel);
+    if (!channels || !channels->parentWidget()) return;
+    const QWidget* frame = channels->parentWidget();
+    const QSize viewport = mdiArea->contentsRect().size();
+    const int growX = std::max(0, frame->x() + frame->width() - viewport.width());
+    const int growY = std::max(0, frame->y() + frame->height() - viewport.height());
+    if (growX == 0 && growY == 0) return;
+    placeOnScreen(QRect(pos(), size() + QSize(growX, growY)));
+}
+
+void frmMain::storePlacement() {
+    if (isMinimized()) return;
+    const double dpi = dpiOf(this);
+    QSettings store;
+    store.beginGroup(kPlacementSection);
+    const int values[4] = {PixelsToTwips(pos().x(), dpi), PixelsToTwips(pos().y(), dpi),
+                           PixelsToTwips(width(), dpi), PixelsToTwips(height(), dpi)};
+    for (int i = 0; i < 4; ++i) store.setValue(kPlacementKeys[i], QString::number(values[i]));
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (link_.engine().running() || !QueryCloseMain(app_, *this)) {
+        event->ignore();
+        return;
+    }
+    storePlacement();
+    CloseChildWindows();
+    event->accept();
+}
+
+}  // namespace rv38

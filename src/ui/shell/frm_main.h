@@ -1,0 +1,134 @@
+#pragma once
+// The main window: a multiple-document frame holding the editor windows, with its menus,
+// toolbar, status bar, tree pane and tiled background.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "core/files/file_commands.h"
+#include "core/link/port.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace rv38 {
+
+struct AppContext;
+class IniStore;
+class QtLinkHost;
+class RadioCommands;
+class QtSpeaker;
+
+enum class ChildKind { Channel, Options, Tones, Weather };
+
+class frmMain : public QMainWindow, public ShellHost {
+    Q_OBJECT
+public:
+    using PortLister = std::function<std::vector<std::string>()>;
+    frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, PortNaming naming, PortLister ports);
+    ~frmMain() override;
+
+    // Editor windows plug in here; a kind without a factory opens an empty window with the
+    // editor's caption.
+    using ChildFactory = std::function<QWidget*(frmMain&)>;
+    void setChildFactory(ChildKind kind, ChildFactory factory);
+
+    // Opening: placement, labels, tree, default document and the channel window.
+    void Form_Load();
+
+    QWidget* ShowChildWindow(ChildKind kind);
+    QWidget* childWindow(ChildKind kind) const;
+    void CloseChildWindows() override;
+    void CloseChildWindow(ChildKind kind);
+    // The channel and options windows show the roger-beep sequences afresh.
+    void RefreshRogerLists();
+    QtSpeaker* speaker() const { return speaker_; }
+    void LoadNewDoc() override;
+    void DocumentOpened() override;
+    // Every open editor stores the edit still being typed.
+    void StoreOpenEdits() override;
+    void ApplyLanguage();
+    void BuildTree();
+    void Change_Language();
+    void LoadBackground();
+    void Cascade();
+    // The language switch, run whenever the window becomes active.
+    void CheckLanguage();
+    QString Caption() const;
+
+    // Menu and toolbar handlers.
+    void tbToolBar_ButtonClick(const QString& key);
+    void TreeView1_NodeClick(QTreeWidgetItem* node);
+
+    AppContext& app() { return app_; }
+    RadioCommands& radioCommands() { return *radio_; }
+
+    // Controls, by the names the rest of the program uses.
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* tbToolBar = nullptr;
+    QWidget* Picture1 = nullptr;
+    QWidget* Frame1 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QPushButton* CommandMove = nullptr;
+    QLabel* StatusPanel[6] = {};  // panels 1..5
+    std::map<QString, QAction*> menu;     // entries and menus by control name
+    std::map<QString, QAction*> buttons;  // toolbar buttons by key
+    bool moveTree = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildTreePane();
+    void buildStatusBar();
+    QAction* addEntry(QMenu* into, const QString& name, std::function<void()> action);
+    void updateCaption();
+    void updateClock();
+    void restorePlacement();
+    void placeOnScreen(const QRect& wanted);
+    void fitChannelWindow();
+    void placeWithFrame();
+    void storePlacement();
+    void fillWindowMenu();
+    void showPortWindow();
+    void showLanguageWindow();
+    void showAbout();
+    void readFromRadio();
+    QString childCaption(ChildKind kind) const;
+
+    AppContext& app_;
+    IniStore& settingsFile_;
+    QtLinkHost& link_;
+    PortNaming naming_;
+    PortLister ports_;
+    RadioCommands* radio_ = nullptr;
+    QtSpeaker* speaker_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListActions_;
+    QTimer* clock_ = nullptr;
+    bool placementStored_ = false;
+    bool fitPending_ = false;
+    bool placedWithFrame_ = false;
+    std::map<ChildKind, ChildFactory> factories_;
+    std::map<ChildKind, QPointer<QMdiSubWindow>> children_;
+};
+
+}  // namespace rv38

@@ -1,0 +1,66 @@
+#include "ui/support/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace rv38 {
+
+namespace {
+constexpr const char* kTitle = "RV38";
+}
+
+Answer QtDialogs::message(const MessageRequest& request) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(kTitle);
+    box.setText(QString::fromStdString(request.text));
+    if (!request.detail.empty()) box.setInformativeText(QString::fromStdString(request.detail));
+    switch (request.icon) {
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::None: break;
+    }
+    switch (request.buttons) {
+        case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Ok: return Answer::OK;
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Retry: return Answer::Retry;
+        default: return request.buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
+    }
+}
+
+std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
+    const QString name = QFileDialog::getOpenFileName(parent_, QString(), QString(), QString::fromStdString(filter));
+    if (name.isEmpty()) return std::nullopt;
+    return name.toStdString();
+}
+
+std::optional<std::string> QtDialogs::saveFileName(const std::string& filter, const std::string& preset) {
+    QFileDialog dialog(parent_, QString(), QString(), QString::fromStdString(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!preset.empty()) dialog.selectFile(QString::fromStdString(preset));
+    // A name typed without an extension gets the filter's, before the dialog asks about
+    // replacing a file, so it asks about the file that is really written.
+    static const QRegularExpression pattern(R"(\*\.(\w+))");
+    if (const auto match = pattern.match(QString::fromStdString(filter)); match.hasMatch()) {
+        dialog.setDefaultSuffix(match.captured(1));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString name = dialog.selectedFiles().constFirst();
+    if (name.isEmpty()) return std::nullopt;
+    return name.toStdString();
+}
+
+}  // namespace rv38
