@@ -24,15 +24,10 @@
 #include "support/processes.h"
 #include "support/random_document.h"
 #include "core/startup/factory_document.h"
+#include "support/widget_lists.h"
 
 namespace rv38 {
 namespace {
-
-std::vector<std::string> comboEntries(QComboBox* combo) {
-    std::vector<std::string> out;
-    for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdString());
-    return out;
-}
 
 TEST(FrmComSetWindow, ListsPortsKeepsTheChoiceAndStoresIt) {
     test::AppFixture f;
@@ -43,7 +38,7 @@ TEST(FrmComSetWindow, ListsPortsKeepsTheChoiceAndStoresIt) {
     EXPECT_EQ(window.windowTitle(), "Communication Port");
     EXPECT_EQ(window.Label1->text(), "COM");
     EXPECT_EQ(window.CommandOK->text(), "&OK");
-    EXPECT_EQ(comboEntries(window.Combo1), ports);
+    EXPECT_EQ(test::EntryTexts(window.Combo1), ports);
     EXPECT_EQ(window.Combo1->currentText(), "ttyUSB1");
     EXPECT_TRUE(window.ReShowComPortTimer->isActive());
     EXPECT_EQ(window.ReShowComPortTimer->interval(), 1000);
@@ -87,13 +82,13 @@ TEST(FrmComSetWindow, OpenDropDownIsLeftAloneAndTheListChangesOnlyWithThePorts) 
         ports = now;
         window.ReShowComPortTimer_Timer();
         EXPECT_TRUE(window.Combo1->view()->isVisible()) << "the drop-down stays open";
-        EXPECT_EQ(comboEntries(window.Combo1), (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyUSB1"}));
+        EXPECT_EQ(test::EntryTexts(window.Combo1), (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyUSB1"}));
     }
     EXPECT_EQ(rebuilds, 0);
 
     window.Combo1->hidePopup();
     window.ReShowComPortTimer_Timer();
-    EXPECT_EQ(comboEntries(window.Combo1), ports);
+    EXPECT_EQ(test::EntryTexts(window.Combo1), ports);
     EXPECT_EQ(window.Combo1->currentText(), "ttyUSB0");
 }
 
@@ -117,7 +112,7 @@ TEST(FrmComSetWindow, ShowsThePortInUse) {
         std::vector<std::string> ports = system;
         f.app->port.portName = c.portName;
         FrmComSet window(*f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
-        EXPECT_EQ(comboEntries(window.Combo1), c.entries) << c.portName;
+        EXPECT_EQ(test::EntryTexts(window.Combo1), c.entries) << c.portName;
         EXPECT_EQ(window.Combo1->currentText().toStdString(), c.shown) << c.portName;
         ports = {"ttyACM0", "ttyS0", "ttyUSB0"};  // a port comes; the one in use stays chosen
         window.ReShowComPortTimer_Timer();

@@ -24,6 +24,7 @@
 #include "support/processes.h"
 #include "support/widget_input.h"
 #include "core/startup/factory_document.h"
+#include "support/widget_lists.h"
 
 namespace rv38 {
 namespace {
@@ -115,9 +116,7 @@ TEST_F(OptionsWindow, ShowRBDropsAPublicRogerNoLongerOffered) {
     // Only sequences 1 and 3 stay usable.
     for (int seq : {2, 4, 5}) s.Tones[seq].Head1 = 0;
     w->ShowRB();
-    QStringList entries;
-    for (int i = 0; i < w->Combo2[5]->count(); ++i) entries << w->Combo2[5]->itemText(i);
-    EXPECT_EQ(entries, (QStringList{"OFF", "1", "3"}));
+    EXPECT_EQ(test::Entries(w->Combo2[5]), (QStringList{"OFF", "1", "3"}));
     EXPECT_EQ(w->Combo2[5]->currentText(), "OFF");
     EXPECT_EQ(s.Options.PubRogerOn, 0);
     EXPECT_EQ(s.Options.PubRoger, 2);

@@ -23,15 +23,10 @@
 #include "ui/shell/frm_set_language.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
+#include "support/widget_lists.h"
 
 namespace rv38 {
 namespace {
-
-std::vector<std::string> comboEntries(QComboBox* combo) {
-    std::vector<std::string> out;
-    for (int i = 0; i < combo->count(); ++i) out.push_back(combo->itemText(i).toStdString());
-    return out;
-}
 
 // An executable file with the given content.
 std::filesystem::path writeProgram(const std::filesystem::path& file, const std::string& content) {
@@ -212,7 +207,7 @@ TEST(LanguageWindow, ListsTheLanguagesOfferedInTheCurrentLanguage) {
         EXPECT_EQ(window.Label1->text(), c.label);
         EXPECT_EQ(window.Command1->text(), c.ok);
         EXPECT_EQ(window.Command2->text(), c.cancel);
-        EXPECT_EQ(comboEntries(window.Combo1), c.entries);
+        EXPECT_EQ(test::EntryTexts(window.Combo1), c.entries);
         EXPECT_EQ(window.Combo1->currentText(), c.selected);
         EXPECT_FALSE(window.Combo1->isEditable());
         EXPECT_TRUE(x.settings.writes.empty());

@@ -22,6 +22,7 @@
 #include "support/map_ini.h"
 #include "support/widget_input.h"
 #include "core/startup/factory_document.h"
+#include "support/widget_lists.h"
 
 namespace rv38 {
 namespace {
@@ -29,12 +30,6 @@ namespace {
 void pick(QComboBox* list, int index) {
     list->setCurrentIndex(index);
     emit list->activated(index);
-}
-
-QStringList entries(QComboBox* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
-    return out;
 }
 
 struct ToneWindow : ::testing::Test {
@@ -205,7 +200,7 @@ TEST(ToneWindowInMain, ChannelAndOptionsRogerListsFollowAChange) {
     auto* tones = qobject_cast<FrmToneTips*>(main.childWindow(ChildKind::Tones));
     ASSERT_NE(options, nullptr);
     ASSERT_NE(tones, nullptr);
-    EXPECT_EQ(entries(channels->Combo8[11]), (QStringList{"Off", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(test::Entries(channels->Combo8[11]), (QStringList{"Off", "1", "2", "3", "4", "5"}));
 
     // Channel 1 of HAM group A and the public channel use sequence 2.
     f.app->Live.Store(1, 1, 1).Roger = 2;
@@ -214,8 +209,8 @@ TEST(ToneWindowInMain, ChannelAndOptionsRogerListsFollowAChange) {
     tones->TabStrip1->setCurrentIndex(1);
     pick(tones->Combo1_0, 0);  // sequence 2 off
 
-    EXPECT_EQ(entries(channels->Combo8[11]), (QStringList{"Off", "1", "3", "4", "5"}));
-    EXPECT_EQ(entries(options->Combo2[5]), (QStringList{"OFF", "1", "3", "4", "5"}));
+    EXPECT_EQ(test::Entries(channels->Combo8[11]), (QStringList{"Off", "1", "3", "4", "5"}));
+    EXPECT_EQ(test::Entries(options->Combo2[5]), (QStringList{"OFF", "1", "3", "4", "5"}));
     EXPECT_EQ(f.app->Live.Store(1, 1, 1).Roger, 1);
     EXPECT_EQ(f.app->Live.Settings.Options.PubRoger, 1);
     PackSnapshot(*f.app);

@@ -21,6 +21,7 @@
 #include "support/processes.h"
 #include "support/widget_input.h"
 #include "core/startup/factory_document.h"
+#include "support/widget_lists.h"
 
 namespace rv38 {
 namespace {
@@ -43,11 +44,7 @@ struct WeatherWindow : ::testing::Test {
         QTest::keyClicks(w->Text1, text);
         QTest::keyClick(w->Text1, Qt::Key_Return);
     }
-    QStringList channelList() {
-        QStringList out;
-        for (int i = 0; i < w->Combo1->count(); ++i) out << w->Combo1->itemText(i);
-        return out;
-    }
+    QStringList channelList() { return test::Entries(w->Combo1); }
 };
 
 TEST_F(WeatherWindow, OpeningShowsAndStoresTheSettings) {

@@ -11,12 +11,9 @@
 #include "core/app/app_context.h"
 #include "core/base/ini_store.h"
 #include "core/startup/startup.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
-
-namespace {
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
 
 FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming, QWidget* parent)
     : QDialog(parent), app_(app), settingsFile_(settingsFile), lister_(std::move(lister)), naming_(naming) {
@@ -56,10 +53,10 @@ FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister,
 
 void FrmComSet::Form_Load() {
     const int language = app_.UiLanguage;
-    setWindowTitle(text(kComPortCaption[language]));
-    Label1->setText(text(kComPortLabel[language]));
-    CommandOK->setText(text(kButtonOK[language]));
-    CommandCancel->setText(text(kButtonCancel[language]));
+    setWindowTitle(qs(kComPortCaption[language]));
+    Label1->setText(qs(kComPortLabel[language]));
+    CommandOK->setText(qs(kButtonOK[language]));
+    CommandCancel->setText(qs(kButtonCancel[language]));
     choice_.load(lister_(), app_.port, naming_);
     showChoice();
     ReShowComPortTimer->start();

@@ -7,12 +7,9 @@
 
 #include "core/link/link_texts.h"
 #include "platform/qt_link_host.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
-
-namespace {
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
 
 FrmProgress::FrmProgress(QtLinkHost& host, int uiLanguage, QWidget* parent)
     : QDialog(parent), host_(host), language_(uiLanguage) {
@@ -48,8 +45,8 @@ FrmProgress::FrmProgress(QtLinkHost& host, int uiLanguage, QWidget* parent)
 
 void FrmProgress::Form_Load() {
     const LinkOp op = host_.engine().LinkOperation;
-    setWindowTitle(text((op == LinkOp::Write ? kProgressCaptionWrite : kProgressCaptionRead)[language_]));
-    Label1->setText(text(kProgressLabel[language_]));
+    setWindowTitle(qs((op == LinkOp::Write ? kProgressCaptionWrite : kProgressCaptionRead)[language_]));
+    Label1->setText(qs(kProgressLabel[language_]));
     SetProgressValue(0);
 }
 

@@ -15,12 +15,11 @@
 #include "rv38_version.h"
 #include "core/base/dialogs.h"
 #include "core/base/label_tables.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 
 namespace {
-
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Texts of the two windows; the English window reads slot 1, the Chinese one slot 2.
 constexpr std::string_view kAppTitle = "RV38";
@@ -28,7 +27,6 @@ constexpr LabelTable kAboutCaption{{"", "About RV38", "关于 RV38"}};
 constexpr LabelTable kVersionPrefix{{"", "Version ", "版本 "}};
 constexpr LabelTable kDescription{{"", "RV38 RADIO PROGRAMMING SOFTWARE", "RV38 对讲机编程软件 "}};
 constexpr LabelTable kForModel{{"", "FOR RV38 RADIO", "用于 RV38 机型"}};
-constexpr LabelTable kOKCaption{{"", "&OK", "确定(&O)"}};
 constexpr std::string_view kSysInfoCaption = "系统信息(&S)...";
 constexpr std::string_view kSysInfoUnavailable = "此时系统信息不可用";
 
@@ -133,7 +131,7 @@ AboutWindow::AboutWindow(int language, bool withSysInfo, const char* name, QWidg
     if (withSysInfo) {
         sysInfoButton_ = new QPushButton(this);
         sysInfoButton_->setObjectName("cmdSysInfo");
-        sysInfoButton_->setText(text(kSysInfoCaption));
+        sysInfoButton_->setText(qs(kSysInfoCaption));
     }
 
     auto* texts = new QVBoxLayout;
@@ -162,12 +160,12 @@ AboutWindow::AboutWindow(int language, bool withSysInfo, const char* name, QWidg
 }
 
 void AboutWindow::Form_Load(int language) {
-    setWindowTitle(text(kAboutCaption[language]));
-    lblTitle->setText(text(kAppTitle));
-    lblVersion->setText(text(kVersionPrefix[language]) + versionText());
-    lblDescription->setText(text(kDescription[language]));
-    Label1->setText(text(kForModel[language]));
-    cmdOK->setText(text(kOKCaption[language]));
+    setWindowTitle(qs(kAboutCaption[language]));
+    lblTitle->setText(qs(kAppTitle));
+    lblVersion->setText(qs(kVersionPrefix[language]) + versionText());
+    lblDescription->setText(qs(kDescription[language]));
+    Label1->setText(qs(kForModel[language]));
+    cmdOK->setText(qs(kButtonOK[language]));
 }
 
 FrmAbout2::FrmAbout2(QWidget* parent) : AboutWindow(kEnglish, false, "FrmAbout2", parent) {}

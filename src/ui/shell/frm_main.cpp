@@ -39,12 +39,12 @@
 #include "core/base/text_util.h"
 #include "core/app/window_placement.h"
 #include "core/startup/factory_document.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Tree entries: key, the menu entry whose caption they show, the window they open.
 struct TreeEntry {
@@ -67,11 +67,6 @@ const char* kindName(ChildKind kind) {
         case ChildKind::Weather: return "FrmTVCH";
     }
     return "";
-}
-
-double dpiOf(const QWidget* w) {
-    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
 }  // namespace
@@ -326,7 +321,7 @@ void frmMain::buildTreePane() {
     pane->setSpacing(0);
     pane->addWidget(Frame1, 1);
     pane->addWidget(CommandMove);
-    Picture1->setFixedWidth(TwipsToPixels(2700, dpiOf(this)));
+    Picture1->setFixedWidth(TwipsToPixels(2700, DotsPerInch(this)));
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -340,7 +335,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::MouseMove: {
             if (!moveTree) return true;
-            const double dpi = dpiOf(this);
+            const double dpi = DotsPerInch(this);
             const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
             const int newWidth = PixelsToTwips(Picture1->width() + x, dpi);
             const int client = PixelsToTwips(centralWidget()->width(), dpi);
@@ -528,7 +523,7 @@ QWidget* frmMain::ShowChildWindow(ChildKind kind) {
     if (placeholder) {
         window = new QWidget;
         window->setWindowTitle(childCaption(kind));
-        window->setMinimumSize(TwipsToPixels(6000, dpiOf(this)), TwipsToPixels(4000, dpiOf(this)));
+        window->setMinimumSize(TwipsToPixels(6000, DotsPerInch(this)), TwipsToPixels(4000, DotsPerInch(this)));
     }
     window->setObjectName(kindName(kind));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -629,7 +624,7 @@ void frmMain::restorePlacement() {
         }
     }
     const Placement p = PlacementFromSettings(values);
-    const double dpi = dpiOf(this);
+    const double dpi = DotsPerInch(this);
     placeOnScreen(QRect(TwipsToPixels(p.left, dpi), TwipsToPixels(p.top, dpi), TwipsToPixels(p.width, dpi),
                         TwipsToPixels(p.height, dpi)));
 }
@@ -665,7 +660,7 @@ void frmMain::fitChannelWindow() {
 
 void frmMain::storePlacement() {
     if (isMinimized()) return;
-    const double dpi = dpiOf(this);
+    const double dpi = DotsPerInch(this);
     QSettings store;
     store.beginGroup(kPlacementSection);
     const int values[4] = {PixelsToTwips(pos().x(), dpi), PixelsToTwips(pos().y(), dpi),

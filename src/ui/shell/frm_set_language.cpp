@@ -12,12 +12,9 @@
 #include "core/base/ini_store.h"
 #include "core/base/label_tables.h"
 #include "core/startup/startup.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
-
-namespace {
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
 
 FrmSetLanguage::FrmSetLanguage(AppContext& app, IniStore& settings, QWidget* parent)
     : QDialog(parent), app_(app), settings_(settings) {
@@ -55,13 +52,13 @@ FrmSetLanguage::FrmSetLanguage(AppContext& app, IniStore& settings, QWidget* par
 
 void FrmSetLanguage::Form_Load() {
     const int language = app_.UiLanguage;
-    setWindowTitle(text(kLanguageSetupCaption[language]));
-    Label1->setText(text(kLanguageModeLabel[language]));
-    Command1->setText(text(kButtonOK[language]));
-    Command2->setText(text(kButtonCancel[language]));
+    setWindowTitle(qs(kLanguageSetupCaption[language]));
+    Label1->setText(qs(kLanguageModeLabel[language]));
+    Command1->setText(qs(kButtonOK[language]));
+    Command2->setText(qs(kButtonCancel[language]));
     Combo1->clear();
-    for (const auto entry : LanguageListEntries(language, app_.SingleLanguage)) Combo1->addItem(text(entry));
-    Combo1->setCurrentIndex(Combo1->findText(text(LanguageListSelection(language))));
+    for (const auto entry : LanguageListEntries(language, app_.SingleLanguage)) Combo1->addItem(qs(entry));
+    Combo1->setCurrentIndex(Combo1->findText(qs(LanguageListSelection(language))));
 }
 
 // Enter in the list moves on to the next control instead of pressing OK.

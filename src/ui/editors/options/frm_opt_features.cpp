@@ -14,12 +14,12 @@
 
 #include "core/editing/options/option_catalogue.h"
 #include "core/app/app_context.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 
 namespace {
 
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Geometry in twips: where each area's controls stand.
 struct AreaGeometry {
@@ -45,17 +45,11 @@ FrmOptFeatures::FrmOptFeatures(AppContext& app, Hooks hooks, QWidget* parent)
     : QWidget(parent), app_(app), hooks_(std::move(hooks)) {
     setObjectName("FrmOptFeatures");
     setFont(QFont("Arial", 9));
-    setMinimumSize(twips(14445), twips(9630));
+    setMinimumSize(Twips(this, 14445), Twips(this, 9630));
     resize(minimumSize());
     buildControls();
     KeepWheelForFocusedLists(this);
     Form_Load();
-}
-
-int FrmOptFeatures::twips(int t) const {
-    const QScreen* s = screen();
-    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
-    return static_cast<int>(t * dpi / 1440.0 + 0.5);
 }
 
 QWidget* FrmOptFeatures::controlOf(int id) const {
@@ -69,19 +63,16 @@ QLabel* FrmOptFeatures::labelOf(int id) const {
 }
 
 void FrmOptFeatures::buildControls() {
-    auto place = [this](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(twips(left), twips(top), twips(width), std::max(twips(height), 20));
-    };
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName("Frame2");
-    place(Frame2, 5040, 3960, 3255, 2655);
+    PlaceTwips(Frame2, 5040, 3960, 3255, 2655);
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
-    place(Frame1, 5040, 6840, 3255, 1935);
+    PlaceTwips(Frame1, 5040, 6840, 3255, 1935);
     FraDWData = new QGroupBox(this);
     FraDWData->setObjectName("FraDWData");
     // Kept inside the window's right edge.
-    place(FraDWData, 9600, 2880, 4785, 2655);
+    PlaceTwips(FraDWData, 9600, 2880, 4785, 2655);
 
     for (const OptionControl& c : OptionCatalogue()) {
         QWidget* parent = c.area == OptionArea::Public ? Frame2
@@ -94,9 +85,9 @@ void FrmOptFeatures::buildControls() {
             box->setObjectName(QString("Check1_%1").arg(c.id - kCheckIdBase));
             Check1[static_cast<std::size_t>(c.id - kCheckIdBase)] = box;
             if (c.area == OptionArea::Middle) {
-                place(box, 5280, c.row == 0 ? 120 : 480, 2400, 285);
+                PlaceTwips(box, 5280, c.row == 0 ? 120 : 480, 2400, 285);
             } else {
-                place(box, g.left, g.top + 260 * c.row, 2655, 255);
+                PlaceTwips(box, g.left, g.top + 260 * c.row, 2655, 255);
             }
             connect(box, &QCheckBox::clicked, this, [this, id = c.id] { SaveOptFeat(id); });
             continue;
@@ -106,7 +97,7 @@ void FrmOptFeatures::buildControls() {
         list->setObjectName(QString(second ? "Combo2_%1" : "Combo1_%1").arg(second ? c.id - kCombo2IdBase : c.id));
         (second ? Combo2[static_cast<std::size_t>(c.id - kCombo2IdBase)] : Combo1[static_cast<std::size_t>(c.id)]) = list;
         const int row = c.area == OptionArea::Middle ? c.row - 2 : c.row;
-        place(list, g.left, g.top + 360 * row, g.width, 345);
+        PlaceTwips(list, g.left, g.top + 360 * row, g.width, 345);
         // A user's pick is stored even when it is the entry already shown (OFF of a public
         // roger that was on with a sequence no longer offered, for one).
         connect(list, &QComboBox::activated, this, [this, id = c.id] { SaveOptFeat(id); });
@@ -121,7 +112,7 @@ void FrmOptFeatures::buildControls() {
         Text3[static_cast<std::size_t>(i)]->setObjectName(QString("Text3_%1").arg(i));
         Text3[static_cast<std::size_t>(i)]->setMaxLength(1);
         Text3[static_cast<std::size_t>(i)]->setAlignment(Qt::AlignCenter);
-        place(Text3[static_cast<std::size_t>(i)], 2280 + 300 * i, 240, 255, 345);
+        PlaceTwips(Text3[static_cast<std::size_t>(i)], 2280 + 300 * i, 240, 255, 345);
         connect(Text3[static_cast<std::size_t>(i)], &QLineEdit::textChanged, this, [this, i] {
             std::array<std::string, 5> boxes;
             for (int k = 0; k < 5; ++k) boxes[static_cast<std::size_t>(k)] = Text3[static_cast<std::size_t>(k)]->text().toStdString();
@@ -131,10 +122,10 @@ void FrmOptFeatures::buildControls() {
     }
     Text5 = new QLineEdit(this);
     Text5->setObjectName("Text5");
-    place(Text5, 2280, 720 + 360 * 5, 1215, 345);
+    PlaceTwips(Text5, 2280, 720 + 360 * 5, 1215, 345);
     Text2 = new QLineEdit(this);
     Text2->setObjectName("Text2_0");
-    place(Text2, 6120, 840, 735, 345);
+    PlaceTwips(Text2, 6120, 840, 735, 345);
     for (QLineEdit* box : {Text2, Text5, Text3[0], Text3[1], Text3[2], Text3[3], Text3[4]}) {
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->setAcceptDrops(false);
@@ -145,15 +136,15 @@ void FrmOptFeatures::buildControls() {
     maxLabel_ = new QLabel(this);
     mhzLabel_ = new QLabel(qs(kMhzUnit), this);
     mhzLabel_->adjustSize();
-    mhzLabel_->move(Text5->geometry().right() + twips(100), Text5->y() + (Text5->height() - mhzLabel_->height()) / 2);
+    mhzLabel_->move(Text5->geometry().right() + Twips(this, 100), Text5->y() + (Text5->height() - mhzLabel_->height()) / 2);
 
     CommandClose = new QPushButton(this);
     CommandClose->setObjectName("CommandClose");
-    place(CommandClose, 5280, 8880, 1095, 375);
+    PlaceTwips(CommandClose, 5280, 8880, 1095, 375);
     connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
     CommandHelp = new QPushButton(this);
     CommandHelp->setObjectName("CommandHelp");
-    place(CommandHelp, 6600, 8880, 1095, 375);  // no action
+    PlaceTwips(CommandHelp, 6600, 8880, 1095, 375);  // no action
 }
 
 void FrmOptFeatures::Form_Load() {
@@ -208,16 +199,12 @@ void FrmOptFeatures::setCaptions() {
 
 void FrmOptFeatures::placeLabels() {
     // Each label ends 100 twips left of its control.
-    auto align = [this](QLabel* label, QWidget* control) {
-        label->adjustSize();
-        label->move(control->x() - label->width() - twips(100), control->y() + (control->height() - label->height()) / 2);
-    };
     for (const OptionControl& c : OptionCatalogue()) {
-        if (c.kind != OptionKind::Check) align(labels_[static_cast<std::size_t>(c.id)], controlOf(c.id));
+        if (c.kind != OptionKind::Check) AlignLabel(labels_[static_cast<std::size_t>(c.id)], controlOf(c.id));
     }
-    align(startCharLabel_, Text3[0]);
-    align(txOffsetLabel_, Text5);
-    align(maxLabel_, Text2);
+    AlignLabel(startCharLabel_, Text3[0]);
+    AlignLabel(txOffsetLabel_, Text5);
+    AlignLabel(maxLabel_, Text2);
 }
 
 void FrmOptFeatures::showList(int id) {
@@ -225,7 +212,7 @@ void FrmOptFeatures::showList(int id) {
     if (!c) return;
     std::vector<std::string> entries;
     if (auto* list = qobject_cast<QComboBox*>(controlOf(id))) {
-        for (int i = 0; i < list->count(); ++i) entries.push_back(list->itemText(i).toStdString());
+        entries = ListEntryTexts(list);
         list->setCurrentIndex(ShownOption(*c, app_.Live.Settings, entries));
     } else if (auto* box = qobject_cast<QCheckBox*>(controlOf(id))) {
         box->setChecked(ShownOption(*c, app_.Live.Settings, entries) == 1);
@@ -272,9 +259,7 @@ void FrmOptFeatures::afterModeEnables() {
     for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage)) mode->addItem(QString::fromStdString(entry));
     filling_ = false;
     if (hooks_.modesChanged) hooks_.modesChanged();
-    std::vector<std::string> entries;
-    for (int i = 0; i < mode->count(); ++i) entries.push_back(mode->itemText(i).toStdString());
-    mode->setCurrentIndex(ShownOption(*c, app_.Live.Settings, entries));
+    mode->setCurrentIndex(ShownOption(*c, app_.Live.Settings, ListEntryTexts(mode)));
     SaveOptFeat(18);  // stored like a user's choice
 }
 
@@ -286,9 +271,7 @@ void FrmOptFeatures::ShowRB() {
     for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage)) roger->addItem(QString::fromStdString(entry));
     roger->setCurrentIndex(-1);
     filling_ = false;
-    std::vector<std::string> entries;
-    for (int i = 0; i < roger->count(); ++i) entries.push_back(roger->itemText(i).toStdString());
-    roger->setCurrentIndex(ShownOption(*c, app_.Live.Settings, entries));
+    roger->setCurrentIndex(ShownOption(*c, app_.Live.Settings, ListEntryTexts(roger)));
     SaveOptFeat(kCombo2IdBase + 5);  // stored like a user's choice
 }
 

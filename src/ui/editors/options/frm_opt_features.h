@@ -65,7 +65,6 @@ private:
     void afterModeEnables();
     void commitTextBox(QLineEdit* box);
     QWidget* controlOf(int id) const;
-    int twips(int t) const;
 
     AppContext& app_;
     Hooks hooks_;

@@ -15,17 +15,9 @@
 
 #include "platform/qt_speaker.h"
 #include "core/app/app_context.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
-
-namespace {
-QString text(const std::string& s) { return QString::fromStdString(s); }
-QStringList toList(const std::vector<std::string>& items) {
-    QStringList out;
-    for (const auto& item : items) out << QString::fromStdString(item);
-    return out;
-}
-}  // namespace
 
 TonePicture::TonePicture(const AppContext& app, const int& sequence, QWidget* parent)
     : QWidget(parent), app_(app), sequence_(sequence) {
@@ -43,14 +35,13 @@ std::vector<Bar> TonePicture::bars() const {
     // drawing area at any size and screen resolution.
     const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
     const double dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
-    auto toTwips = [](int pixels, double dpi) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi)); };
-    auto toPixels = [](int twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); };
-    std::vector<Bar> bars = DrawSequence(app_.Live.Settings, sequence_, toTwips(width(), dpiX), toTwips(height(), dpiY));
+    std::vector<Bar> bars =
+        DrawSequence(app_.Live.Settings, sequence_, PixelsToTwips(width(), dpiX), PixelsToTwips(height(), dpiY));
     for (Bar& bar : bars) {
-        bar.left = toPixels(bar.left, dpiX);
-        bar.right = toPixels(bar.right, dpiX);
-        bar.top = toPixels(bar.top, dpiY);
-        bar.bottom = toPixels(bar.bottom, dpiY);
+        bar.left = TwipsToPixels(bar.left, dpiX);
+        bar.right = TwipsToPixels(bar.right, dpiX);
+        bar.top = TwipsToPixels(bar.top, dpiY);
+        bar.bottom = TwipsToPixels(bar.bottom, dpiY);
     }
     return bars;
 }
@@ -154,30 +145,30 @@ FrmToneTips::~FrmToneTips() { endPreview(); }
 
 void FrmToneTips::Form_Load() {
     const int language = app_.UiLanguage;
-    setWindowTitle(text(LabelById(29000, language)));
+    setWindowTitle(qs(LabelById(29000, language)));
     {
         const QSignalBlocker block(TabStrip1);
-        for (int i = 1; i <= 8; ++i) TabStrip1->addTab(QString("%1 ").arg(i) + text(LabelById(29001, language)));
+        for (int i = 1; i <= 8; ++i) TabStrip1->addTab(QString("%1 ").arg(i) + qs(LabelById(29001, language)));
         TabStrip1->setCurrentIndex(0);
     }
     CurrentSequence = TabStrip1->currentIndex() + 1;
-    Label1_0->setText(text(LabelById(29002, language)));
-    Label2_0->setText(text(LabelById(29003, language)));
+    Label1_0->setText(qs(LabelById(29002, language)));
+    Label2_0->setText(qs(LabelById(29003, language)));
     for (int c = 0; c < 2; ++c) {
-        Label3[static_cast<std::size_t>(c)]->setText(text(LabelById(29004, language)));
-        Label4[static_cast<std::size_t>(c)]->setText(text(LabelById(29005, language)));
+        Label3[static_cast<std::size_t>(c)]->setText(qs(LabelById(29004, language)));
+        Label4[static_cast<std::size_t>(c)]->setText(qs(LabelById(29005, language)));
     }
-    for (int i = 0; i < 14; ++i) Label5[static_cast<std::size_t>(i)]->setText(text(LabelById(29100 + i, language)));
-    Command1->setText(text(LabelById(29006, language)));
-    Command2->setText(text(LabelById(29007, language)));
-    CommandClose->setText(QString::fromUtf8(kButtonClose[language].data(), static_cast<qsizetype>(kButtonClose[language].size())));
-    CommandHelp->setText(QString::fromUtf8(kButtonHelp[language].data(), static_cast<qsizetype>(kButtonHelp[language].size())));
+    for (int i = 0; i < 14; ++i) Label5[static_cast<std::size_t>(i)]->setText(qs(LabelById(29100 + i, language)));
+    Command1->setText(qs(LabelById(29006, language)));
+    Command2->setText(qs(LabelById(29007, language)));
+    CommandClose->setText(qs(kButtonClose[language]));
+    CommandHelp->setText(qs(kButtonHelp[language]));
 
     showing_ = true;
-    Combo1_0->addItems(toList(RepeatEntries(language)));
-    Combo2_0->addItems(toList(DurationEntries()));
-    const QStringList frequencies = toList(FrequencyEntries(language));
-    const QStringList lengths = toList(DurationEntries());
+    Combo1_0->addItems(toQStringList(RepeatEntries(language)));
+    Combo2_0->addItems(toQStringList(DurationEntries()));
+    const QStringList frequencies = toQStringList(FrequencyEntries(language));
+    const QStringList lengths = toQStringList(DurationEntries());
     for (int i = 0; i < 14; ++i) {
         Combo3[static_cast<std::size_t>(i)]->addItems(frequencies);
         Combo4[static_cast<std::size_t>(i)]->addItems(lengths);

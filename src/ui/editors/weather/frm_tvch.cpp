@@ -15,16 +15,11 @@
 #include "core/model/radio_settings.h"
 #include "core/app/app_context.h"
 #include "core/base/text_util.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 
 namespace {
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QStringList toList(const std::vector<std::string>& items) {
-    QStringList out;
-    for (const auto& item : items) out << QString::fromStdString(item);
-    return out;
-}
 constexpr WeatherSetting kSettings[5] = {WeatherSetting::Alert, WeatherSetting::Scan, WeatherSetting::Vfo,
                                          WeatherSetting::Display, WeatherSetting::Sql};
 }  // namespace
@@ -32,24 +27,21 @@ constexpr WeatherSetting kSettings[5] = {WeatherSetting::Alert, WeatherSetting::
 FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName("FrmTVCH");
     setFont(QFont("Arial", 9));
-    setMinimumSize(twips(5115), twips(7740));
+    setMinimumSize(Twips(this, 5115), Twips(this, 7740));
     resize(minimumSize());
-    auto place = [this](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(twips(left), twips(top), twips(width), std::max(twips(height), 20));
-    };
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->installEventFilter(this);
-    place(Combo1, 2280, 120, 1335, 345);
+    PlaceTwips(Combo1, 2280, 120, 1335, 345);
     for (int i = 0; i < 6; ++i) Label[static_cast<std::size_t>(i)] = new QLabel(this);
     for (int i = 0; i < 5; ++i) {
         SettingList[static_cast<std::size_t>(i)] = new QComboBox(this);
         SettingList[static_cast<std::size_t>(i)]->setObjectName(QString("Combo%1").arg(i + 2));
-        place(SettingList[static_cast<std::size_t>(i)], 2280, 480 + 360 * i, 1335, 345);
+        PlaceTwips(SettingList[static_cast<std::size_t>(i)], 2280, 480 + 360 * i, 1335, 345);
     }
     MSFlexGrid1 = new EditorGrid(41, 4, this);
     MSFlexGrid1->setObjectName("MSFlexGrid1");
-    place(MSFlexGrid1, 360, 2280, 4515, 4935);
+    PlaceTwips(MSFlexGrid1, 360, 2280, 4515, 4935);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     MSFlexGrid1->viewport()->installEventFilter(this);
@@ -67,10 +59,10 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
         ColumnList[static_cast<std::size_t>(i)]->hide();
     }
     CommandClose = new QPushButton(this);
-    place(CommandClose, 1200, 7320, 1095, 375);
+    PlaceTwips(CommandClose, 1200, 7320, 1095, 375);
     connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
     CommandHelp = new QPushButton(this);
-    place(CommandHelp, 2520, 7320, 1095, 375);  // no action
+    PlaceTwips(CommandHelp, 2520, 7320, 1095, 375);  // no action
     KeepWheelForFocusedLists(this);
 
     connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
@@ -96,39 +88,29 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
     Form_Load();
 }
 
-int FrmTVCH::twips(int t) const {
-    const QScreen* s = screen();
-    const double dpi = s ? s->logicalDotsPerInch() : 96.0;
-    return static_cast<int>(t * dpi / 1440.0 + 0.5);
-}
-
 void FrmTVCH::Form_Load() {
     loaded_ = false;
     CurrentEntry = 0;
     CurrentColumn = 0;
     const int language = app_.UiLanguage;
     rebuildChannelList();
-    for (int c = 2; c <= 4; ++c) ColumnList[static_cast<std::size_t>(c - 2)]->addItems(toList(WeatherColumnEntries(c, language)));
+    for (int c = 2; c <= 4; ++c) ColumnList[static_cast<std::size_t>(c - 2)]->addItems(toQStringList(WeatherColumnEntries(c, language)));
 
     setWindowTitle(qs(kWeatherCaption[language]));
     Label[0]->setText(qs(kCurrentWeatherLabel[language]));
     for (int i = 0; i < 5; ++i) Label[static_cast<std::size_t>(i) + 1]->setText(qs(kWeatherSettingLabels[i]));
     QWidget* lists[6] = {Combo1, SettingList[0], SettingList[1], SettingList[2], SettingList[3], SettingList[4]};
-    for (int i = 0; i < 6; ++i) {
-        QLabel* label = Label[static_cast<std::size_t>(i)];
-        label->adjustSize();
-        label->move(lists[i]->x() - label->width() - twips(100), lists[i]->y() + (lists[i]->height() - label->height()) / 2);
-    }
-    MSFlexGrid1->horizontalHeader()->setFixedHeight(twips(510));
-    MSFlexGrid1->verticalHeader()->setFixedWidth(twips(700));
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(std::max(twips(282), fontMetrics().height() + 4));
+    for (int i = 0; i < 6; ++i) AlignLabel(Label[static_cast<std::size_t>(i)], lists[i]);
+    MSFlexGrid1->horizontalHeader()->setFixedHeight(Twips(this, 510));
+    MSFlexGrid1->verticalHeader()->setFixedWidth(Twips(this, 700));
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(std::max(Twips(this, 282), fontMetrics().height() + 4));
     MSFlexGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     MSFlexGrid1->setHorizontalHeaderLabels({qs(kWeatherFrequencyHeader[language]), QString(),
                                             qs(kWeatherBandwidthHeader[language]), qs(kWeatherScanHeader[language])});
-    MSFlexGrid1->setColumnWidth(0, twips(1200));
+    MSFlexGrid1->setColumnWidth(0, Twips(this, 1200));
     MSFlexGrid1->setColumnHidden(1, true);  // the flag without a visible column
-    MSFlexGrid1->setColumnWidth(2, twips(1200));
-    MSFlexGrid1->setColumnWidth(3, twips(1000));
+    MSFlexGrid1->setColumnWidth(2, Twips(this, 1200));
+    MSFlexGrid1->setColumnWidth(3, Twips(this, 1000));
     QStringList rows;
     for (int r = 1; r <= 40; ++r) rows << QString::number(r);
     rows << "VFO";
@@ -136,7 +118,7 @@ void FrmTVCH::Form_Load() {
     MSFlexGrid1->setCornerButtonEnabled(false);
     auto* corner = new QLabel(qs(kWeatherChannelHeader[language]), MSFlexGrid1);
     corner->setAlignment(Qt::AlignCenter);
-    corner->setGeometry(MSFlexGrid1->frameWidth(), MSFlexGrid1->frameWidth(), twips(700), twips(510));
+    corner->setGeometry(MSFlexGrid1->frameWidth(), MSFlexGrid1->frameWidth(), Twips(this, 700), Twips(this, 510));
     CommandClose->setText(qs(kButtonClose[language]));
     CommandHelp->setText(qs(kButtonHelp[language]));
 
@@ -150,7 +132,7 @@ void FrmTVCH::Form_Load() {
         // entry, and storing it would lose the stored value before it is read.
         {
             const QSignalBlocker quiet(list);
-            list->addItems(toList(WeatherSettingEntries(kSettings[i], language)));
+            list->addItems(toQStringList(WeatherSettingEntries(kSettings[i], language)));
             list->setCurrentIndex(-1);
         }
         const int stored = WeatherSettingField(app_.Live.Settings, kSettings[i]);
@@ -184,7 +166,7 @@ void FrmTVCH::rebuildChannelList() {
     const QString selected = Combo1->currentText();
     const QSignalBlocker block(Combo1);
     Combo1->clear();
-    Combo1->addItems(toList(CurrentChannelList(app_.Live.Settings)));
+    Combo1->addItems(toQStringList(CurrentChannelList(app_.Live.Settings)));
     Combo1->setCurrentIndex(Combo1->findText(selected));  // none when it is gone
 }
 

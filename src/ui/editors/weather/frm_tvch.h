@@ -48,7 +48,6 @@ private:
     void Form_Load();
     void showRow(int row);
     void rebuildChannelList();
-    int twips(int t) const;
 
     AppContext& app_;
     bool loaded_ = false;
