@@ -20,21 +20,8 @@ VersionTable VersionTable::OwnOnly() {
 
 namespace {
 
-// A value as the settings files are read: blanks trimmed, cut at a NUL, at most 511
-// characters, then passed through TrimAtNul.
-std::optional<std::string> readValue(IniStore& ini, const std::string& section,
-                                     const std::string& key) {
-    auto value = ini.read(section, key);
-    if (!value) return std::nullopt;
-    // Cut at the NUL before trimming, so blanks in front of a NUL do not end up in the
-    // version text (the same order as ReadSetting).
-    std::string text = value->substr(0, 511);
-    text.resize(std::min(text.size(), text.find('\0')));
-    return TrimAtNul(TrimBlanks(text));
-}
-
 std::optional<int> readCount(IniStore& ini, const std::string& key) {
-    const auto text = readValue(ini, "Version", key);
+    const auto text = ReadIniValue(ini, "Version", key);
     if (!text) return std::nullopt;
     const auto count = ParseInt16(*text);
     if (!count || *count < 1) return std::nullopt;
@@ -45,16 +32,16 @@ std::optional<int> readCount(IniStore& ini, const std::string& key) {
 
 VersionTable ReadVersionTable(IniStore& ini) {
     VersionTable table;
-    table.CurrentVersion = readValue(ini, "Version", "CurrentVersion").value_or("");
+    table.CurrentVersion = ReadIniValue(ini, "Version", "CurrentVersion").value_or("");
     const auto softCount = readCount(ini, "SoftVersionCount");
     const auto firmCount = readCount(ini, "FirmVersionCount");
     if (!softCount || !firmCount) return VersionTable::OwnOnly();
     for (int i = 0; i < *softCount; ++i) {
         table.SoftVersions.push_back(
-            readValue(ini, "Soft", "Version" + std::to_string(i)).value_or(""));
+            ReadIniValue(ini, "Soft", "Version" + std::to_string(i)).value_or(""));
     }
     for (int i = 0; i < *firmCount; ++i) {
-        const auto value = readValue(ini, "Firm", "Firm" + std::to_string(i));
+        const auto value = ReadIniValue(ini, "Firm", "Firm" + std::to_string(i));
         if (!value || value->size() < 4) return VersionTable::OwnOnly();
         table.VersionPairs.emplace_back(value->substr(0, 4), value->substr(value->size() - 4));
     }

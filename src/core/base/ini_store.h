@@ -18,4 +18,8 @@ public:
                        const std::string& value) = 0;
 };
 
+// A value as the program reads its settings files: at most 511 characters, cut at the
+// first NUL, blanks trimmed at both ends; nothing when the key is missing.
+std::optional<std::string> ReadIniValue(IniStore& ini, const std::string& section, const std::string& key);
+
 }  // namespace rv38

@@ -1,4 +1,5 @@
 #include "core/base/ini_text.h"
+#include "core/base/ini_store.h"
 
 #include <algorithm>
 #include <cctype>
@@ -123,6 +124,15 @@ std::string IniAssign(std::string_view text, std::string_view section, std::stri
     std::string out;
     for (const auto& line : lines) out.append(line).append(newline);
     return out;
+}
+
+std::optional<std::string> ReadIniValue(IniStore& ini, const std::string& section, const std::string& key) {
+    const auto value = ini.read(section, key);
+    if (!value) return std::nullopt;
+    // Cut at the NUL before trimming, so blanks in front of a NUL do not end up in the value.
+    std::string text = value->substr(0, 511);
+    text.resize(std::min(text.size(), text.find('\0')));
+    return TrimBlanks(text);
 }
 
 }  // namespace rv38

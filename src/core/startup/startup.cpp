@@ -13,12 +13,7 @@
 namespace rv38 {
 
 std::string ReadSetting(IniStore& settings, const std::string& key) {
-    const auto value = settings.read(kSettingsSection, key);
-    if (!value) return {};
-    std::string text = value->substr(0, 511);
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-    return TrimBlanks(text);
+    return ReadIniValue(settings, kSettingsSection, key).value_or("");
 }
 
 std::optional<bool> ParseTruthValue(const std::string& text) {
