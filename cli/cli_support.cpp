@@ -8,7 +8,7 @@
 
 namespace rv38::cli {
 
-Answer StderrDialogs::message(const MessageRequest& request) {
+Answer CliDialogs::message(const MessageRequest& request) {
     if (confirm_) {
         for (const Msg confirmation : {Msg::ReadConfirm, Msg::WriteConfirm}) {
             for (int language : {kEnglish, kChinese}) {
@@ -17,23 +17,14 @@ Answer StderrDialogs::message(const MessageRequest& request) {
         }
     }
     if (confirm_) std::cerr << "\n";  // below the progress bar
-    std::cerr << request.text;
-    if (!request.detail.empty()) std::cerr << "\n" << request.detail;
-    std::cerr << std::endl;
+    print(request);
     const bool checkConnection =
         request.text == MessageText(Msg::CheckConnection, kEnglish) || request.text == MessageText(Msg::CheckConnection, kChinese);
     if (confirm_ && checkConnection && retries_ > 0) {
         --retries_;
         return request.buttons == Buttons::RetryCancel ? Answer::Retry : Answer::OK;
     }
-    switch (request.buttons) {
-        case Buttons::OK: return Answer::OK;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel: return Answer::No;
-        case Buttons::OKCancel:
-        case Buttons::RetryCancel: return Answer::Cancel;
-    }
-    return Answer::Cancel;
+    return decline(request.buttons);
 }
 
 CliSession::CliSession() {

@@ -10,6 +10,7 @@
 #include "platform/process_launcher_qt.h"
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
+#include "core/base/stderr_dialogs.h"
 
 namespace rv38::cli {
 
@@ -17,20 +18,15 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;   // the command was valid but could not finish
 inline constexpr int kExitRefused = 2;  // usage error, or an input file was refused
 
-// Prints each message on stderr and declines every question: Yes/No is answered No,
-// OK/Cancel and Retry/Cancel are answered Cancel; file dialogs are cancelled. For the radio
-// commands the confirmations are answered OK, and "Check Connection" is answered Retry (or
-// OK) while retries are left.
-class StderrDialogs : public Dialogs {
+// The companion's dialogs: messages on stderr and every question declined (StderrDialogs).
+// For the radio commands the confirmations are answered OK, and "Check Connection" is
+// answered Retry (or OK) while retries are left.
+class CliDialogs : public StderrDialogs {
 public:
     Answer message(const MessageRequest& request) override;
     void confirmRadioCommands(int retries) {
         confirm_ = true;
         retries_ = retries;
-    }
-    std::optional<std::string> openFileName(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override {
-        return std::nullopt;
     }
     using Dialogs::message;
 
@@ -41,7 +37,7 @@ private:
 
 // The application as after start-up, against the installation the program runs from.
 struct CliSession {
-    StderrDialogs dialogs;
+    CliDialogs dialogs;
     QtProcessLauncher launcher;
     std::unique_ptr<AppContext> app;
 

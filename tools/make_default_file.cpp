@@ -21,22 +21,10 @@
 #include "core/files/file_io.h"
 #include "core/model/default_document.h"
 #include "core/app/app_context.h"
-#include "core/base/dialogs.h"
+#include "core/base/stderr_dialogs.h"
 #include "core/startup/factory_document.h"
 
 namespace {
-
-class StderrDialogs : public rv38::Dialogs {
-public:
-    rv38::Answer message(const rv38::MessageRequest& request) override {
-        std::cerr << request.text << std::endl;
-        return rv38::Answer::Cancel;
-    }
-    std::optional<std::string> openFileName(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 std::string madeDate() {
     const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
@@ -103,7 +91,7 @@ int writeDemoImage(rv38::AppContext& app, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    StderrDialogs dialogs;
+    rv38::StderrDialogs dialogs;
     rv38::AppContext app(dialogs, rv38::AppPaths{});
     if (argc == 3 && std::string(argv[1]) == "--demo-image") return writeDemoImage(app, argv[2]);
     if (argc != 2) {
