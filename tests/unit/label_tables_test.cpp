@@ -53,7 +53,6 @@ TEST(LabelTables, SharedCaptionsAndListsExistInBothLanguages) {
         {"options on/off", &kOptionsOnOff},
         {"channel off/on", &kChannelOffOn},
         {"del/add", &kDelAdd},
-        {"completion", &kCompletion},
     };
     for (const auto& [what, list] : lists) {
         for (int entry : {1, 2})
@@ -65,9 +64,7 @@ TEST(LabelTables, SharedCaptionsAndListsExistInBothLanguages) {
     // The option window's pair is capitalised differently from the channel window's.
     EXPECT_EQ(kOptionsOnOff.text(1, kEnglish), "OFF");
     EXPECT_EQ(kChannelOffOn.text(2, kEnglish), "On");
-    // The completion list is the catalogue's completion messages, read then write.
-    EXPECT_EQ(kCompletion.text(1, kChinese), MessageText(Msg::ReadCompleted, kChinese));
-    EXPECT_EQ(kCompletion.text(2, kEnglish), "Write Data Completed.");
+    EXPECT_EQ(MessageText(Msg::WriteCompleted, kEnglish), "Write Data Completed.");
 }
 
 TEST(LabelTables, LabelByIdHitsAndMisses) {

@@ -184,7 +184,6 @@ const LabelTable kComPortLabel = L("COM", "通信口");
 const LabelList kOptionsOnOff{{L("OFF", "关"), L("ON", "开")}};
 const LabelList kChannelOffOn{{L("Off", "关"), L("On", "开")}};
 const LabelList kDelAdd{{L("Del", "删除"), L("Add", "添加")}};
-const LabelList kCompletion{{kReadCompleted, kWriteCompleted}};
 
 // ---- Deferred messages --------------------------------------------------------------
 

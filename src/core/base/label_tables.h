@@ -115,7 +115,6 @@ extern const LabelTable kComPortLabel;      // port window Label1
 extern const LabelList kOptionsOnOff;   // options window: 1 "OFF", 2 "ON"
 extern const LabelList kChannelOffOn;   // channel window: 1 "Off", 2 "On"
 extern const LabelList kDelAdd;         // scan lists: 1 "Del", 2 "Add"
-extern const LabelList kCompletion;     // end of an exchange: 1 read, 2 write
 
 // ---- Deferred messages --------------------------------------------------------------
 

@@ -155,13 +155,6 @@ void FrmOptFeatures::Form_Load() {
     loaded_ = true;
 }
 
-void FrmOptFeatures::ReShowData() {
-    loaded_ = false;
-    fillLists();
-    showValues();
-    loaded_ = true;
-}
-
 void FrmOptFeatures::fillLists() {
     filling_ = true;
     for (const OptionControl& c : OptionCatalogue()) {

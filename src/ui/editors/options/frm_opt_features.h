@@ -28,7 +28,6 @@ public:
 
     // Public methods other windows call.
     void ShowRB();
-    void ReShowData();
     // Commits what is still being typed into "Max" or "Tx Offset" (before a write).
     void commitTextBoxes();
 
