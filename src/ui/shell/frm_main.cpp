@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "core/editing/channel/channel_conversions.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
@@ -144,6 +145,20 @@ frmMain::~frmMain() {
 
 void frmMain::setChildFactory(ChildKind kind, ChildFactory factory) { factories_[kind] = std::move(factory); }
 
+QAction* frmMain::entry(const QString& name) const {
+    // Every name asked for is one the window made: a misspelt name is a fault to see at once,
+    // not a null action to crash on later.
+    const auto it = menu.find(name);
+    if (it == menu.end()) throw std::logic_error("no menu entry " + name.toStdString());
+    return it->second;
+}
+
+QAction* frmMain::button(const QString& key) const {
+    const auto it = buttons.find(key);
+    if (it == buttons.end()) throw std::logic_error("no toolbar button " + key.toStdString());
+    return it->second;
+}
+
 QAction* frmMain::addEntry(QMenu* into, const QString& name, std::function<void()> action) {
     auto* entry = into->addAction(QString());
     entry->setObjectName(name);
@@ -191,18 +206,18 @@ void frmMain::buildMenus() {
     QMenu* view = addMenu("mnuView");
     QAction* tree = addEntry(view, "mnuTreeView", [this] {
         Picture1->setVisible(!Picture1->isVisible());
-        menu["mnuTreeView"]->setChecked(Picture1->isVisible());
+        entry("mnuTreeView")->setChecked(Picture1->isVisible());
     });
     tree->setCheckable(true);
     tree->setChecked(true);
     view->addSeparator();
     QAction* toolbar = addEntry(view, "mnuViewToolbar", [this] {
-        tbToolBar->setVisible(menu["mnuViewToolbar"]->isChecked());
+        tbToolBar->setVisible(entry("mnuViewToolbar")->isChecked());
     });
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
     QAction* status = addEntry(view, "mnuViewStatusBar", [this] {
-        statusBar()->setVisible(menu["mnuViewStatusBar"]->isChecked());
+        statusBar()->setVisible(entry("mnuViewStatusBar")->isChecked());
     });
     status->setCheckable(true);
     status->setChecked(true);
@@ -288,7 +303,7 @@ void frmMain::buildTreePane() {
     closeTree->setToolTip(qs(kTreeCloseDescription));
     connect(closeTree, &QAction::triggered, this, [this] {
         Picture1->hide();
-        menu["mnuTreeView"]->setChecked(false);
+        entry("mnuTreeView")->setChecked(false);
     });
     TreeView1 = new QTreeWidget;
     TreeView1->setObjectName("TreeView1");
@@ -374,8 +389,8 @@ void frmMain::updateClock() {
 void frmMain::Form_Load() {
     moveTree = false;
     restorePlacement();
-    menu["mnuMWriteToRadio"]->setVisible(app_.BatchWriteEnabled);
-    buttons["MWriteRadio"]->setVisible(app_.BatchWriteEnabled);
+    entry("mnuMWriteToRadio")->setVisible(app_.BatchWriteEnabled);
+    button("MWriteRadio")->setVisible(app_.BatchWriteEnabled);
     ApplyLanguage();
     BuildTree();
     LoadNewDoc();
@@ -429,10 +444,10 @@ void frmMain::ApplyLanguage() {
     for (const auto& m : kMenuTexts) {
         if (auto it = menu.find(qs(m.control)); it != menu.end()) it->second->setText(qs(m.caption[language]));
     }
-    menu["mnuToneTips"]->setText(QString::fromStdString(LabelById(kToneMenuLabelId, language)));
+    entry("mnuToneTips")->setText(QString::fromStdString(LabelById(kToneMenuLabelId, language)));
     for (const auto& b : kToolButtons) {
         if (b.tooltipFrom.empty()) continue;
-        buttons[qs(b.key)]->setToolTip(withoutAccelerator(menu[qs(b.tooltipFrom)]->text()));
+        button(qs(b.key))->setToolTip(withoutAccelerator(entry(qs(b.tooltipFrom))->text()));
     }
 }
 
@@ -441,10 +456,10 @@ void frmMain::BuildTree() {
     auto* root = new QTreeWidgetItem(TreeView1, {Label1->text()});
     root->setData(0, Qt::UserRole, "N0");
     const std::map<ChildKind, QString> texts = {
-        {ChildKind::Channel, withoutAccelerator(menu["mnuChannelInfo"]->text())},
-        {ChildKind::Options, withoutAccelerator(menu["mnuOptFeature"]->text())},
+        {ChildKind::Channel, withoutAccelerator(entry("mnuChannelInfo")->text())},
+        {ChildKind::Options, withoutAccelerator(entry("mnuOptFeature")->text())},
         {ChildKind::Tones, withoutAccelerator(QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage)))},
-        {ChildKind::Weather, withoutAccelerator(menu["mnuTVChannel"]->text())},
+        {ChildKind::Weather, withoutAccelerator(entry("mnuTVChannel")->text())},
     };
     for (const auto& entry : kTreeEntries) {
         auto* item = new QTreeWidgetItem(root, {texts.at(entry.kind)});

@@ -85,6 +85,9 @@ public:
     QLabel* StatusPanel[6] = {};  // panels 1..5
     std::map<QString, QAction*> menu;     // entries and menus by control name
     std::map<QString, QAction*> buttons;  // toolbar buttons by key
+    // Checked lookups of the two maps: a name the window did not make throws.
+    QAction* entry(const QString& name) const;
+    QAction* button(const QString& key) const;
     bool moveTree = false;
 
 protected:
