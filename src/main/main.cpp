@@ -4,7 +4,6 @@
 //
 // --port uses DEVICE for this run (a serial port name or device path) without storing it.
 
-#include <QApplication>
 #include <csignal>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "platform/process_launcher_qt.h"
 #include "platform/program_paths.h"
+#include "ui/support/guarded_application.h"
 #include "ui/support/qt_dialogs.h"
 #include "platform/qt_link_host.h"
 #include "rv38_version.h"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QApplication application(argc, argv);
+    rv38::GuardedApplication application(argc, argv);
     QCoreApplication::setOrganizationName("RV38");
     QCoreApplication::setApplicationName("RV38");
     QCoreApplication::setApplicationVersion(versionText());
@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     QtLinkHost link(app);
     frmMain window(app, settings, link, SystemPortNaming(), &SystemPortNames);
     dialogs.setParent(&window);
+    // A fault in a window's handler is reported; the document stays as it is.
+    application.setReporter([&dialogs, &app](const std::string& what) {
+        dialogs.message(MessageRequest{MessageText(Msg::UnexpectedError, app.UiLanguage), Buttons::OK, Icon::Critical, what});
+    });
     window.Form_Load();
     window.show();
     if (quitWhenShown) {

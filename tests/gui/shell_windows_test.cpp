@@ -10,11 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/widget_lists.h"
+#include "ui/support/guarded_application.h"
 
 namespace rv38 {
 namespace {
@@ -281,6 +284,26 @@ TEST(LanguageWindow, EnterInTheListMovesOnInsteadOfClosing) {
     }
     EXPECT_TRUE(x.settings.writes.empty());
     EXPECT_EQ(x.app().UiLanguage, 2);
+}
+
+// A fault in a handler is caught where window events enter the program: reported, and the
+// program goes on.
+TEST(EventBoundary, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+    auto* application = static_cast<GuardedApplication*>(QCoreApplication::instance());
+    std::vector<std::string> reported;
+    application->setReporter([&reported](const std::string& what) { reported.push_back(what); });
+    QPushButton button("Throw");
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+        ++clicks;
+        throw std::out_of_range("slot 0 of group 16");
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(reported, (std::vector<std::string>{"slot 0 of group 16", "slot 0 of group 16"}));
+    application->setReporter([](const std::string& what) { ADD_FAILURE() << "thrown in an event handler: " << what; });
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void expectBilingual(std::string_view english, std::string_view chinese,
 }
 
 TEST(LabelTables, EveryMessageExistsInBothLanguages) {
-    ASSERT_EQ(AllMessages().size(), 20u);
+    ASSERT_EQ(AllMessages().size(), 21u);
     for (Msg msg : AllMessages()) {
         const std::string what = "message " + std::to_string(static_cast<int>(msg));
         expectBilingual(MessageText(msg, kEnglish), MessageText(msg, kChinese), what);

@@ -54,6 +54,9 @@ constexpr std::array kMessages{
                 "未能启动，不存在此版本软件！")},
     std::pair{Msg::UnknownDataVersion,
               L("Unknown version Of DataFile!", "未能识别的数据版本!")},
+    std::pair{Msg::UnexpectedError,
+              L("An unexpected error occurred. The document is kept as it is.",
+                "发生意外错误。文档保持不变。")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -62,7 +65,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::UnknownDataVersion) + 1 == kMessages.size(),
+static_assert(static_cast<std::size_t>(Msg::UnexpectedError) + 1 == kMessages.size(),
               "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {

@@ -68,6 +68,7 @@ enum class Msg {
     IncompatibleVersion,  // question: start the matching software version?
     FailToStartVersion,   // "Fail to start the software. This version does not exist."
     UnknownDataVersion,   // "Unknown version Of DataFile!"
+    UnexpectedError,      // a fault caught at the window events' boundary; the document is kept
 };
 
 const LabelTable& MessageTable(Msg msg);
