@@ -54,6 +54,11 @@ bool runExchange(CliSession& session, const LinkArgs& args, bool read) {
     session.dialogs.confirmRadioCommands(args.retries);
     QtLinkHost host(app);
     app.beforeHandOver = [&host] { host.close(); };
+    // The hand-over hook must not outlive the host it closes.
+    struct ClearHook {
+        AppContext& app;
+        ~ClearHook() { app.beforeHandOver = nullptr; }
+    } clearHook{app};
     QObject::connect(&host, &QtLinkHost::progressChanged, &drawProgress);
     QObject::connect(&host, &QtLinkHost::progressClosed, [] { std::fputs("\n", stderr); });
     LinkEngine& engine = host.engine();
