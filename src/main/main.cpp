@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     frmMain window(app, settings, link, SystemPortNaming(), &SystemPortNames);
     dialogs.setParent(&window);
     // A fault in a window's handler is reported; the document stays as it is.
-    application.setReporter([&dialogs, &app](const std::string& what) {
-        dialogs.message(MessageRequest{MessageText(Msg::UnexpectedError, app.UiLanguage), Buttons::OK, Icon::Critical, what});
+    application.setReporter([&app](const std::string& what) {
+        app.ask(Msg::UnexpectedError, Buttons::OK, Icon::Critical, what);
     });
     window.Form_Load();
     window.show();

@@ -75,6 +75,10 @@ struct AppContext {
     std::function<void()> beforeHandOver;
 
     std::string message(Msg id) const { return MessageText(id, UiLanguage); }
+    // Shows a catalogue message in the current language and returns the answer.
+    Answer ask(Msg id, Buttons buttons = Buttons::OK, Icon icon = Icon::None, std::string detail = {}) {
+        return dialogs.message(id, message(id), buttons, icon, std::move(detail));
+    }
     void notifyCaption() const {
         if (captionChanged) captionChanged();
     }

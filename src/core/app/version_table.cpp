@@ -95,13 +95,13 @@ bool StartMatchingVersion(AppContext& app, std::string_view other) {
     // The version becomes a folder name: only the plain "Vnnn" form may reach a path.
     if (software.empty() || !IsValidDataVersion(software) || TrimAtNul(software) != software ||
         !app.launcher) {
-        app.dialogs.message(app.message(Msg::FailToStartVersion));
+        app.ask(Msg::FailToStartVersion);
         return false;
     }
     const auto program = app.paths.BaseFolder() / software / app.paths.ProgramFileName;
     if (app.beforeHandOver) app.beforeHandOver();
     if (!app.launcher->startDetached(program.string())) {
-        app.dialogs.message(app.message(Msg::FailToStartVersion));
+        app.ask(Msg::FailToStartVersion);
         return false;
     }
     app.launcher->exitNow(0);

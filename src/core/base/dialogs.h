@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/base/messages.h"
+
 namespace rv38 {
 
 enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, RetryCancel };
@@ -17,6 +19,7 @@ struct MessageRequest {
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
     std::string detail;        // optional extra explanation (e.g. the system's reason)
+    std::optional<Msg> id = std::nullopt;  // which message of the catalogue this is
 };
 
 class Dialogs {
@@ -32,7 +35,12 @@ public:
 
     Answer message(const std::string& text, Buttons buttons = Buttons::OK,
                    Icon icon = Icon::None) {
-        return message(MessageRequest{text, buttons, icon, {}});
+        return message(MessageRequest{text, buttons, icon, {}, {}});
+    }
+    // A catalogue message, given with its text in the current language.
+    Answer message(Msg id, std::string text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+                   std::string detail = {}) {
+        return message(MessageRequest{std::move(text), buttons, icon, std::move(detail), id});
     }
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/base/dialogs.h"
+#include "core/base/messages.h"
 
 namespace rv38 {
 
@@ -47,29 +48,6 @@ private:
 
 // ---- Message catalogue --------------------------------------------------------------
 
-enum class Msg {
-    ClearAllData,         // "All data will be cleared."
-    DataFile,             // file type in the file dialogs: "Data File"
-    FileError,            // "file error."
-    CannotOpenPort,       // "Cannot Open Communication Port."
-    ConnectionLost,       // "Connection to the radio was lost." (the port failed mid-exchange)
-    ReadConfirm,          // two lines: read from the radio, continue?
-    WriteConfirm,         // two lines: write to the radio, continue?
-    SaveModified,         // "File has been modify,save it now?"
-    OverwriteFile,        // "file will be Overwrite,Continue?"
-    CheckConnection,      // "Check Connection. Retry or Cancel?"
-    ReadCompleted,        // "Read Data Completed."
-    WriteCompleted,       // "Write Data Completed."
-    WrongModel,           // "Model type is wrong."
-    FrequencyOutOfRange,  // "Frequency is out of range."
-    FirmwareVersionIs,    // "Firmware version is"
-    SoftwareVersionIs,    // "programming software is"
-    DataFileVersionIs,    // "DataFile version is"
-    IncompatibleVersion,  // question: start the matching software version?
-    FailToStartVersion,   // "Fail to start the software. This version does not exist."
-    UnknownDataVersion,   // "Unknown version Of DataFile!"
-    UnexpectedError,      // a fault caught at the window events' boundary; the document is kept
-};
 
 const LabelTable& MessageTable(Msg msg);
 // The message in the given language (1 English, 2 Chinese); empty for any other value.

@@ -68,8 +68,7 @@ bool SaveDataFile(AppContext& app) {
     FileFailure failure;
     if (!WriteFilesAtomically(files, &failure)) {
         app.Snapshot = std::move(previous);
-        app.dialogs.message(MessageRequest{app.message(Msg::FileError), Buttons::OK, Icon::None,
-                                           FailureDetail(failure)});
+        app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
         return false;
     }
     app.Untitled = false;
@@ -116,8 +115,7 @@ OpenResult OpenDataFile(AppContext& app) {
     const std::filesystem::path path = app.CurrentFileName;
     FileFailure failure;
     auto fileError = [&] {
-        app.dialogs.message(
-            MessageRequest{app.message(Msg::FileError), Buttons::OK, Icon::None, FailureDetail(failure)});
+        app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
         return OpenResult::FileError;
     };
 
@@ -125,12 +123,12 @@ OpenResult OpenDataFile(AppContext& app) {
     if (!head) return fileError();
     const std::string version = TrimAtNul(FixedText<4>(std::string(head->begin(), head->end())).str());
     if (!IsValidDataVersion(version)) {
-        app.dialogs.message(app.message(Msg::UnknownDataVersion));
+        app.ask(Msg::UnknownDataVersion);
         return OpenResult::UnknownVersion;
     }
     if (!IsCompatibleVersion(app.versions, kOwnVersion, version)) {
         const Answer answer = app.dialogs.message(
-            VersionMismatchText(kOwnVersion, version, VersionKind::DataFile, app.UiLanguage),
+            Msg::IncompatibleVersion, VersionMismatchText(kOwnVersion, version, VersionKind::DataFile, app.UiLanguage),
             Buttons::YesNo);
         if (answer == Answer::Yes) StartMatchingVersion(app, version);
         return OpenResult::OtherVersion;
@@ -143,7 +141,7 @@ OpenResult OpenDataFile(AppContext& app) {
         return fileError();
     }
     if (size != layout::kDataFileSize) {
-        app.dialogs.message(app.message(Msg::FailToStartVersion));
+        app.ask(Msg::FailToStartVersion);
         return OpenResult::WrongSize;
     }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The identities of the program's messages. Every message box carries one, so whoever
+// answers (the command-line companion, a test) recognises a question by what it is, not
+// by its text in the current language. The texts live in the catalogue (label_tables.h).
+
+namespace rv38 {
+
+enum class Msg {
+    ClearAllData,         // "All data will be cleared."
+    DataFile,             // file type in the file dialogs: "Data File"
+    FileError,            // "file error."
+    CannotOpenPort,       // "Cannot Open Communication Port."
+    ConnectionLost,       // "Connection to the radio was lost." (the port failed mid-exchange)
+    ReadConfirm,          // two lines: read from the radio, continue?
+    WriteConfirm,         // two lines: write to the radio, continue?
+    SaveModified,         // "File has been modify,save it now?"
+    OverwriteFile,        // "file will be Overwrite,Continue?"
+    CheckConnection,      // "Check Connection. Retry or Cancel?"
+    ReadCompleted,        // "Read Data Completed."
+    WriteCompleted,       // "Write Data Completed."
+    WrongModel,           // "Model type is wrong."
+    FrequencyOutOfRange,  // "Frequency is out of range."
+    FirmwareVersionIs,    // "Firmware version is"
+    SoftwareVersionIs,    // "programming software is"
+    DataFileVersionIs,    // "DataFile version is"
+    IncompatibleVersion,  // question: start the matching software version?
+    FailToStartVersion,   // "Fail to start the software. This version does not exist."
+    UnknownDataVersion,   // "Unknown version Of DataFile!"
+    UnexpectedError,      // a fault caught at the window events' boundary; the document is kept
+};
+
+}  // namespace rv38
