@@ -559,7 +559,7 @@ TEST(GroupSettings, ChannelListHoldsProgrammedLowChannelsInOrder) {
 
     EXPECT_TRUE(FillChannelList(doc, kHam, 5).empty());
     EXPECT_TRUE(FillChannelList(doc, kHam, 12).empty());
-    EXPECT_EQ(EmergencyModeList(), (std::vector<std::string>{"FM", "AM", "USB", "LSB", "CW"}));
+    EXPECT_EQ(ModeListWithoutPA(), (std::vector<std::string>{"FM", "AM", "USB", "LSB", "CW"}));
 }
 
 TEST(GroupSettings, TheLastGroupInUseCannotBeSwitchedOff) {

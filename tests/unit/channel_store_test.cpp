@@ -20,6 +20,14 @@ TEST(ChannelStore, GroupLayoutOfBothBanks) {
     }
     EXPECT_EQ(GroupCount(0), 15);
     EXPECT_EQ(GroupCount(1), 11);
+    struct Special {
+        int bank, memory, vfo, uk;
+    };
+    for (const Special& c : {Special{kHfBank, 14, 15, 13}, Special{kHamBank, 10, 11, 0}, Special{2, 0, 0, 0}}) {
+        EXPECT_EQ(MemoryGroup(c.bank), c.memory) << c.bank;
+        EXPECT_EQ(VfoGroup(c.bank), c.vfo) << c.bank;
+        EXPECT_EQ(UkGroup(c.bank), c.uk) << c.bank;
+    }
     EXPECT_TRUE(IsRealSlot(1, 10, 99));
     EXPECT_FALSE(IsRealSlot(1, 11, 2));
     EXPECT_FALSE(IsRealSlot(0, 1, 61));
@@ -49,6 +57,39 @@ TEST(ChannelStore, ModeTextAndCode) {
     EXPECT_EQ(ModeText(-1), "FM");
     EXPECT_EQ(ModeCode("usb"), 0);
     EXPECT_EQ(ModeCode(""), 0);
+    EXPECT_EQ(ModeList(), (std::vector<std::string>{"FM", "AM", "USB", "LSB", "PA", "CW"}));
+    EXPECT_EQ(ModeCode(ModeListWithoutPA().back()), kModeCW);
+}
+
+// A deleted slot keeps its number and a file can hold a channel in another slot: the first
+// slot in slot order that carries the number wins, within the searched slots of the group.
+TEST(ChannelStore, FindSlotByChannelNumber) {
+    ChannelStore store;
+    auto put = [&](int group, int slot, int number, int valid) {
+        store(kHfBank, group, slot).ChNo = static_cast<int16_t>(number);
+        store(kHfBank, group, slot).Valid = static_cast<int16_t>(valid);
+    };
+    put(4, 2, 7, 0);
+    put(4, 5, 7, 1);
+    put(4, 60, 3, 1);
+    put(13, 45, 5, 1);  // past the rows the "UK" group shows
+    put(4, 61, 9, 1);   // past the group's 60 slots: never a channel
+    struct Case {
+        int group, number, lastSlot;
+        SlotSearch search;
+        int slot;
+    };
+    const Case cases[] = {
+        {4, 7, 60, SlotSearch::AnySlot, 2},         {4, 7, 60, SlotSearch::ProgrammedOnly, 5},
+        {4, 3, 60, SlotSearch::ProgrammedOnly, 60}, {4, 3, 59, SlotSearch::ProgrammedOnly, 0},
+        {4, 8, 60, SlotSearch::AnySlot, 0},         {4, 9, 99, SlotSearch::AnySlot, 0},
+        {13, 5, 40, SlotSearch::AnySlot, 0},        {13, 5, 60, SlotSearch::ProgrammedOnly, 45},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindSlot(store, kHfBank, c.group, c.number, c.lastSlot, c.search), c.slot)
+            << c.group << "/" << c.number << "/" << c.lastSlot;
+    }
+    EXPECT_EQ(FindSlot(store, kHamBank, 12, 1, 99, SlotSearch::AnySlot), 0) << "a group HAM lacks";
 }
 
 TEST(ChannelStore, ProgrammedSlotsSkipGapsAndStayInsideTheGroup) {

@@ -25,8 +25,9 @@ void forEachRanged(Document& doc, Visit&& visit) {
         }
     }
     visit(s.WorkBand, 0, 1, int16_t{1});
-    visit(o.HfWorkGroup, 1, GroupCount(0) - 1, int16_t{1});
-    visit(o.HamWorkGroup, 1, GroupCount(1) - 1, int16_t{1});
+    // The radio works in any group up to the memory group, never in the VFO.
+    visit(o.HfWorkGroup, 1, MemoryGroup(kHfBank), int16_t{1});
+    visit(o.HamWorkGroup, 1, MemoryGroup(kHamBank), int16_t{1});
     visit(o.PubRoger, 0, 15, int16_t{1});
     visit(o.WxChannel, 0, 39, int16_t{0});
     for (int b = 0; b < kBankCount; ++b) {

@@ -19,7 +19,7 @@ namespace {
 // the document away.
 bool askSaveModified(AppContext& app) {
     const Answer answer =
-        app.dialogs.message(app.message(Msg::SaveModified), Buttons::YesNoCancel, Icon::Warning);
+        app.ask(Msg::SaveModified, Buttons::YesNoCancel, Icon::Warning);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::Yes) return SaveDataFile(app);
     return true;
@@ -56,10 +56,7 @@ std::string FileTitleOf(std::string_view path) {
 }
 
 int FindChannelByNumber(const Document& doc, int number, int bank, int group) {
-    for (int slot : ProgrammedSlots(doc.Store, bank, group)) {
-        if (doc.Store(bank, group, slot).ChNo == number) return slot;
-    }
-    return 0;
+    return FindSlot(doc.Store, bank, group, number, GroupSize(bank, group), SlotSearch::ProgrammedOnly);
 }
 
 bool IsModified(const AppContext& app) {
@@ -80,8 +77,7 @@ std::string DataFileFilter(int language) {
 bool mnuFileNew_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     // Unsaved changes are not looked at: the question itself is the warning.
-    if (app.dialogs.message(app.message(Msg::ClearAllData), Buttons::OKCancel, Icon::Warning) !=
-        Answer::OK) {
+    if (app.ask(Msg::ClearAllData, Buttons::OKCancel, Icon::Warning) != Answer::OK) {
         return false;
     }
     host.LoadNewDoc();
@@ -121,7 +117,7 @@ bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
     question += FileTitleOf(app.CurrentFileName);
     question += '"';
     question += app.message(Msg::OverwriteFile);
-    if (app.dialogs.message(question, Buttons::OKCancel, Icon::Question) != Answer::OK) return false;
+    if (app.dialogs.message(Msg::OverwriteFile, question, Buttons::OKCancel, Icon::Question) != Answer::OK) return false;
     return SaveDataFile(app);
 }
 

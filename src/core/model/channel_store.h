@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace rv38 {
 
 constexpr int kBankCount = 2;
+constexpr int kHfBank = 0;
+constexpr int kHamBank = 1;
 constexpr int kMaxGroups = 15;    // group indices run 1..15 in both banks
 constexpr int kMaxChannels = 99;  // slot indices run 1..99 in every group
 
@@ -51,19 +54,40 @@ int GroupCount(int bank);
 // Slots of a group: 99 in the memory group, 1 in the VFO group, 60 otherwise; 0 for a
 // bank or group that does not exist (bank 1 groups 12..15), so nothing is ever kept there.
 int GroupSize(int bank, int group);
-// The memory and VFO group numbers of a bank.
+// The memory, VFO and "UK" group numbers of a bank; 0 where the bank has no such group
+// (HAM has no "UK" group).
 int MemoryGroup(int bank);
 int VfoGroup(int bank);
+int UkGroup(int bank);
+// The "UK" group shows only its first 40 slots, and the radio calls the channels in them
+// 41..80: the number plus 40.
+constexpr int kUkChannels = 40;
+constexpr int kUkNumberOffset = 40;
 // Rows the channel grid shows for a group: 99 in the memory group, 1 in the VFO group,
 // 40 in the HF "UK" group (13), 60 otherwise; 0 for a group the bank lacks.
 int GridRows(int bank, int group);
 // Whether (bank, group, channel) is a slot the radio has.
 bool IsRealSlot(int bank, int group, int channel);
 
-// Group name to number for the given bank ("A".."L", "UK", "MEM", "VFO" in HF; "A".."I",
-// "MEM", "VFO" in HAM); 0 for anything else. Names are compared exactly.
+// Group names of a bank by number - 1: "A".."L", "UK", "MEM", "VFO" in HF; "A".."I",
+// "MEM", "VFO" in HAM; none for any other bank.
+std::span<const std::string_view> GroupNames(int bank);
+// Group name to number for the given bank; 0 for anything else. Names are compared exactly.
 int GroupNumber(int bank, std::string_view name);
 
+// Mode codes as channels and settings store them.
+constexpr int kModeFM = 0;
+constexpr int kModeAM = 1;
+constexpr int kModeUSB = 2;
+constexpr int kModeLSB = 3;
+constexpr int kModePA = 4;
+constexpr int kModeCW = 5;
+constexpr int kModeCount = 6;
+// Every mode text, position = code: "FM", "AM", "USB", "LSB", "PA", "CW".
+const std::vector<std::string>& ModeList();
+// The same without "PA", for the emergency and dual-watch modes, which cannot be PA. From
+// "CW" on a position is not the code: a choice is stored as ModeCode of its text.
+const std::vector<std::string>& ModeListWithoutPA();
 // Mode code 1..5 gives "AM", "USB", "LSB", "PA", "CW"; every other code gives "FM".
 std::string ModeText(int code);
 // "FM" 0, "AM" 1, "USB" 2, "LSB" 3, "PA" 4, "CW" 5; anything else 0.
@@ -95,5 +119,13 @@ std::vector<int> ProgrammedSlots(const ChannelStore& store, int bank, int group)
 // Number of programmed slots of a group, and the highest programmed slot (0 if none).
 int CountProgrammed(const ChannelStore& store, int bank, int group);
 int HighestProgrammed(const ChannelStore& store, int bank, int group);
+
+// The slot that carries channel `number` (ChNo): the first of slots 1..lastSlot of the
+// group, in slot order, that does; 0 when none does. A channel normally sits in the slot of
+// its number, but a deleted slot keeps the number it had, and a file can hold a channel
+// elsewhere. The grid searches its rows (GridRows), the file commands the whole group
+// (GroupSize); slots past the group's size are never looked at.
+enum class SlotSearch { AnySlot, ProgrammedOnly };
+int FindSlot(const ChannelStore& store, int bank, int group, int number, int lastSlot, SlotSearch search);
 
 }  // namespace rv38

@@ -8,6 +8,11 @@
 
 namespace rv38 {
 
+namespace {
+// Groups 1..10 of either bank get a first channel; they cycle through the factory frequencies.
+constexpr int kLastGroupWithFirstChannel = 10;
+}  // namespace
+
 bool MakeChannel(Document& doc, int bank, int group, int channel, std::string_view frequency) {
     if (!IsRealSlot(bank, group, channel)) return false;
     ChannelData& ch = doc.Store(bank, group, channel);
@@ -35,8 +40,9 @@ bool MakeChannel(Document& doc, int bank, int group, int channel, std::string_vi
 }
 
 bool MakeGroupFirstChannel(Document& doc, int bank, int group) {
-    if (group < 1 || group > 10) return false;
-    return MakeChannel(doc, bank, group, 1, kFactoryFrequencies[static_cast<std::size_t>((group - 1) % 6)]);
+    if (group < 1 || group > kLastGroupWithFirstChannel) return false;
+    const std::size_t frequency = static_cast<std::size_t>(group - 1) % kFactoryFrequencies.size();
+    return MakeChannel(doc, bank, group, 1, kFactoryFrequencies[frequency]);
 }
 
 std::string TodayText() {

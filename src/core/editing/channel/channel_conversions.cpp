@@ -22,16 +22,6 @@ namespace {
 // The same text in both languages, so it is not in the message catalogue.
 constexpr const char* kNotNumericMessage = "Not IsNumeric";
 
-// Ties go to the even neighbour whatever rounding mode the floating-point environment is
-// left in.
-int64_t roundHalfEven(double value) {
-    const double lower = std::floor(value);
-    const double diff = value - lower;
-    auto result = static_cast<int64_t>(lower);
-    if (diff > 0.5 || (diff == 0.5 && result % 2 != 0)) ++result;
-    return result;
-}
-
 // Shortest text that reads back as the same double ("24.715", "28").
 std::string plainNumberText(double value) {
     char buffer[64];
@@ -70,10 +60,9 @@ void warnOutOfRange(AppContext& app) {
     app.dialogs.message(app.message(Msg::FrequencyOutOfRange), Buttons::OK, Icon::Warning);
 }
 
-constexpr std::array<std::string_view, 15> kHfGroups = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "UK", "MEM", "VFO"};
-constexpr std::array<std::string_view, 11> kHamGroups = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"};
+// Groups whose channels follow the mode enables: 1..10 of both banks (in HAM the memory
+// group among them).
+constexpr int kLastModeCheckedGroup = 10;
 
 // CTCSS tones by position 1..38, in tenths of a hertz.
 constexpr std::array<int, 38> kCtcssTenths = {
@@ -130,8 +119,8 @@ std::optional<double> StoredFrequencyMHz(std::string_view stored) {
 
 double SnapFrequency(const AppContext& app, double f) {
     // Whole hertz first, so binary noise in f (27.12345 as 27.1234499...) cannot cost a step.
-    const int64_t low = roundHalfEven(app.BandLowMHz * 1'000'000.0);
-    const int64_t hz = roundHalfEven(f * 1'000'000.0);
+    const int64_t low = RoundHalfEven(app.BandLowMHz * 1'000'000.0);
+    const int64_t hz = RoundHalfEven(f * 1'000'000.0);
     const int64_t rest = (hz - low) % 10;
     return static_cast<double>(hz - rest) / 1'000'000.0;
 }
@@ -166,7 +155,7 @@ std::string CheckFrequencyText(AppContext& app, std::string_view value, bool cla
 
 std::string GetCHName(int number, int suffix, int group) {
     // The "UK" group holds its 40 channels in slots 1..40, but the radio calls them 41..80.
-    if (group == 13 && number <= 40) number += 40;
+    if (group == UkGroup(kHfBank) && number <= kUkChannels) number += kUkNumberOffset;
     if (suffix == 0) return std::to_string(number);
     if (suffix == 1) return std::to_string(number) + "M";
     return {};
@@ -181,10 +170,8 @@ int16_t GetCHID(std::string_view text) {
 }
 
 std::vector<std::string> GroupList(int bank) {
-    std::vector<std::string> out;
-    if (bank == 0) out.assign(kHfGroups.begin(), kHfGroups.end());
-    if (bank == 1) out.assign(kHamGroups.begin(), kHamGroups.end());
-    return out;
+    const std::span<const std::string_view> names = GroupNames(bank);
+    return {names.begin(), names.end()};
 }
 
 std::vector<std::string> WorkGroupList(int bank) {
@@ -203,12 +190,12 @@ std::string GroupNameOf(int bank, int number) {
 
 std::vector<std::string> FillModeList(const RadioOptions& options, bool admitPA) {
     std::vector<std::string> out;
-    if (options.FmEnable > 0) out.push_back(ModeText(0));
-    if (options.AmEnable > 0) out.push_back(ModeText(1));
-    if (options.UsbEnable > 0) out.push_back(ModeText(2));
-    if (options.LsbEnable > 0) out.push_back(ModeText(3));
-    if (admitPA && options.PaEnable > 0) out.push_back(ModeText(4));
-    if (options.CwEnable > 0) out.push_back(ModeText(5));
+    if (options.FmEnable > 0) out.push_back(ModeText(kModeFM));
+    if (options.AmEnable > 0) out.push_back(ModeText(kModeAM));
+    if (options.UsbEnable > 0) out.push_back(ModeText(kModeUSB));
+    if (options.LsbEnable > 0) out.push_back(ModeText(kModeLSB));
+    if (admitPA && options.PaEnable > 0) out.push_back(ModeText(kModePA));
+    if (options.CwEnable > 0) out.push_back(ModeText(kModeCW));
     return out;
 }
 
@@ -224,13 +211,13 @@ int16_t FirstEnabledMode(const RadioOptions& options, int mode) {
     for (std::size_t code = 0; code < enables.size(); ++code) {
         if (enables[code] > 0) return static_cast<int16_t>(code);
     }
-    return 0;
+    return kModeFM;
 }
 
 void RecheckModes(Document& doc) {
     const RadioOptions& options = doc.Settings.Options;
     for (int bank = 0; bank < kBankCount; ++bank) {
-        for (int group = 1; group <= 10; ++group) {
+        for (int group = 1; group <= kLastModeCheckedGroup; ++group) {
             for (const int slot : ProgrammedSlots(doc.Store, bank, group)) {
                 ChannelData& ch = doc.Store(bank, group, slot);
                 ch.Mode = FirstEnabledMode(options, ch.Mode);

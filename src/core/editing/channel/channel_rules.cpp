@@ -20,11 +20,16 @@ namespace {
 // emergency and dual-watch channels, and the ones that keep a group in use.
 constexpr int kLowChannelLimit = 40;
 
-// Lettered groups whose low channels keep a bank in use when another group loses its last.
-int LastLetteredGroup(int bank) { return bank == 0 ? 10 : 9; }
+// Lettered groups whose low channels keep a bank in use when another group loses its last:
+// A..J in HF, A..I in HAM.
+int LastLetteredGroup(int bank) { return bank == kHfBank ? 10 : 9; }
 // Groups whose Group Valid flag counts for "another group is on": the lettered groups and,
-// in HF, the UK group.
-int LastSwitchableGroup(int bank) { return bank == 0 ? 13 : 9; }
+// in HF, the UK group; every group before the memory group.
+int LastSwitchableGroup(int bank) { return MemoryGroup(bank) - 1; }
+
+// The DCS list's entry i is tone number i + 39: the combined list holds "Off" and the 38
+// CTCSS tones before the DCS codes.
+constexpr int kFirstDcsToneNumber = 39;
 
 bool GroupExists(int bank, int group) { return GroupSize(bank, group) > 0; }
 
@@ -130,13 +135,7 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
     if (!text.empty()) text = CheckFrequencyText(app, text, col == 2, true);
 
     Document& doc = app.Live;
-    int slot = 0;
-    for (int s = 1; s <= rows; ++s) {
-        if (doc.Store(bank, group, s).ChNo == row) {
-            slot = s;
-            break;
-        }
-    }
+    const int slot = FindSlot(doc.Store, bank, group, row, rows, SlotSearch::AnySlot);
 
     if (slot == 0) {
         if (col != 1 || text.empty()) return StoreResult::Nothing;
@@ -201,7 +200,7 @@ void ChooseCodeTone(ChannelData& ch, ToneDirection dir, ToneKind list, int index
             ChooseCombinedTone(ch, dir, index);
             break;
         case ToneKind::Dcs:
-            ChooseCombinedTone(ch, dir, index + 39);
+            ChooseCombinedTone(ch, dir, index + kFirstDcsToneNumber);
             break;
         case ToneKind::Off:
             break;
@@ -286,12 +285,6 @@ std::vector<std::string> FillChannelList(const Document& doc, int bank, int grou
     std::vector<std::string> list;
     list.reserve(numbers.size());
     for (int n : numbers) list.push_back(std::to_string(n));
-    return list;
-}
-
-const std::vector<std::string>& EmergencyModeList() {
-    // Positions differ from the mode codes from "CW" on (code 5): the caller stores ModeCode.
-    static const std::vector<std::string> list = {"FM", "AM", "USB", "LSB", "CW"};
     return list;
 }
 

@@ -79,8 +79,6 @@ DetailsView ShowDetails(const ChannelData& ch);
 
 // Programmed channels of the group numbered 40 or less, ascending, as decimal texts.
 std::vector<std::string> FillChannelList(const Document& doc, int bank, int group);
-// Emergency mode lists: "FM", "AM", "USB", "LSB", "CW"; the stored value is the mode code.
-const std::vector<std::string>& EmergencyModeList();
 // Group Valid choice v (0 Off, 1 On): refused (the group stays on) when no other group of
 // the bank (1..13 HF, 1..9 HAM) is on; switching on a group without a low channel makes
 // its first channel. Returns the value the list must show afterwards.

@@ -69,7 +69,7 @@ Entries onOff(const RadioSettings&, int language) {
     return {optionsOff(language), std::string(kOptionsOnOff.text(2, language))};
 }
 
-Entries dwModes(const RadioSettings&, int) { return {"FM", "AM", "USB", "LSB", "CW"}; }
+Entries dwModes(const RadioSettings&, int) { return ModeListWithoutPA(); }
 
 Entries rogerEntries(const RadioSettings& s, int language) {
     Entries out{optionsOff(language)};

@@ -1,10 +1,15 @@
 #pragma once
 // The channel window: band and group choice, the channel grid with in-place frequency
-// editing, the details of the current channel and the settings of the shown group.
+// editing, the details of the current channel and the settings of the shown group. The
+// window builds and labels its parts and passes events between them; each part holds its
+// own job (channel_grid, channel_details_panel, channel_group_panel).
 
 #include <QWidget>
 #include <array>
-#include "core/model/channel_store.h"
+
+#include "core/editing/channel/channel_rules.h"
+#include "ui/editors/channel/channel_lists.h"
+#include "ui/editors/channel/channel_window_state.h"
 
 class QComboBox;
 class QGroupBox;
@@ -17,7 +22,9 @@ class QCheckBox;
 namespace rv38 {
 
 struct AppContext;
-struct ChannelData;
+class ChannelDetailsPanel;
+class ChannelGrid;
+class ChannelGroupPanel;
 
 class frmCommChInfo : public QWidget {
     Q_OBJECT
@@ -46,7 +53,8 @@ public:
     int EditRow = 0;
     int EditCol = 0;
 
-    // Controls, named and numbered as the rest of the program knows them.
+    // Controls, named and numbered as the rest of the program knows them; the parts' controls
+    // point into the parts that own them.
     QLabel* Label3 = nullptr;
     QComboBox* Combo2 = nullptr;  // band
     QGroupBox* Frame3 = nullptr;
@@ -55,12 +63,12 @@ public:
     QLabel* Label6 = nullptr;
     QComboBox* Combo3 = nullptr;  // work group
     QGroupBox* Frame1 = nullptr;
-    std::array<QLabel*, 7> Label2{};
-    std::array<QComboBox*, 7> Combo1{};  // group settings
+    std::array<QLabel*, GroupSetting::Count> Label2{};
+    std::array<QComboBox*, GroupSetting::Count> Combo1{};  // group settings
     QTableWidget* MSFlexGrid1 = nullptr;
     QGroupBox* Frame2 = nullptr;  // details
-    std::array<QLabel*, 17> Label5{};
-    std::array<QComboBox*, 21> Combo8{};
+    std::array<QLabel*, DetailLabel::Count> Label5{};
+    std::array<QComboBox*, Detail::Count> Combo8{};
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QPushButton* CommandClose = nullptr;
@@ -75,41 +83,26 @@ public:
     QString channelHeader() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
     void InitShowGrid();
     void ChangShowByLanguage();
-    void placeLabels();
     void Combo2_Click();
     void Combo6_Click();
     void Combo3_Click();
     void FillGroupList(int bank);
-    void SetGridRows(int group, int bank);
     void SetGridData();
     void ShowChIfoData(int slot, int row);
-    void ShowChIfoDataOther();
-    void showDetails(const ChannelData& channel, int titleGroup);
-    void ApplyPublic(int publicFlag);
-    void ShowGroupItems(int group);
-    void Combo1_Click(int index);
-    void Combo8_Click(int index);
-    void MSFlexGrid1_DblClick(int tableRow, int tableColumn);
-    bool editorKeyPress(QLineEdit* editor, int column, class QKeyEvent* key);
-    void setCell(int row, int col, const QString& text);
-    int currentRow() const;  // grid row, 1-based; 0 when none
-    int currentCol() const;  // grid column, 1 or 2; 0 when none
-    int slotOfRow(int row, bool programmedOnly) const;
-    ChannelData* currentChannel();
-    void selectByText(QComboBox* list, const QString& text);
-    void selectIndex(QComboBox* list, int index);
-    int twips(int t) const;
+    // What a stored cell edit changes beyond its cell.
+    void editStored(StoreResult result);
 
     AppContext& app_;
-    bool storing_ = false;
-    QLabel* cornerLabel_ = nullptr;
+    ChannelWindowState state_;
+    ChannelGroupPanel* group_ = nullptr;
+    ChannelGrid* grid_ = nullptr;
+    ChannelDetailsPanel* details_ = nullptr;
 };
 
 }  // namespace rv38
