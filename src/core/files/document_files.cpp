@@ -30,7 +30,7 @@ void ApplyModelSaveRules(AppContext& app) {
     ModelInfo& model = app.Live.Settings.Model;
     model.ModelName = app.RadioModelName + '\0';
     app.RadioModelName = TrimBlanks(app.RadioModelName);
-    model.BandFlag = app.BandText == kHfBandText ? 0 : 1;
+    model.BandFlag = app.BandText == kHfBandText ? kHfBank : kHamBank;
     model.InfoCode = 248;
     model.ModelShort = app.RadioModelName + '\0';
 }

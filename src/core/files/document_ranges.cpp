@@ -8,7 +8,8 @@ namespace rv38 {
 
 namespace {
 
-// Visits every ranged value with its range; `fix` decides whether to repair or only check.
+// Visits every value that must lie in a range, with the range and the value it takes when
+// it does not; the visitor decides whether to repair it or only to check it.
 template <class Visit>
 void forEachRanged(Document& doc, Visit&& visit) {
     RadioSettings& s = doc.Settings;

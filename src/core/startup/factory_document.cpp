@@ -13,7 +13,7 @@ void ApplyBuiltInDefaults(AppContext& app, std::string_view madeDate) {
     app.Untitled = true;
     RadioSettings& s = app.Live.Settings;
     s.DataVersion = "V300";
-    s.WorkBand = app.BandText == kHfBandText ? 0 : 1;
+    s.WorkBand = app.BandText == kHfBandText ? kHfBank : kHamBank;
     for (int bank = 0; bank < kBankCount; ++bank) {
         s.CurrentPos[bank][0] = 1;
         for (int k = 1; k <= 13; ++k) s.CurrentPos[bank][k] = 1;
@@ -67,7 +67,7 @@ void ApplyBuiltInDefaults(AppContext& app, std::string_view madeDate) {
     s.TxOffset = 100;
 
     ModelInfo& m = s.Model;
-    m.BandFlag2 = app.BandText == kHfBandText ? 0 : 1;
+    m.BandFlag2 = app.BandText == kHfBandText ? kHfBank : kHamBank;
     m.ModelShort = app.RadioModelName + '\0';
     m.InfoLetter = 67;
     m.MadeDate = madeDate;
@@ -99,8 +99,8 @@ void ApplyFactoryFileValues(AppContext& app, std::string_view madeDate) {
     ApplyBuiltInDefaults(app, madeDate);
     // The UK group has emergency channels too; a reference to channel 0 would point at
     // nothing in the radio.
-    app.Live.Settings.Options.EmgCh1[0][13] = 1;
-    app.Live.Settings.Options.EmgCh2[0][13] = 1;
+    app.Live.Settings.Options.EmgCh1[kHfBank][UkGroup(kHfBank)] = 1;
+    app.Live.Settings.Options.EmgCh2[kHfBank][UkGroup(kHfBank)] = 1;
 }
 
 bool LoadDefaultDocument(AppContext& app) {

@@ -194,9 +194,9 @@ void ChooseCombinedTone(ChannelData& ch, ToneDirection dir, int toneNumber) {
 void ChooseCodeTone(ChannelData& ch, ToneDirection dir, ToneKind list, int index) {
     switch (list) {
         case ToneKind::Ctcss:
-            // The window selects the same entry in the combined list and then stores the
-            // choice once more; both steps are kept so the result matches it exactly.
-            ChooseCombinedTone(ch, dir, index);
+            // CTCSS tones are numbered 1..38 in the combined list as well. (The window also
+            // selects the same entry in the combined list, which stores the same tone again
+            // and changes nothing.)
             ChooseCombinedTone(ch, dir, index);
             break;
         case ToneKind::Dcs:

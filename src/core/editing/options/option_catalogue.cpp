@@ -322,7 +322,7 @@ OptionStored SaveOptFeat(Document& doc, int id, int position, const std::string&
         case OptionKind::Index:
             if (id == kRxNrcId && position == 1) s.RxComp = 0;  // RX NRC level 1 runs without compander
             if (id == kHfPublicId || id == kHamPublicId) {
-                const int bank = id == kHfPublicId ? 0 : 1;
+                const int bank = id == kHfPublicId ? kHfBank : kHamBank;
                 if (position != readField(s, def->field)) {
                     CopyPublicToBank(doc, bank, position);
                     result.publicBank = bank;
@@ -366,11 +366,17 @@ OptionStored SaveOptFeat(Document& doc, int id, int position, const std::string&
     return result;
 }
 
+// Slots of a lettered group that follow the public flag: the 40 channels and the six
+// factory channels after them.
+constexpr int kPublicSlotsOfLetteredGroup = 46;
+
 void CopyPublicToBank(Document& doc, int bank, int value) {
     const int groups = GroupCount(bank);
     for (int group = 1; group <= groups; ++group) {
-        // Only the first 46 slots of a lettered group take part in the public channel.
-        const int last = group == MemoryGroup(bank) ? 99 : group == VfoGroup(bank) ? 1 : 46;
+        // Only the first 46 slots of a lettered group take part in the public channel; the
+        // memory and VFO groups take part whole.
+        const bool whole = group == MemoryGroup(bank) || group == VfoGroup(bank);
+        const int last = whole ? GroupSize(bank, group) : kPublicSlotsOfLetteredGroup;
         for (int slot = 1; slot <= last; ++slot) {
             doc.Store(bank, group, slot).Public = static_cast<int16_t>(value);
         }
