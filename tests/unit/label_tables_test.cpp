@@ -24,7 +24,7 @@ void expectBilingual(std::string_view english, std::string_view chinese,
 }
 
 TEST(LabelTables, EveryMessageExistsInBothLanguages) {
-    ASSERT_EQ(AllMessages().size(), 21u);
+    ASSERT_EQ(AllMessages().size(), 23u);
     for (Msg msg : AllMessages()) {
         const std::string what = "message " + std::to_string(static_cast<int>(msg));
         expectBilingual(MessageText(msg, kEnglish), MessageText(msg, kChinese), what);
@@ -105,6 +105,10 @@ TEST(LabelTables, MessagesWithExactTexts) {
     EXPECT_EQ(MessageText(Msg::FailToStartVersion, kChinese), "未能启动，不存在此版本软件！");
     EXPECT_EQ(MessageText(Msg::ConnectionLost, kEnglish), "Connection to the radio was lost.");
     EXPECT_EQ(MessageText(Msg::ConnectionLost, kChinese), "与电台的连接已断开。");
+    EXPECT_EQ(MessageText(Msg::UkNeedsFrequency, kEnglish),
+              "Require the frequency to be between 27.6012-27.9912 and the last two digits to be 12 in order to "
+              "turn on");
+    EXPECT_EQ(MessageText(Msg::NotNumeric, kEnglish), "Not IsNumeric");
 }
 
 TEST(LabelTables, LanguageNamesAndList) {

@@ -57,6 +57,11 @@ constexpr std::array kMessages{
     std::pair{Msg::UnexpectedError,
               L("An unexpected error occurred. The document is kept as it is.",
                 "发生意外错误。文档保持不变。")},
+    std::pair{Msg::UkNeedsFrequency,
+              L("Require the frequency to be between 27.6012-27.9912 and the last two digits to be 12 in order "
+                "to turn on",
+                "开启前，频率须在 27.6012-27.9912 之间，且最后两位为 12")},
+    std::pair{Msg::NotNumeric, L("Not IsNumeric", "不是数字")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -65,7 +70,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::UnexpectedError) + 1 == kMessages.size(),
+static_assert(static_cast<std::size_t>(Msg::NotNumeric) + 1 == kMessages.size(),
               "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {

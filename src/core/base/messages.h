@@ -27,6 +27,8 @@ enum class Msg {
     FailToStartVersion,   // "Fail to start the software. This version does not exist."
     UnknownDataVersion,   // "Unknown version Of DataFile!"
     UnexpectedError,      // a fault caught at the window events' boundary; the document is kept
+    UkNeedsFrequency,     // the UK flag refused: the frequencies are not UK channels
+    NotNumeric,           // a stored frequency that is not a number
 };
 
 }  // namespace rv38

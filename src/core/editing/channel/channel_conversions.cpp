@@ -19,9 +19,6 @@ namespace rv38 {
 
 namespace {
 
-// The same text in both languages, so it is not in the message catalogue.
-constexpr const char* kNotNumericMessage = "Not IsNumeric";
-
 // Shortest text that reads back as the same double ("24.715", "28").
 std::string plainNumberText(double value) {
     char buffer[64];
@@ -100,7 +97,7 @@ std::string StoredToFrequency(AppContext& app, std::string_view stored) {
         case StoredKind::Number: return FormatFixed(v.mhz, 4);
         case StoredKind::NotNumber: break;
     }
-    app.dialogs.message(kNotNumericMessage, Buttons::OK);
+    app.ask(Msg::NotNumeric);
     return plainNumberText(app.BandLowMHz);
 }
 

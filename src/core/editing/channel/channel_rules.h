@@ -61,8 +61,6 @@ void ChooseRoger(ChannelData& ch, const std::string& text);
 // The UK flag: switching it on needs both frequencies within 27.6012 - 27.9912 MHz and
 // both shown texts ending in "12"; false (and UkEnable 0) when refused.
 bool ChooseUk(ChannelData& ch, int index);
-inline constexpr const char* kUkRefusedMessage =
-    "Require the frequency to be between 27.6012-27.9912 and the last two digits to be 12 in order to turn on";
 
 // What the details panel shows for a channel: the entry index of each list.
 struct DetailsView {

@@ -184,7 +184,7 @@ void ChannelDetailsPanel::Combo8_Click(int index) {
         case Detail::Roger: ChooseRoger(*ch, text); break;
         case Detail::Mode: ch->Mode = ModeCode(text); break;
         case Detail::Uk:
-            if (!ChooseUk(*ch, v)) state_.app.dialogs.message(kUkRefusedMessage);
+            if (!ChooseUk(*ch, v)) state_.app.ask(Msg::UkNeedsFrequency);
             break;
         default: return;  // the mirrors store nothing
     }
