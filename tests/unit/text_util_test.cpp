@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace rv38 {
 namespace {
@@ -140,6 +142,25 @@ TEST(TextUtil, FormatFixedNeverShowsANegativeZero) {
     EXPECT_EQ(FormatFixed(-0.00004, 4), "0.0000");
     EXPECT_EQ(FormatFixed(-0.0, 2), "0.00");
     EXPECT_EQ(FormatFixed(-0.4, 0), "0");
+}
+
+// Whatever rounding mode a library left the floating-point environment in, ties still go to
+// the even neighbour and everything else to the nearest whole number.
+TEST(TextUtil, RoundHalfEvenIgnoresTheRoundingMode) {
+    struct RestoreMode {
+        int mode = std::fegetround();
+        ~RestoreMode() { std::fesetround(mode); }
+    } restore;
+    const std::pair<double, int64_t> cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
+        {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7.0, 7}, {22 / 3.0, 7}, {1e12 + 0.5, 1'000'000'000'000},
+    };
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& [value, rounded] : cases) {
+            EXPECT_EQ(RoundHalfEven(value), rounded) << value << " mode " << mode;
+        }
+    }
 }
 
 TEST(TextUtil, WithoutAcceleratorShowsMenuCaptionsAsPlainText) {

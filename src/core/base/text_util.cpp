@@ -109,6 +109,14 @@ std::string FormatFixed(double value, int decimals) {
     return text;
 }
 
+int64_t RoundHalfEven(double value) {
+    const double lower = std::floor(value);
+    const double diff = value - lower;
+    auto result = static_cast<int64_t>(lower);
+    if (diff > 0.5 || (diff == 0.5 && result % 2 != 0)) ++result;
+    return result;
+}
+
 std::string WithoutAccelerator(std::string_view caption) {
     // "(&C)" at the end: the letter only repeats the key, so the brackets go with it.
     if (caption.size() >= 4 && caption.back() == ')' && caption[caption.size() - 4] == '(' &&

@@ -2,6 +2,7 @@
 // Small text operations used all over the program. Numbers are always read and written
 // with "." as the decimal point, whatever the user's locale says.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ std::optional<int16_t> ParseInt16(std::string_view text);
 // Fixed-point text with the given number of decimals, rounding half away from zero
 // ("#0.0000" for decimals = 4); at least one integer digit.
 std::string FormatFixed(double value, int decimals);
+// The nearest whole number, ties to the even neighbour, whatever rounding mode the
+// floating-point environment is left in.
+int64_t RoundHalfEven(double value);
 
 // A menu caption as plain text: without the accelerator marker, whether it stands in the
 // word ("&Channel Information" -> "Channel Information") or in brackets at the end
