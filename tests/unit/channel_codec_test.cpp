@@ -61,12 +61,12 @@ TEST(ChannelCodec, BitmapBitsOfEveryGroupKind) {
         {0, 15, 1, 25456, 25456, 0x01},  {1, 11, 1, 25552, 25552, 0x01},
     };
     for (const auto& c : cases) {
-        const ImageBit present = PresentBit(c.bank, c.group, c.channel);
-        const ImageBit scan = ScanBit(c.bank, c.group, c.channel);
+        const memmap::Bit present = PresentBit(c.bank, c.group, c.channel);
+        const memmap::Bit scan = ScanBit(c.bank, c.group, c.channel);
         EXPECT_EQ(present.address, c.present) << c.bank << "/" << c.group << "/" << c.channel;
         EXPECT_EQ(scan.address, c.scan) << c.bank << "/" << c.group << "/" << c.channel;
-        EXPECT_EQ(present.mask, c.mask);
-        EXPECT_EQ(scan.mask, c.mask);
+        EXPECT_EQ(present.mask(), c.mask);
+        EXPECT_EQ(scan.mask(), c.mask);
     }
 }
 

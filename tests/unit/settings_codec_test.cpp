@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -225,6 +226,25 @@ TEST(SettingsCodec, DecodeRulesOfSingleFields) {
         RadioSettings s;
         DecodeSettings(image, s);
         EXPECT_EQ(c.get(s), c.value);
+    }
+}
+
+// Thirds read back the same whatever rounding mode the floating-point environment is in.
+TEST(SettingsCodec, TimeoutReadsBackTheSameInEveryRoundingMode) {
+    struct RestoreMode {
+        int mode = std::fegetround();
+        ~RestoreMode() { std::fesetround(mode); }
+    } restore;
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        ASSERT_EQ(std::fesetround(mode), 0);
+        for (const auto& [stored, tot] : {std::pair{1, 0}, {2, 1}, {22, 7}, {23, 8}, {254, 85}}) {
+            RadioImage image;
+            image.Prepare();
+            image[26892] = static_cast<uint8_t>(stored);
+            RadioSettings s;
+            DecodeSettings(image, s);
+            EXPECT_EQ(s.Options.Tot, tot) << stored << " mode " << mode;
+        }
     }
 }
 

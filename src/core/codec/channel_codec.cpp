@@ -12,17 +12,41 @@ namespace e = memmap::entry;
 
 namespace {
 
+// Tone numbers of the document: 1..38 are CTCSS tones, 39 and up DCS codes (39 is the
+// first). The radio keeps a kind and the number within the kind.
+constexpr int kCtcssTones = 38;
+enum ToneKind : uint8_t { kNoTone = 0, kCtcss = 1, kDcs = 2 };
+
+// Channel fields the entry holds as bit fields, each listed once for both directions.
+struct ChannelBits {
+    memmap::Bit field;
+    int16_t ChannelData::*member;
+};
+constexpr ChannelBits kChannelBits[] = {
+    {e::HiCut, &ChannelData::HiCut},       {e::NbAnl, &ChannelData::NbAnl},
+    {e::Echo, &ChannelData::Echo},         {e::Add10K, &ChannelData::Add10K},
+    {e::Busy, &ChannelData::Busy},         {e::Roger, &ChannelData::Roger},
+    {e::RogerOn, &ChannelData::RogerOn},   {e::UkEnable, &ChannelData::UkEnable},
+    {e::RepOn, &ChannelData::RepOn},       {e::RepShift, &ChannelData::RepShift},
+    {e::ToneOn, &ChannelData::ToneOn},     {e::Public, &ChannelData::Public},
+};
+// The stored text of a frequency the radio holds erased.
+constexpr const char* kErasedText = "FFFFFFFF";
+
+// Bytes of an entry that go out as 0, or are built from bit fields on a 0 byte.
+constexpr std::size_t kZeroedBytes[] = {e::Zero3, e::Zero4, e::Zero8, e::Flags, e::RogerByte, e::ShiftByte};
+
 // Three BCD bytes, least significant pair first, from a stored frequency text: the first
 // six of its eight digits travel (100 Hz resolution). "FFFFFFFF" and anything that is not
 // digits is sent erased; a blank field is frequency 0.
 void putFrequency(RadioImage& image, std::size_t at, const FixedText<8>& field) {
     std::string text = field.str();
-    if (text != "FFFFFFFF") {
+    if (text != kErasedText) {
         text = TrimAtNul(text);
         text.resize(8, '0');
     }
     if (!AllDigits(text)) {
-        image[at] = image[at + 1] = image[at + 2] = 0xFF;
+        image[at] = image[at + 1] = image[at + 2] = memmap::kErased;
         return;
     }
     image[at + 2] = BcdByte(text[0], text[1]);
@@ -40,19 +64,19 @@ struct ToneParts {
     uint8_t number;
 };
 
-// Tone numbers 1..38 are CTCSS tones, 39 and up DCS codes (39 is the first).
 ToneParts toneParts(int tone) {
-    if (tone <= 0) return {0, 0};
-    if (tone <= 38) return {1, ClampByte(tone)};
-    return {2, ClampByte(tone - 38)};
+    if (tone <= 0) return {kNoTone, 0};
+    if (tone <= kCtcssTones) return {kCtcss, ClampByte(tone)};
+    return {kDcs, ClampByte(tone - kCtcssTones)};
 }
 
-// The tone kind the radio's raw tone number suggests, as the radio's own editor keeps it.
-int16_t kindOfRaw(int raw) { return raw == 0 ? 0 : raw <= 39 ? 1 : 2; }
+// The tone kind the radio's raw tone number suggests, as the radio's own editor keeps it
+// (one past the CTCSS tones still counts as CTCSS there).
+int16_t kindOfRaw(int raw) { return raw == 0 ? kNoTone : raw <= kCtcssTones + 1 ? kCtcss : kDcs; }
 
 int16_t toneOf(int raw, int kind) {
-    if (kind == 1) return static_cast<int16_t>(raw);
-    if (kind == 2) return static_cast<int16_t>(raw + 38);
+    if (kind == kCtcss) return static_cast<int16_t>(raw);
+    if (kind == kDcs) return static_cast<int16_t>(raw + kCtcssTones);
     return 0;
 }
 
@@ -64,28 +88,22 @@ void EncodeChannel(const Document& doc, RadioImage& image, int bank, int group, 
     const ChannelData& r = doc.Store(bank, group, channel);
     const std::size_t a = where.address;
     if (r.Valid == 1) {
+        for (const std::size_t zero : kZeroedBytes) image[a + zero] = 0;
         putFrequency(image, a + e::RxFreq, r.RxFreq);
-        image[a + e::Zero3] = 0;
-        image[a + e::Zero4] = 0;
         const ToneParts rx = toneParts(r.RxTone);
         const ToneParts tx = toneParts(r.TxTone);
         image[a + e::RxTone] = rx.number;
         image[a + e::TxTone] = tx.number;
         image[a + e::Mode] = ClampByte(r.Mode);
-        image[a + e::Zero8] = 0;
-        image[a + e::Flags] = static_cast<uint8_t>(FlagBit(r.HiCut) | FlagBit(r.NbAnl) << 1 |
-                                                   FlagBit(r.Echo) << 2 | FlagBit(r.Add10K) << 3 |
-                                                   FlagBit(r.Busy) << 4);
-        image[a + e::RogerByte] = static_cast<uint8_t>(ClampBits(r.Roger, 4) | FlagBit(r.RogerOn) << 4 |
-                                                       tx.kind << 5 | FlagBit(r.UkEnable) << 7);
-        image[a + e::ShiftByte] = static_cast<uint8_t>(FlagBit(r.RepOn) | ClampBits(r.RepShift, 2) << 1 |
-                                                       FlagBit(r.ToneOn) << 3 | rx.kind << 4 |
-                                                       FlagBit(r.Public) << 7);
+        for (const auto& [field, member] : kChannelBits) WriteBits(image, a + field, r.*member);
+        WriteBits(image, a + e::TxKind, tx.kind);
+        WriteBits(image, a + e::RxKind, rx.kind);
         putFrequency(image, a + e::TxFreq, r.TxFreq);
     }
-    // Bits are only ever set: the image is prepared with empty bitmaps.
-    if (r.Valid == 1) SetBit(image, PresentBit(bank, group, channel));
-    if (r.Scan > 0) SetBit(image, ScanBit(bank, group, channel));
+    // Bits are only ever set: the image is prepared with empty bitmaps, and the VFO's scan
+    // bit is its present bit.
+    if (r.Valid == 1) WriteBits(image, PresentBit(bank, group, channel), 1);
+    if (r.Scan > 0) WriteBits(image, ScanBit(bank, group, channel), 1);
 }
 
 void DecodeChannel(Document& doc, const RadioImage& image, int bank, int group, int channel) {
@@ -95,9 +113,9 @@ void DecodeChannel(Document& doc, const RadioImage& image, int bank, int group, 
     const bool vfo = group == VfoGroup(bank);
     // The scan bit is taken whether or not the slot holds a channel, so a read followed by
     // a write leaves the radio's scan bitmap as it was.
-    r.Scan = TestBit(image, ScanBit(bank, group, channel)) ? 1 : 0;
+    r.Scan = static_cast<int16_t>(ReadBits(image, ScanBit(bank, group, channel)));
     r.Valid = 0;
-    if (!vfo && !TestBit(image, PresentBit(bank, group, channel))) return;
+    if (!vfo && ReadBits(image, PresentBit(bank, group, channel)) == 0) return;
 
     const std::size_t a = where.address;
     const std::string rx = frequencyText(image, a + e::RxFreq);
@@ -105,7 +123,7 @@ void DecodeChannel(Document& doc, const RadioImage& image, int bank, int group, 
         // An erased receive frequency is no channel, except in the VFO, which always
         // exists in the radio.
         if (!vfo) return;
-        r.RxFreq = "FFFFFFFF";
+        r.RxFreq = kErasedText;
     } else {
         r.RxFreq = rx == "02809000" ? std::string("28") : rx;
     }
@@ -116,31 +134,15 @@ void DecodeChannel(Document& doc, const RadioImage& image, int bank, int group, 
     r.Mode = image[a + e::Mode];
     const uint8_t raw = image[a + e::RxTone];
     const uint8_t rawTx = image[a + e::TxTone];
-    const uint8_t flags = image[a + e::Flags];
-    r.HiCut = flags & 1;
-    r.NbAnl = (flags >> 1) & 1;
-    r.Echo = (flags >> 2) & 1;
-    r.Add10K = (flags >> 3) & 1;
-    r.Busy = (flags >> 4) & 1;
-    const uint8_t roger = image[a + e::RogerByte];
-    r.Roger = roger & 0x0F;
-    r.RogerOn = (roger >> 4) & 1;
-    r.UkEnable = (roger >> 7) & 1;
-    const int txKind = (roger >> 5) & 3;
-    const uint8_t shift = image[a + e::ShiftByte];
-    r.RepOn = shift & 1;
-    r.RepShift = (shift >> 1) & 3;
-    r.ToneOn = (shift >> 3) & 1;
-    r.Public = (shift >> 7) & 1;
-    const int rxKind = (shift >> 4) & 3;
+    for (const auto& [field, member] : kChannelBits) r.*member = static_cast<int16_t>(ReadBits(image, a + field));
     // The editor's tone kinds follow the raw numbers, and are off when tones are off.
-    r.TxToneKind = r.ToneOn ? kindOfRaw(rawTx) : int16_t{0};
-    r.RxToneKind = r.ToneOn ? kindOfRaw(raw) : int16_t{0};
-    r.RxTone = toneOf(raw, rxKind);
-    r.TxTone = toneOf(rawTx, txKind);
+    r.TxToneKind = r.ToneOn ? kindOfRaw(rawTx) : int16_t{kNoTone};
+    r.RxToneKind = r.ToneOn ? kindOfRaw(raw) : int16_t{kNoTone};
+    r.RxTone = toneOf(raw, ReadBits(image, a + e::RxKind));
+    r.TxTone = toneOf(rawTx, ReadBits(image, a + e::TxKind));
 
     const std::string tx = frequencyText(image, a + e::TxFreq);
-    r.TxFreq = AllDigits(tx) ? tx : std::string("FFFFFFFF");
+    r.TxFreq = AllDigits(tx) ? tx : std::string(kErasedText);
 }
 
 void EncodeAll(const Document& doc, RadioImage& image) {

@@ -18,8 +18,24 @@ inline uint8_t ClampBits(int value, int width) {
 // A 0/1 flag from a document field (anything above 0 counts as on).
 inline uint8_t FlagBit(int value) { return ClampBits(value, 1); }
 
-inline bool TestBit(const RadioImage& image, ImageBit bit) { return (image[bit.address] & bit.mask) != 0; }
-inline void SetBit(RadioImage& image, ImageBit bit) { image[bit.address] |= bit.mask; }
+// The value of a named bit field, and a value put into one (clamped into its width); the
+// other bits of the byte keep theirs.
+inline int ReadBits(const RadioImage& image, memmap::Bit field) {
+    return (image[field.address] & field.mask()) >> field.bit;
+}
+inline void WriteBits(RadioImage& image, memmap::Bit field, int value) {
+    uint8_t& byte = image[field.address];
+    byte = static_cast<uint8_t>((byte & ~field.mask()) | ClampBits(value, field.width) << field.bit);
+}
+
+// A 16-bit value, low byte first.
+inline uint16_t ReadWord(const RadioImage& image, std::size_t at) {
+    return static_cast<uint16_t>(image[at] | image[at + 1] << 8);
+}
+inline void WriteWord(RadioImage& image, std::size_t at, uint16_t value) {
+    image[at] = static_cast<uint8_t>(value & 0xFF);
+    image[at + 1] = static_cast<uint8_t>(value >> 8);
+}
 
 // Two upper-case hexadecimal digits.
 inline std::string HexPair(uint8_t byte) {

@@ -20,12 +20,6 @@ struct RadioImage {
     void Prepare();
 };
 
-// A single bit of the image.
-struct ImageBit {
-    std::size_t address;
-    uint8_t mask;
-};
-
 // Address of a slot's 16-byte entry; 0 with ok = false for a slot the radio lacks.
 struct EntryLocation {
     bool ok;
@@ -33,7 +27,7 @@ struct EntryLocation {
 };
 EntryLocation EntryAddress(int bank, int group, int channel);
 // Present and scan bits of a slot (the VFO's are one and the same bit).
-ImageBit PresentBit(int bank, int group, int channel);
-ImageBit ScanBit(int bank, int group, int channel);
+memmap::Bit PresentBit(int bank, int group, int channel);
+memmap::Bit ScanBit(int bank, int group, int channel);
 
 }  // namespace rv38

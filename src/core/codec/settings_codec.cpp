@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/codec/image_bytes.h"
+#include "core/model/channel_store.h"
 #include "core/model/radio_settings.h"
 #include "core/base/text_util.h"
 
@@ -30,31 +31,219 @@ constexpr std::array<DisplayGlyph, 38> kGlyphs = {{
     {'Z', 0x3048}, {'-', 0x0220},
 }};
 
-// A group reference the radio counts from 0: the document's 1 is byte 0. A reference of
-// 0 (no channel) cannot be expressed and goes out as the first channel.
-uint8_t minusOne(int value) { return ClampByte(value - 1); }
+std::size_t offset(int n) { return static_cast<std::size_t>(n); }
 
 int emgGroups(int bank) { return bank == 0 ? m::kHfEmgGroups : m::kHamEmgGroups; }
 
-// Round to the nearest integer, halves to even (the radio keeps timeouts in thirds).
-int16_t roundHalfEven(double value) { return static_cast<int16_t>(std::nearbyint(value)); }
+// Stored value = document value + bias. The radio counts groups and channels from 0 where
+// the document counts from 1; a reference of 0 (no channel) cannot be expressed and goes
+// out as the first channel.
+constexpr int kStoredMinusOne = -1;
+constexpr int kStoredPlusOne = 1;
 
-void putBits(RadioImage& image, std::size_t at, std::initializer_list<int> flags) {
-    uint8_t byte = 0;
-    int bit = 0;
-    for (const int flag : flags) byte = static_cast<uint8_t>(byte | FlagBit(flag) << bit++);
-    image[at] = byte;
+// The one walk over the settings the image carries, each field with its place in the
+// image. ImageWriter and ImageReader below are its two directions, so a field is listed
+// once. S is RadioSettings or const RadioSettings. A visitor provides:
+//   byte(address, field, bias)       one byte holding field + bias
+//   bits(bit, field, bias)           a named bit field holding field + bias
+//   packed(address, size, fn)        bytes made of the bit fields fn() visits: written
+//                                    whole, so bits no field names go out as 0
+//   word(address, field)             the low 16 bits of field, low byte first
+//   scaled(address, factor, field)   field times factor in one byte
+//   band(bit, field)                 the working band: a band the radio lacks reads as HF
+//   display(address, field)          the power-on text as segment codes
+// Values are clamped into what their byte or bit field can hold.
+template <class V, class S>
+void visitSettings(V& v, S& s) {
+    auto& o = s.Options;
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        const std::size_t valid = m::kGroupValid + m::kGroupValidStride * offset(bank);
+        v.packed(valid, m::kGroupValidStride, [&] {
+            for (int g = 1; g <= m::kGroupValidGroups; ++g) v.bits(m::BitmapBit(valid, g), o.GroupValid[bank][g]);
+        });
+        for (int g = 1; g <= emgGroups(bank); ++g) {
+            const std::size_t pair = m::kEmgStride * offset(bank) + m::kEmgPair * offset(g - 1);
+            v.byte(m::kEmgCh + pair, o.EmgCh1[bank][g], kStoredMinusOne);
+            v.byte(m::kEmgCh + pair + 1, o.EmgCh2[bank][g], kStoredMinusOne);
+            v.byte(m::kEmgMode + pair, o.EmgMode1[bank][g]);
+            v.byte(m::kEmgMode + pair + 1, o.EmgMode2[bank][g]);
+        }
+        for (int g = 1; g <= m::kGroupChGroups; ++g) {
+            v.byte(m::kGroupCh + m::kGroupChStride * offset(bank) + offset(g - 1), o.GroupCh[bank][g], kStoredMinusOne);
+        }
+    }
+    v.packed(m::BandByte, 1, [&] {
+        v.band(m::WorkBand, s.WorkBand);
+        v.bits(m::BandHigh, o.BandHigh, kStoredPlusOne);
+    });
+    v.byte(m::HfWorkGroup, o.HfWorkGroup, kStoredMinusOne);
+    v.byte(m::HamWorkGroup, o.HamWorkGroup, kStoredMinusOne);
+    v.packed(m::BandFlags, 1, [&] {
+        v.bits(m::BandFlagA, o.BandFlagA);
+        v.bits(m::BandFlagB, o.BandFlagB);
+        v.bits(m::BandFlagC, o.BandFlagC);
+    });
+    v.byte(m::HfCurrentMem, s.HfCurrentMem);
+    v.byte(m::HamCurrentMem, s.HamCurrentMem);
+
+    v.byte(m::CwBeep, o.CwBeep);
+    v.word(m::CwFreq, o.CwFreq);  // the 16-bit pattern, negative values included
+    v.byte(m::VoltProtectMax, o.VoltProtectMax);
+    v.byte(m::PubMode, o.PubMode);
+    v.packed(m::ModeEnables, 1, [&] {
+        v.bits(m::FmEnable, o.FmEnable);
+        v.bits(m::AmEnable, o.AmEnable);
+        v.bits(m::UsbEnable, o.UsbEnable);
+        v.bits(m::LsbEnable, o.LsbEnable);
+        v.bits(m::PaEnable, o.PaEnable);
+        v.bits(m::CwEnable, o.CwEnable);
+    });
+    v.packed(m::PubFlags, 1, [&] {
+        v.bits(m::PubHiCut, o.PubHiCut);
+        v.bits(m::PubNbAnl, o.PubNbAnl);
+        v.bits(m::PubEcho, o.PubEcho);
+        v.bits(m::PubAdd10K, o.PubAdd10K);
+    });
+    v.packed(m::PubRogerByte, 1, [&] {
+        v.bits(m::PubRoger, o.PubRoger);
+        v.bits(m::PubRogerOn, o.PubRogerOn);
+        v.bits(m::PubFlag, o.PubFlag);
+    });
+    v.byte(m::BeepOn, o.BeepOn);
+    v.byte(m::MicGain, o.MicGain);
+    v.byte(m::Nog, o.Nog);
+    v.scaled(m::Tot, m::kTotScale, o.Tot);
+    v.byte(m::SwrProtect, o.SwrProtect);
+    v.byte(m::ScanType, o.ScanType);
+    v.byte(m::Fin, o.Fin);
+    v.byte(m::FreqStep, s.FreqStep);
+    v.byte(m::FreqCh, o.FreqCh);
+    v.byte(m::AsqLevel, s.AsqLevel);
+    v.word(m::TxOffset, s.TxOffset);  // only the low 16 bits travel
+    v.byte(m::MenuPage, o.MenuPage);
+    v.byte(m::MicType, s.MicType);
+    v.byte(m::RxNrc, s.RxNrc);
+    v.byte(m::Dim, o.Dim);
+    v.byte(m::FmDev, o.FmDev);
+    v.byte(m::VoxLevel, s.VoxLevel);
+    v.byte(m::VoxTime, s.VoxTime);
+    v.byte(m::EchoVol, s.EchoVol);
+    v.byte(m::EchoTime, s.EchoTime);
+    v.byte(m::Tdc, s.Tdc);
+    v.byte(m::TxNrc, s.TxNrc);
+    v.byte(m::AudioTone, o.AudioTone);
+    v.byte(m::Agc, o.Agc);
+    v.byte(m::RfgDisplay, o.RfgDisplay);
+    v.byte(m::PowerDisplay, o.PowerDisplay);
+    v.byte(m::SqlDisplay, s.SqlDisplay);
+    v.byte(m::VolDisplay, s.VolDisplay);
+    v.byte(m::VoxSpk, s.VoxSpk);
+    v.byte(m::FinRange, s.FinRange);
+    v.byte(m::VolPath, s.VolPath);
+    v.byte(m::CwRx, o.CwRx);
+    v.byte(m::CwBkin, o.CwBkin);
+    v.byte(m::CwOffset, o.CwOffset);
+    v.byte(m::ChSave, s.ChSave);
+    v.byte(m::HfDwBand, s.HfDwBand);
+    v.byte(m::HfDwChan, s.HfDwChan);
+    v.byte(m::HfDwMode, s.HfDwMode);
+    v.byte(m::HamDwBand, s.HamDwBand);
+    v.byte(m::HamDwChan, s.HamDwChan);
+    v.byte(m::HamDwMode, s.HamDwMode);
+    v.byte(m::WxDisplay, o.WxDisplay);
+    v.byte(m::WxSql, s.WxSql);
+    v.display(m::PowerOnText, o.PowerOnText);
 }
 
-int16_t bit(const RadioImage& image, std::size_t at, int n) { return (image[at] >> n) & 1; }
+// The roger-beep sequences: the two head bytes, then the tones and the lengths of the steps.
+template <class V, class S>
+void visitTones(V& v, S& s) {
+    for (int seq = 1; seq <= kToneSequences; ++seq) {
+        auto& t = s.Tones[seq];
+        const std::size_t p = m::kToneSeqStart[seq - 1];
+        v.byte(p + m::kToneHead1, t.Head1);
+        v.byte(p + m::kToneHead2, t.Head2);
+        for (int j = 1; j <= kToneSteps; ++j) {
+            v.byte(p + m::kToneTones + offset(j - 1), t.Step[j].Tone);
+            v.byte(p + m::kToneLengths + offset(j - 1), t.Step[j].Length);
+        }
+    }
+}
+
+// The option bytes of the weather channels (the table itself has rules of its own).
+template <class V, class O>
+void visitBroadcastOptions(V& v, O& o) {
+    v.byte(m::WxChannel, o.WxChannel);
+    v.byte(m::WxAlert, o.WxAlert);
+    v.byte(m::WxScan, o.WxScan);
+    v.byte(m::WxVfo, o.WxVfo);
+}
+
+struct ImageWriter {
+    RadioImage& image;
+
+    void byte(std::size_t address, int value, int bias = 0) { image[address] = ClampByte(value + bias); }
+    void bits(m::Bit field, int value, int bias = 0) { WriteBits(image, field, value + bias); }
+    template <class Fn>
+    void packed(std::size_t address, std::size_t size, Fn&& fn) {
+        for (std::size_t k = 0; k < size; ++k) image[address + k] = 0;
+        fn();
+    }
+    void band(m::Bit field, int value) { WriteBits(image, field, value); }
+    void word(std::size_t address, int32_t value) { WriteWord(image, address, static_cast<uint16_t>(value)); }
+    void scaled(std::size_t address, int factor, int value) { image[address] = ClampByte(value * factor); }
+    void display(std::size_t address, const FixedText<m::kPowerOnChars>& text) {
+        for (std::size_t k = 0; k < m::kPowerOnChars; ++k) {
+            WriteWord(image, address + m::kPowerOnCharSize * k, DisplayCode(text.bytes[k]));
+        }
+    }
+};
+
+struct ImageReader {
+    const RadioImage& image;
+
+    template <class T>
+    void byte(std::size_t address, T& field, int bias = 0) {
+        field = static_cast<T>(image[address] - bias);
+    }
+    template <class T>
+    void bits(m::Bit bit, T& field, int bias = 0) {
+        field = static_cast<T>(ReadBits(image, bit) - bias);
+    }
+    template <class Fn>
+    void packed(std::size_t, std::size_t, Fn&& fn) {
+        fn();
+    }
+    template <class T>
+    void band(m::Bit bit, T& field) {
+        const int band = ReadBits(image, bit);
+        field = static_cast<T>(band < kBankCount ? band : 0);
+    }
+    template <class T>
+    void word(std::size_t address, T& field) {
+        field = static_cast<T>(ReadWord(image, address));
+    }
+    template <class T>
+    void scaled(std::size_t address, int factor, T& field) {
+        field = static_cast<T>(RoundHalfEven(static_cast<double>(image[address]) / factor));
+    }
+    void display(std::size_t address, FixedText<m::kPowerOnChars>& text) {
+        std::string chars;
+        for (std::size_t k = 0; k < m::kPowerOnChars; ++k) {
+            chars += DisplayChar(ReadWord(image, address + m::kPowerOnCharSize * k));
+        }
+        text = chars;
+    }
+};
 
 std::size_t broadcastEntry(int i) {
-    return i == kBroadcastEntries ? m::kBroadcastEntry41
-                                  : m::kBroadcastEntries + m::kBroadcastStride * static_cast<std::size_t>(i - 1);
+    return i == kBroadcastEntries ? m::kBroadcastEntry41 : m::kBroadcastEntry1 + m::kBroadcastStride * offset(i - 1);
 }
-ImageBit broadcastBit(std::size_t base, int i) {
-    return {base + static_cast<std::size_t>((i - 1) / 8), static_cast<uint8_t>(1u << ((i - 1) % 8))};
-}
+
+// A weather frequency in the image: eight decimal digits in 10 Hz units.
+constexpr double kBroadcastUnitsPerMHz = 100000.0;
+constexpr std::size_t kBroadcastDigits = 2 * m::kBroadcastFreqBytes;
+constexpr double kBroadcastMaxUnits = 99999999;
 
 }  // namespace
 
@@ -72,280 +261,74 @@ char DisplayChar(uint16_t code) {
     return ' ';
 }
 
-void EncodeSettings(const RadioSettings& s, RadioImage& image) {
-    const RadioOptions& o = s.Options;
-    for (int bank = 0; bank < 2; ++bank) {
-        const std::size_t base = m::kGroupValid + 2 * static_cast<std::size_t>(bank);
-        image[base] = 0;
-        image[base + 1] = 0;
-        for (int g = 1; g <= m::kGroupValidGroups; ++g) {
-            if (o.GroupValid[bank][g] > 0) SetBit(image, {base + static_cast<std::size_t>((g - 1) / 8),
-                                                          static_cast<uint8_t>(1u << ((g - 1) % 8))});
-        }
-    }
-    for (int bank = 0; bank < 2; ++bank) {
-        for (int g = 1; g <= emgGroups(bank); ++g) {
-            const std::size_t at = m::kEmgStride * static_cast<std::size_t>(bank) + 2 * static_cast<std::size_t>(g - 1);
-            image[m::kEmgCh + at] = minusOne(o.EmgCh1[bank][g]);
-            image[m::kEmgCh + at + 1] = minusOne(o.EmgCh2[bank][g]);
-            image[m::kEmgMode + at] = ClampByte(o.EmgMode1[bank][g]);
-            image[m::kEmgMode + at + 1] = ClampByte(o.EmgMode2[bank][g]);
-        }
-    }
-    image[m::BandByte] = static_cast<uint8_t>(ClampBits(s.WorkBand, 4) | ClampBits(o.BandHigh + 1, 4) << 4);
-    image[m::HfWorkGroup] = minusOne(o.HfWorkGroup);
-    image[m::HamWorkGroup] = minusOne(o.HamWorkGroup);
-    putBits(image, m::BandFlags, {o.BandFlagA, o.BandFlagB, o.BandFlagC});
-    image[m::HfCurrentMem] = s.HfCurrentMem;
-    image[m::HamCurrentMem] = s.HamCurrentMem;
-    for (int bank = 0; bank < 2; ++bank) {
-        for (int g = 1; g <= m::kGroupChGroups; ++g) {
-            image[m::kGroupCh + m::kGroupChStride * static_cast<std::size_t>(bank) + static_cast<std::size_t>(g - 1)] =
-                minusOne(o.GroupCh[bank][g]);
-        }
-    }
-
-    image[m::CwBeep] = ClampByte(o.CwBeep);
-    const auto cw = static_cast<uint16_t>(o.CwFreq);  // the 16-bit pattern, both bytes
-    image[m::CwFreq] = static_cast<uint8_t>(cw & 0xFF);
-    image[m::CwFreq + 1] = static_cast<uint8_t>(cw >> 8);
-    image[m::VoltProtectMax] = ClampByte(o.VoltProtectMax);
-    image[m::PubMode] = ClampByte(o.PubMode);
-    putBits(image, m::ModeEnables, {o.FmEnable, o.AmEnable, o.UsbEnable, o.LsbEnable, o.PaEnable, o.CwEnable});
-    putBits(image, m::PubFlags, {o.PubHiCut, o.PubNbAnl, o.PubEcho, o.PubAdd10K});
-    image[m::PubRogerByte] = static_cast<uint8_t>(ClampBits(o.PubRoger, 4) | FlagBit(o.PubRogerOn) << 4 |
-                                                  FlagBit(o.PubFlag) << 5);
-    image[m::BeepOn] = ClampByte(o.BeepOn);
-    image[m::MicGain] = ClampByte(o.MicGain);
-    image[m::Nog] = ClampByte(o.Nog);
-    image[m::Tot] = ClampByte(o.Tot * 3);
-    image[m::SwrProtect] = ClampByte(o.SwrProtect);
-    image[m::ScanType] = ClampByte(o.ScanType);
-    image[m::Fin] = ClampByte(o.Fin);
-    image[m::FreqStep] = s.FreqStep;
-    image[m::FreqCh] = ClampByte(o.FreqCh);
-    image[m::AsqLevel] = ClampByte(s.AsqLevel);
-    const auto offset = static_cast<uint16_t>(s.TxOffset & 0xFFFF);  // only the low 16 bits travel
-    image[m::TxOffset] = static_cast<uint8_t>(offset & 0xFF);
-    image[m::TxOffset + 1] = static_cast<uint8_t>(offset >> 8);
-    image[m::MenuPage] = ClampByte(o.MenuPage);
-    image[m::MicType] = s.MicType;
-    image[m::RxNrc] = s.RxNrc;
-    image[m::Dim] = ClampByte(o.Dim);
-    image[m::FmDev] = ClampByte(o.FmDev);
-    image[m::VoxLevel] = s.VoxLevel;
-    image[m::VoxTime] = s.VoxTime;
-    image[m::EchoVol] = s.EchoVol;
-    image[m::EchoTime] = s.EchoTime;
-    image[m::Tdc] = s.Tdc;
-    image[m::TxNrc] = s.TxNrc;
-    image[m::AudioTone] = ClampByte(o.AudioTone);
-    image[m::Agc] = ClampByte(o.Agc);
-    image[m::RfgDisplay] = ClampByte(o.RfgDisplay);
-    image[m::PowerDisplay] = ClampByte(o.PowerDisplay);
-    image[m::SqlDisplay] = s.SqlDisplay;
-    image[m::VolDisplay] = s.VolDisplay;
-    image[m::VoxSpk] = s.VoxSpk;
-    image[m::FinRange] = s.FinRange;
-    image[m::VolPath] = s.VolPath;
-    image[m::CwRx] = ClampByte(o.CwRx);
-    image[m::CwBkin] = ClampByte(o.CwBkin);
-    image[m::CwOffset] = ClampByte(o.CwOffset);
-    image[m::ChSave] = s.ChSave;
-    image[m::HfDwBand] = s.HfDwBand;
-    image[m::HfDwChan] = s.HfDwChan;
-    image[m::HfDwMode] = s.HfDwMode;
-    image[m::HamDwBand] = s.HamDwBand;
-    image[m::HamDwChan] = s.HamDwChan;
-    image[m::HamDwMode] = s.HamDwMode;
-    image[m::WxDisplay] = ClampByte(o.WxDisplay);
-    image[m::WxSql] = ClampByte(s.WxSql);
-
-    for (int k = 0; k < m::kPowerOnChars; ++k) {
-        const uint16_t code = DisplayCode(o.PowerOnText.bytes[static_cast<std::size_t>(k)]);
-        const std::size_t at = m::PowerOnText + 2 * static_cast<std::size_t>(k);
-        image[at] = static_cast<uint8_t>(code & 0xFF);
-        image[at + 1] = static_cast<uint8_t>(code >> 8);
-    }
+void EncodeSettings(const RadioSettings& settings, RadioImage& image) {
+    ImageWriter writer{image};
+    visitSettings(writer, settings);
 }
 
-void DecodeSettings(const RadioImage& image, RadioSettings& s) {
-    RadioOptions& o = s.Options;
-    for (int bank = 0; bank < 2; ++bank) {
-        const std::size_t base = m::kGroupValid + 2 * static_cast<std::size_t>(bank);
-        for (int g = 1; g <= m::kGroupValidGroups; ++g) {
-            o.GroupValid[bank][g] = bit(image, base + static_cast<std::size_t>((g - 1) / 8), (g - 1) % 8);
-        }
-        for (int g = 1; g <= emgGroups(bank); ++g) {
-            const std::size_t at = m::kEmgStride * static_cast<std::size_t>(bank) + 2 * static_cast<std::size_t>(g - 1);
-            o.EmgCh1[bank][g] = static_cast<int16_t>(image[m::kEmgCh + at] + 1);
-            o.EmgCh2[bank][g] = static_cast<int16_t>(image[m::kEmgCh + at + 1] + 1);
-            o.EmgMode1[bank][g] = image[m::kEmgMode + at];
-            o.EmgMode2[bank][g] = image[m::kEmgMode + at + 1];
-        }
-        for (int g = 1; g <= m::kGroupChGroups; ++g) {
-            o.GroupCh[bank][g] = static_cast<int16_t>(
-                image[m::kGroupCh + m::kGroupChStride * static_cast<std::size_t>(bank) + static_cast<std::size_t>(g - 1)] + 1);
-        }
-    }
-    const uint8_t band = image[m::BandByte];
-    s.WorkBand = (band & 0x0F) >= 2 ? 0 : band & 0x0F;
-    o.BandHigh = static_cast<int16_t>((band >> 4) - 1);
-    o.HfWorkGroup = static_cast<int16_t>(image[m::HfWorkGroup] + 1);
-    o.HamWorkGroup = static_cast<int16_t>(image[m::HamWorkGroup] + 1);
-    o.BandFlagA = bit(image, m::BandFlags, 0);
-    o.BandFlagB = bit(image, m::BandFlags, 1);
-    o.BandFlagC = bit(image, m::BandFlags, 2);
-    s.HfCurrentMem = image[m::HfCurrentMem];
-    s.HamCurrentMem = image[m::HamCurrentMem];
-
-    o.CwBeep = image[m::CwBeep];
-    o.CwFreq = static_cast<int16_t>(static_cast<uint16_t>(image[m::CwFreq] | image[m::CwFreq + 1] << 8));
-    o.VoltProtectMax = image[m::VoltProtectMax];
-    o.PubMode = image[m::PubMode];
-    o.FmEnable = bit(image, m::ModeEnables, 0);
-    o.AmEnable = bit(image, m::ModeEnables, 1);
-    o.UsbEnable = bit(image, m::ModeEnables, 2);
-    o.LsbEnable = bit(image, m::ModeEnables, 3);
-    o.PaEnable = bit(image, m::ModeEnables, 4);
-    o.CwEnable = bit(image, m::ModeEnables, 5);
-    o.PubHiCut = bit(image, m::PubFlags, 0);
-    o.PubNbAnl = bit(image, m::PubFlags, 1);
-    o.PubEcho = bit(image, m::PubFlags, 2);
-    o.PubAdd10K = bit(image, m::PubFlags, 3);
-    o.PubRoger = image[m::PubRogerByte] & 0x0F;
-    o.PubRogerOn = bit(image, m::PubRogerByte, 4);
-    o.PubFlag = bit(image, m::PubRogerByte, 5);
-    o.BeepOn = image[m::BeepOn];
-    o.MicGain = image[m::MicGain];
-    o.Nog = image[m::Nog];
-    o.Tot = roundHalfEven(image[m::Tot] / 3.0);
-    o.SwrProtect = image[m::SwrProtect];
-    o.ScanType = image[m::ScanType];
-    o.Fin = image[m::Fin];
-    s.FreqStep = image[m::FreqStep];
-    o.FreqCh = image[m::FreqCh];
-    s.AsqLevel = image[m::AsqLevel];
-    s.TxOffset = image[m::TxOffset] | image[m::TxOffset + 1] << 8;
-    o.MenuPage = image[m::MenuPage];
-    s.MicType = image[m::MicType];
-    s.RxNrc = image[m::RxNrc];
-    o.Dim = image[m::Dim];
-    o.FmDev = image[m::FmDev];
-    s.VoxLevel = image[m::VoxLevel];
-    s.VoxTime = image[m::VoxTime];
-    s.EchoVol = image[m::EchoVol];
-    s.EchoTime = image[m::EchoTime];
-    s.Tdc = image[m::Tdc];
-    s.TxNrc = image[m::TxNrc];
-    o.AudioTone = image[m::AudioTone];
-    o.Agc = image[m::Agc];
-    o.RfgDisplay = image[m::RfgDisplay];
-    o.PowerDisplay = image[m::PowerDisplay];
-    s.SqlDisplay = image[m::SqlDisplay];
-    s.VolDisplay = image[m::VolDisplay];
-    s.VoxSpk = image[m::VoxSpk];
-    s.FinRange = image[m::FinRange];
-    s.VolPath = image[m::VolPath];
-    o.CwRx = image[m::CwRx];
-    o.CwBkin = image[m::CwBkin];
-    o.CwOffset = image[m::CwOffset];
-    s.ChSave = image[m::ChSave];
-    s.HfDwBand = image[m::HfDwBand];
-    s.HfDwChan = image[m::HfDwChan];
-    s.HfDwMode = image[m::HfDwMode];
-    s.HamDwBand = image[m::HamDwBand];
-    s.HamDwChan = image[m::HamDwChan];
-    s.HamDwMode = image[m::HamDwMode];
-    o.WxDisplay = image[m::WxDisplay];
-    s.WxSql = image[m::WxSql];
-
-    std::string text;
-    for (int k = 0; k < m::kPowerOnChars; ++k) {
-        const std::size_t at = m::PowerOnText + 2 * static_cast<std::size_t>(k);
-        text += DisplayChar(static_cast<uint16_t>(image[at] | image[at + 1] << 8));
-    }
-    o.PowerOnText = text;
+void DecodeSettings(const RadioImage& image, RadioSettings& settings) {
+    ImageReader reader{image};
+    visitSettings(reader, settings);
 }
 
-void EncodeTones(const RadioSettings& s, RadioImage& image) {
-    for (int seq = 1; seq <= kToneSequences; ++seq) {
-        const ToneSeq& t = s.Tones[seq];
-        const std::size_t p = m::kToneSeqStart[seq - 1];
-        image[p + m::kToneHead1] = ClampByte(t.Head1);
-        image[p + m::kToneHead2] = ClampByte(t.Head2);
-        for (int j = 1; j <= kToneSteps; ++j) {
-            image[p + m::kToneTones + static_cast<std::size_t>(j - 1)] = ClampByte(t.Step[j].Tone);
-            image[p + m::kToneLengths + static_cast<std::size_t>(j - 1)] = ClampByte(t.Step[j].Length);
-        }
-    }
+void EncodeTones(const RadioSettings& settings, RadioImage& image) {
+    ImageWriter writer{image};
+    visitTones(writer, settings);
 }
 
-void DecodeTones(const RadioImage& image, RadioSettings& s) {
-    for (int seq = 1; seq <= kToneSequences; ++seq) {
-        ToneSeq& t = s.Tones[seq];
-        const std::size_t p = m::kToneSeqStart[seq - 1];
-        t.Head1 = image[p + m::kToneHead1];
-        t.Head2 = image[p + m::kToneHead2];
-        for (int j = 1; j <= kToneSteps; ++j) {
-            t.Step[j].Tone = image[p + m::kToneTones + static_cast<std::size_t>(j - 1)];
-            t.Step[j].Length = image[p + m::kToneLengths + static_cast<std::size_t>(j - 1)];
-        }
-    }
+void DecodeTones(const RadioImage& image, RadioSettings& settings) {
+    ImageReader reader{image};
+    visitTones(reader, settings);
 }
 
 void EncodeBroadcast(const RadioSettings& s, RadioImage& image) {
-    const RadioOptions& o = s.Options;
-    image[m::WxChannel] = ClampByte(o.WxChannel);
-    image[m::WxAlert] = ClampByte(o.WxAlert);
-    image[m::WxScan] = ClampByte(o.WxScan);
-    image[m::WxVfo] = ClampByte(o.WxVfo);
+    ImageWriter writer{image};
+    visitBroadcastOptions(writer, s.Options);
     for (int i = 1; i <= kBroadcastEntries; ++i) {
         const BroadcastCh& b = s.Broadcast[i];
         if (b.Used != 1) continue;
+        // Bits are only ever set: a prepared image starts with empty bitmaps.
         if (i < kBroadcastEntries) {
-            SetBit(image, broadcastBit(m::kBroadcastUsedBits, i));
-            if (b.ScanAdd > 0) SetBit(image, broadcastBit(m::kBroadcastScanBits, i));
+            WriteBits(image, m::BitmapBit(m::kBroadcastUsedBits, i), 1);
+            if (b.ScanAdd > 0) WriteBits(image, m::BitmapBit(m::kBroadcastScanBits, i), 1);
         }
-        const std::size_t e = broadcastEntry(i);
-        // Eight decimal digits of the frequency in 10 Hz units, most significant pair
-        // first; a frequency that has no such form goes out erased.
-        const double units = std::round(b.Freq * 100000.0);
-        if (std::isfinite(units) && units >= 0 && units <= 99999999) {
+        const std::size_t freq = broadcastEntry(i) + m::kBroadcastFreq;
+        // A frequency that has no eight-digit form goes out erased.
+        const double units = std::round(b.Freq * kBroadcastUnitsPerMHz);
+        if (std::isfinite(units) && units >= 0 && units <= kBroadcastMaxUnits) {
             std::string digits = std::to_string(static_cast<long long>(units));
-            digits.insert(0, 8 - digits.size(), '0');
-            for (std::size_t k = 0; k < 4; ++k) image[e + k] = BcdByte(digits[2 * k], digits[2 * k + 1]);
+            digits.insert(0, kBroadcastDigits - digits.size(), '0');
+            for (std::size_t k = 0; k < m::kBroadcastFreqBytes; ++k) {
+                image[freq + k] = BcdByte(digits[2 * k], digits[2 * k + 1]);
+            }
         } else {
-            for (std::size_t k = 0; k < 4; ++k) image[e + k] = 0xFF;
+            for (std::size_t k = 0; k < m::kBroadcastFreqBytes; ++k) image[freq + k] = m::kErased;
         }
-        image[e + m::kBroadcastBandwidth] = ClampByte(b.Bandwidth);
+        image[broadcastEntry(i) + m::kBroadcastBandwidth] = ClampByte(b.Bandwidth);
     }
 }
 
 void DecodeBroadcast(const RadioImage& image, RadioSettings& s) {
-    RadioOptions& o = s.Options;
-    o.WxChannel = image[m::WxChannel];
-    o.WxAlert = image[m::WxAlert];
-    o.WxScan = image[m::WxScan];
-    o.WxVfo = image[m::WxVfo];
+    ImageReader reader{image};
+    visitBroadcastOptions(reader, s.Options);
     for (int i = 1; i <= kBroadcastEntries; ++i) {
         BroadcastCh& b = s.Broadcast[i];
         if (i == kBroadcastEntries) {
             b.Used = 1;  // the VFO entry has no bits of its own: it is always read
         } else {
-            b.Used = TestBit(image, broadcastBit(m::kBroadcastUsedBits, i)) ? 1 : 0;
-            b.ScanAdd = TestBit(image, broadcastBit(m::kBroadcastScanBits, i)) ? 1 : 0;
+            b.Used = static_cast<int16_t>(ReadBits(image, m::BitmapBit(m::kBroadcastUsedBits, i)));
+            b.ScanAdd = static_cast<int16_t>(ReadBits(image, m::BitmapBit(m::kBroadcastScanBits, i)));
         }
         if (b.Used != 1) continue;
         const std::size_t e = broadcastEntry(i);
         std::string digits;
-        for (std::size_t k = 0; k < 4; ++k) digits += HexPair(image[e + k]);
+        for (std::size_t k = 0; k < m::kBroadcastFreqBytes; ++k) digits += HexPair(image[e + m::kBroadcastFreq + k]);
         if (!AllDigits(digits)) {
             b.Used = 0;
             continue;
         }
-        b.Freq = std::stoll(digits) / 100000.0;
-        b.Bandwidth = image[e + m::kBroadcastBandwidth] & 1;
+        b.Freq = static_cast<double>(std::stoll(digits)) / kBroadcastUnitsPerMHz;
+        b.Bandwidth = static_cast<int16_t>(ReadBits(image, e + m::kBroadcastBandwidthBit));
     }
 }
 
