@@ -105,9 +105,9 @@ struct ExchangeTest : ::testing::Test {
     }
 
     void start(LinkOp op) {
-        engine.LinkOperation = op;
+        engine.SetOperation(op);
         engine.ResetState();
-        engine.Image.Prepare();
+        engine.PrepareImage();
         engine.StartLink();
     }
     // Answers requests until the exchange ends or `steps` replies were given.
@@ -143,7 +143,8 @@ TEST_F(ExchangeTest, FullReadFillsTheImageAndReplacesTheDocument) {
     EXPECT_EQ(host.sent[2 + 1691], frame::ReadRequest(27056, 16));
     EXPECT_EQ(host.expected[2], 22);
     EXPECT_EQ(host.last(), frame::EndRequest());
-    EXPECT_TRUE(std::equal(radio.memory.bytes.begin(), radio.memory.bytes.begin() + 27072, engine.Image.bytes.begin()));
+    EXPECT_TRUE(
+        std::equal(radio.memory.bytes.begin(), radio.memory.bytes.begin() + 27072, engine.image().bytes.begin()));
     EXPECT_TRUE(decodedAfterWindowsClosed);
 
     Document expected = f.app->Snapshot;  // what the program held before the read
@@ -154,8 +155,8 @@ TEST_F(ExchangeTest, FullReadFillsTheImageAndReplacesTheDocument) {
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Read Data Completed."});
     EXPECT_FALSE(host.portOpen);
     EXPECT_FALSE(host.timerRunning);
-    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
-    EXPECT_EQ(engine.ReadStep, 0);
+    EXPECT_EQ(engine.state().LinkOperation, LinkOp::Idle);
+    EXPECT_EQ(engine.state().ReadStep, 0);
     // Progress rises one percent at a time up to 100.
     ASSERT_FALSE(host.progress.empty());
     EXPECT_EQ(host.progress.front(), 1);
@@ -167,7 +168,7 @@ TEST_F(ExchangeTest, FullWriteSendsTheEncodedDocumentAfterTheIdentification) {
     const Document before = f.app->Live;
     start(LinkOp::Write);
     answer(1);  // programming accepted
-    EXPECT_EQ(engine.Image[0], 0xFF) << "nothing is encoded before the radio identified itself";
+    EXPECT_EQ(engine.image()[0], 0xFF) << "nothing is encoded before the radio identified itself";
     answer();
     ASSERT_EQ(host.result, std::optional<bool>(true));
     ASSERT_EQ(radio.written.size(), 1692u);
@@ -206,7 +207,7 @@ TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {
     EXPECT_EQ(f.dialogs.shown.size(), 2u) << "no completion message after a cancel";
     EXPECT_FALSE(host.portOpen);
     EXPECT_FALSE(host.progressOpen);
-    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+    EXPECT_EQ(engine.state().LinkOperation, LinkOp::Idle);
 }
 
 TEST_F(ExchangeTest, IdentificationGetsOneSilentRepeatThenTheRetryPrompt) {
@@ -238,7 +239,7 @@ TEST_F(ExchangeTest, BlockTimeOutAsksToRestartFromAddressZero) {
         EXPECT_EQ(host.sent.size(), sentBefore + 1);
         EXPECT_EQ(host.last(), frame::ProgramRequest());
         EXPECT_EQ(host.progress.back(), 0);
-        EXPECT_EQ(engine.BlockAddress, -16);
+        EXPECT_EQ(engine.state().BlockAddress, -16);
         answer(2);
         const Bytes first = host.last();
         EXPECT_EQ(first[0], op == LinkOp::Read ? 'R' : 'W');
@@ -287,11 +288,11 @@ TEST_F(ExchangeTest, EndRequestNeverAcknowledged) {
     f.dialogs.shown.clear();
     start(LinkOp::Write);
     answer(2);
-    EXPECT_EQ(engine.WriteStep, step::EndFailed);
+    EXPECT_EQ(engine.state().WriteStep, step::EndFailed);
     engine.OnWaitTimeout();
     EXPECT_EQ(host.result, std::optional<bool>(false));
     EXPECT_FALSE(host.portOpen);
-    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+    EXPECT_EQ(engine.state().LinkOperation, LinkOp::Idle);
 }
 
 TEST_F(ExchangeTest, VersionMismatchAsksAndHandsOver) {
@@ -318,7 +319,7 @@ TEST_F(ExchangeTest, VersionMismatchAsksAndHandsOver) {
 TEST_F(ExchangeTest, UnexpectedRepliesAreDropped) {
     start(LinkOp::Read);
     answer(2 + 10);
-    const int address = engine.BlockAddress;
+    const int address = engine.state().BlockAddress;
     const Bytes good = radio.block(address);
     auto altered = [&](std::function<void(Bytes&)> change) {
         Bytes b = good;
@@ -338,13 +339,13 @@ TEST_F(ExchangeTest, UnexpectedRepliesAreDropped) {
         altered([](Bytes& b) { b[0] = 'R'; }),
         {},
     };
-    const RadioImage image = engine.Image;
+    const RadioImage image = engine.image();
     for (const Bytes& reply : junk) engine.OnReceive(reply);
-    EXPECT_EQ(engine.BlockAddress, address);
+    EXPECT_EQ(engine.state().BlockAddress, address);
     EXPECT_EQ(host.sent.size(), 2u + 11u);
-    EXPECT_EQ(engine.Image.bytes, image.bytes);
+    EXPECT_EQ(engine.image().bytes, image.bytes);
     engine.OnReceive(good);
-    EXPECT_EQ(engine.BlockAddress, address + 16);
+    EXPECT_EQ(engine.state().BlockAddress, address + 16);
 }
 
 // A reply that arrives while a question is on screen must not move the exchange on.
@@ -361,7 +362,7 @@ TEST_F(ExchangeTest, RepliesDuringAQuestionAreIgnored) {
     } dialogs;
     AppContext app(dialogs, f.app->paths);
     LinkEngine e(app, host);
-    e.LinkOperation = LinkOp::Read;
+    e.SetOperation(LinkOp::Read);
     e.ResetState();
     e.StartLink();
     e.OnReceive(radio.reply(host.last()));
@@ -471,7 +472,7 @@ TEST_F(ExchangeTest, PortFailureDuringAQuestionIsToldOnceItIsAnswered) {
             dialogs.during = cut;
             EXPECT_FALSE(BeginRead(app, e, port, PortNaming::DeviceNames));
         } else {
-            e.LinkOperation = LinkOp::Read;
+            e.SetOperation(LinkOp::Read);
             e.ResetState();
             e.StartLink();
             if (c.name == std::string("restart prompt")) {
@@ -494,7 +495,12 @@ TEST_F(ExchangeTest, PortFailureDuringAQuestionIsToldOnceItIsAnswered) {
 TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
     FakePort port;
     f.app->port.portName = "ttyUSB0";
-    engine.Image.bytes.fill(0x33);
+    // The image as an earlier read of a radio holding 0x33 everywhere left it.
+    radio.memory.bytes.fill(0x33);
+    start(LinkOp::Read);
+    answer();
+    ASSERT_EQ(host.result, std::optional<bool>(true));
+    f.dialogs.shown.clear();
 
     // Cancelled: port closed again, nothing running, image as it was.
     f.dialogs.answer(Answer::Cancel);
@@ -502,19 +508,19 @@ TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
     EXPECT_EQ(f.dialogs.shown.back().text, "Read data from radio.\r\nDo you wish continue?");
     EXPECT_EQ(f.dialogs.shown.back().buttons, Buttons::OKCancel);
     EXPECT_FALSE(port.opened);
-    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
-    EXPECT_EQ(engine.Image[0], 0x33);
+    EXPECT_EQ(engine.state().LinkOperation, LinkOp::Idle);
+    EXPECT_EQ(engine.image()[0], 0x33);
 
     f.dialogs.answer(Answer::OK);
     EXPECT_TRUE(BeginWrite(*f.app, engine, port, PortNaming::DeviceNames));
     EXPECT_EQ(f.dialogs.shown.back().text, "Write data to radio.\r\nDo you wish continue?");
     EXPECT_EQ(port.device, "ttyUSB0");
     EXPECT_TRUE(port.opened);
-    EXPECT_EQ(engine.LinkOperation, LinkOp::Write);
-    EXPECT_EQ(engine.BlockAddress, -16);
-    EXPECT_EQ(engine.Image[0], 0xFF);
-    EXPECT_EQ(engine.Image[25344], 0x00);
-    EXPECT_EQ(engine.Image[26624], 0x33);
+    EXPECT_EQ(engine.state().LinkOperation, LinkOp::Write);
+    EXPECT_EQ(engine.state().BlockAddress, -16);
+    EXPECT_EQ(engine.image()[0], 0xFF);
+    EXPECT_EQ(engine.image()[25344], 0x00);
+    EXPECT_EQ(engine.image()[26624], 0x33);
 
     // A port that cannot be opened says so, with the reason.
     port.canOpen = false;
@@ -522,7 +528,7 @@ TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
     EXPECT_EQ(f.dialogs.shown.back().text, "Cannot Open Communication Port.");
     EXPECT_EQ(f.dialogs.shown.back().detail, "Permission denied.");
     EXPECT_EQ(f.dialogs.shown.back().icon, Icon::Critical);
-    EXPECT_EQ(engine.LinkOperation, LinkOp::Idle);
+    EXPECT_EQ(engine.state().LinkOperation, LinkOp::Idle);
 
     // No port chosen at all.
     f.app->port.portName.clear();

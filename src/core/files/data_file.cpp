@@ -82,12 +82,12 @@ std::optional<RadioSettings> DecodeSettingsRecord(std::span<const uint8_t> bytes
     return settings;
 }
 
-void EncodeChannelRecord(const ChannelData& channel, std::span<uint8_t, 66> out) {
+void EncodeChannelRecord(const ChannelData& channel, ChannelRecordBytes out) {
     ByteWriter writer{{}, out};
     VisitChannelFields(writer, channel);
 }
 
-ChannelData DecodeChannelRecord(std::span<const uint8_t, 66> in) {
+ChannelData DecodeChannelRecord(ConstChannelRecordBytes in) {
     ChannelData channel;
     ByteReader reader{{}, in};
     VisitChannelFields(reader, channel);
@@ -124,7 +124,7 @@ Bytes EncodeChannelFile(const Document& doc) {
         for (int group = 1; group <= kMaxGroups; ++group) {
             for (int ch = 1; ch <= counts[bank][group]; ++ch) {
                 EncodeChannelRecord(doc.Store(bank, group, ch),
-                                    std::span<uint8_t, 66>(bytes.data() + at, 66));
+                                    ChannelRecordBytes(bytes.data() + at, layout::kChannelRecordSize));
                 at += layout::kChannelRecordSize;
             }
         }
@@ -145,7 +145,7 @@ void DecodeChannelFile(std::span<const uint8_t> bytes, Document& doc) {
                     RecountChannels(doc);
                     return;
                 }
-                const auto record = std::span<const uint8_t, 66>(bytes.data() + at, 66);
+                const ConstChannelRecordBytes record(bytes.data() + at, layout::kChannelRecordSize);
                 at += layout::kChannelRecordSize;
                 if (IsRealSlot(bank, group, ch)) doc.Store(bank, group, ch) = DecodeChannelRecord(record);
             }

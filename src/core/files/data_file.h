@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/data_file_layout.h"
 #include "core/model/document.h"
 
 namespace rv38 {
@@ -19,8 +20,10 @@ Bytes EncodeSettingsRecord(const RadioSettings& settings);
 // Reads the first 2077 bytes; nothing when there are fewer.
 std::optional<RadioSettings> DecodeSettingsRecord(std::span<const uint8_t> bytes);
 
-void EncodeChannelRecord(const ChannelData& channel, std::span<uint8_t, 66> out);
-ChannelData DecodeChannelRecord(std::span<const uint8_t, 66> in);
+using ChannelRecordBytes = std::span<uint8_t, layout::kChannelRecordSize>;
+using ConstChannelRecordBytes = std::span<const uint8_t, layout::kChannelRecordSize>;
+void EncodeChannelRecord(const ChannelData& channel, ChannelRecordBytes out);
+ChannelData DecodeChannelRecord(ConstChannelRecordBytes in);
 
 // The count a group gets in the data file: the highest programmed slot, so every
 // programmed channel is saved even when deleted channels left gaps before it.

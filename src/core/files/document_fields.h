@@ -39,7 +39,7 @@ void ForEachPerBank(std::size_t offset, Array& array, Fn&& fn) {
     using Elem = std::remove_cvref_t<decltype(array[0][Row::first])>;
     std::size_t at = offset;
     for (int k = Row::first; k <= Row::last; ++k) {
-        for (int bank = 0; bank < 2; ++bank) {
+        for (int bank = 0; bank < kBankCount; ++bank) {
             fn(at, array[bank][k]);
             at += FieldWidthOf<Elem>;
         }
@@ -82,70 +82,70 @@ void VisitSettingsFields(V& v, S& s) {
         v.perBank("EmgCh1", L::EmgCh1, o.EmgCh1);
         v.perBank("EmgCh2", L::EmgCh2, o.EmgCh2);
         v.field("BandHigh", L::BandHigh, o.BandHigh);
-        v.field("OptSpare1", L::BandHigh + 2, o.OptSpare1);
-        v.field("HfWorkGroup", L::BandHigh + 4, o.HfWorkGroup);
-        v.field("HamWorkGroup", L::BandHigh + 6, o.HamWorkGroup);
-        v.field("OptSpare2", L::BandHigh + 8, o.OptSpare2);
-        v.field("BandFlagA", L::BandHigh + 10, o.BandFlagA);
-        v.field("BandFlagB", L::BandHigh + 12, o.BandFlagB);
-        v.field("BandFlagC", L::BandHigh + 14, o.BandFlagC);
+        v.field("OptSpare1", L::OptSpare1, o.OptSpare1);
+        v.field("HfWorkGroup", L::HfWorkGroup, o.HfWorkGroup);
+        v.field("HamWorkGroup", L::HamWorkGroup, o.HamWorkGroup);
+        v.field("OptSpare2", L::OptSpare2, o.OptSpare2);
+        v.field("BandFlagA", L::BandFlagA, o.BandFlagA);
+        v.field("BandFlagB", L::BandFlagB, o.BandFlagB);
+        v.field("BandFlagC", L::BandFlagC, o.BandFlagC);
         v.perBank("GroupCh", L::GroupCh, o.GroupCh);
         v.perBank("DwCh1", L::DwCh1, o.DwCh1);
         v.perBank("DwCh2", L::DwCh2, o.DwCh2);
         v.perBank("EmgMode1", L::EmgMode1, o.EmgMode1);
         v.perBank("EmgMode2", L::EmgMode2, o.EmgMode2);
         v.field("OptSpare3", L::OptSpare3, o.OptSpare3);
-        v.field("OptSpare4", L::OptSpare3 + 2, o.OptSpare4);
+        v.field("OptSpare4", L::OptSpare4, o.OptSpare4);
         v.field("PubHiCut", L::PubHiCut, o.PubHiCut);
-        v.field("PubNbAnl", L::PubHiCut + 2, o.PubNbAnl);
-        v.field("PubEcho", L::PubHiCut + 4, o.PubEcho);
-        v.field("PubAdd10K", L::PubHiCut + 6, o.PubAdd10K);
-        v.field("PubRoger", L::PubHiCut + 8, o.PubRoger);
-        v.field("PubRogerOn", L::PubHiCut + 10, o.PubRogerOn);
-        v.field("CwBeep", L::PubHiCut + 12, o.CwBeep);
-        v.field("CwFreq", L::PubHiCut + 14, o.CwFreq);
-        v.field("BeepOn", L::PubHiCut + 16, o.BeepOn);
-        v.field("MicGain", L::PubHiCut + 18, o.MicGain);
-        v.field("Nog", L::PubHiCut + 20, o.Nog);
-        v.field("Tot", L::PubHiCut + 22, o.Tot);
-        v.field("SwrProtect", L::PubHiCut + 24, o.SwrProtect);
-        v.field("ScanType", L::PubHiCut + 26, o.ScanType);
+        v.field("PubNbAnl", L::PubNbAnl, o.PubNbAnl);
+        v.field("PubEcho", L::PubEcho, o.PubEcho);
+        v.field("PubAdd10K", L::PubAdd10K, o.PubAdd10K);
+        v.field("PubRoger", L::PubRoger, o.PubRoger);
+        v.field("PubRogerOn", L::PubRogerOn, o.PubRogerOn);
+        v.field("CwBeep", L::CwBeep, o.CwBeep);
+        v.field("CwFreq", L::CwFreq, o.CwFreq);
+        v.field("BeepOn", L::BeepOn, o.BeepOn);
+        v.field("MicGain", L::MicGain, o.MicGain);
+        v.field("Nog", L::Nog, o.Nog);
+        v.field("Tot", L::Tot, o.Tot);
+        v.field("SwrProtect", L::SwrProtect, o.SwrProtect);
+        v.field("ScanType", L::ScanType, o.ScanType);
         v.field("OptSpare5", L::OptSpare5, o.OptSpare5);
-        v.field("OptSpare6", L::OptSpare5 + 2, o.OptSpare6);
+        v.field("OptSpare6", L::OptSpare6, o.OptSpare6);
         v.field("PowerOnText", L::PowerOnText, o.PowerOnText);
         v.field("VoltProtectMax", L::VoltProtectMax, o.VoltProtectMax);
-        v.field("PubMode", L::VoltProtectMax + 2, o.PubMode);
-        v.field("FmEnable", L::VoltProtectMax + 4, o.FmEnable);
-        v.field("AmEnable", L::VoltProtectMax + 6, o.AmEnable);
-        v.field("UsbEnable", L::VoltProtectMax + 8, o.UsbEnable);
-        v.field("LsbEnable", L::VoltProtectMax + 10, o.LsbEnable);
-        v.field("CwEnable", L::VoltProtectMax + 12, o.CwEnable);
-        v.field("PaEnable", L::VoltProtectMax + 14, o.PaEnable);
-        v.field("WxChannel", L::VoltProtectMax + 16, o.WxChannel);
-        v.field("WxAlert", L::VoltProtectMax + 18, o.WxAlert);
-        v.field("WxScan", L::VoltProtectMax + 20, o.WxScan);
-        v.field("WxVfo", L::VoltProtectMax + 22, o.WxVfo);
-        v.field("Fin", L::VoltProtectMax + 24, o.Fin);
-        v.field("FreqCh", L::VoltProtectMax + 26, o.FreqCh);
-        v.field("MenuPage", L::VoltProtectMax + 28, o.MenuPage);
-        v.field("Dim", L::VoltProtectMax + 30, o.Dim);
-        v.field("FmDev", L::VoltProtectMax + 32, o.FmDev);
-        v.field("AudioTone", L::VoltProtectMax + 34, o.AudioTone);
-        v.field("Agc", L::VoltProtectMax + 36, o.Agc);
+        v.field("PubMode", L::PubMode, o.PubMode);
+        v.field("FmEnable", L::FmEnable, o.FmEnable);
+        v.field("AmEnable", L::AmEnable, o.AmEnable);
+        v.field("UsbEnable", L::UsbEnable, o.UsbEnable);
+        v.field("LsbEnable", L::LsbEnable, o.LsbEnable);
+        v.field("CwEnable", L::CwEnable, o.CwEnable);
+        v.field("PaEnable", L::PaEnable, o.PaEnable);
+        v.field("WxChannel", L::WxChannel, o.WxChannel);
+        v.field("WxAlert", L::WxAlert, o.WxAlert);
+        v.field("WxScan", L::WxScan, o.WxScan);
+        v.field("WxVfo", L::WxVfo, o.WxVfo);
+        v.field("Fin", L::Fin, o.Fin);
+        v.field("FreqCh", L::FreqCh, o.FreqCh);
+        v.field("MenuPage", L::MenuPage, o.MenuPage);
+        v.field("Dim", L::Dim, o.Dim);
+        v.field("FmDev", L::FmDev, o.FmDev);
+        v.field("AudioTone", L::AudioTone, o.AudioTone);
+        v.field("Agc", L::Agc, o.Agc);
         v.field("PubFlag", L::PubFlag, o.PubFlag);
         v.field("RfgDisplay", L::RfgDisplay, o.RfgDisplay);
-        v.field("PowerDisplay", L::RfgDisplay + 2, o.PowerDisplay);
-        v.field("WxDisplay", L::RfgDisplay + 4, o.WxDisplay);
-        v.field("CwRx", L::RfgDisplay + 6, o.CwRx);
-        v.field("CwBkin", L::RfgDisplay + 8, o.CwBkin);
-        v.field("CwOffset", L::RfgDisplay + 10, o.CwOffset);
+        v.field("PowerDisplay", L::PowerDisplay, o.PowerDisplay);
+        v.field("WxDisplay", L::WxDisplay, o.WxDisplay);
+        v.field("CwRx", L::CwRx, o.CwRx);
+        v.field("CwBkin", L::CwBkin, o.CwBkin);
+        v.field("CwOffset", L::CwOffset, o.CwOffset);
     });
 
     v.records("Tones", kToneSequences, L::Tones, L::ToneSeqSize, [&](int k, std::size_t base) {
         auto& seq = s.Tones[k];
-        v.records("Step", kToneSteps, base, 4, [&](int j, std::size_t at) {
-            v.field("Tone", at, seq.Step[j].Tone);
-            v.field("Length", at + 2, seq.Step[j].Length);
+        v.records("Step", kToneSteps, base, L::ToneStepSize, [&](int j, std::size_t at) {
+            v.field("Tone", at + L::ToneStepTone, seq.Step[j].Tone);
+            v.field("Length", at + L::ToneStepLength, seq.Step[j].Length);
         });
         v.field("Head1", base + L::ToneHead1, seq.Head1);
         v.field("Head2", base + L::ToneHead2, seq.Head2);
@@ -156,15 +156,15 @@ void VisitSettingsFields(V& v, S& s) {
     v.array("RssiCal", L::RssiCal, s.RssiCal);
     v.field("TxOffset", L::TxOffset, s.TxOffset);
     v.field("MicType", L::MicType, s.MicType);
-    v.field("RxNrc", L::MicType + 1, s.RxNrc);
+    v.field("RxNrc", L::RxNrc, s.RxNrc);
     v.field("TxGate", L::TxGate, s.TxGate);
     v.field("RxComp", L::RxComp, s.RxComp);
-    v.field("VoxLevel", L::RxComp + 1, s.VoxLevel);
-    v.field("VoxTime", L::RxComp + 2, s.VoxTime);
-    v.field("EchoVol", L::RxComp + 3, s.EchoVol);
-    v.field("EchoTime", L::RxComp + 4, s.EchoTime);
-    v.field("Tdc", L::RxComp + 5, s.Tdc);
-    v.field("TxNrc", L::RxComp + 6, s.TxNrc);
+    v.field("VoxLevel", L::VoxLevel, s.VoxLevel);
+    v.field("VoxTime", L::VoxTime, s.VoxTime);
+    v.field("EchoVol", L::EchoVol, s.EchoVol);
+    v.field("EchoTime", L::EchoTime, s.EchoTime);
+    v.field("Tdc", L::Tdc, s.Tdc);
+    v.field("TxNrc", L::TxNrc, s.TxNrc);
     v.array("SetSpare", L::SetSpare, s.SetSpare);
 
     v.records("Broadcast", kBroadcastEntries, L::Broadcast, L::BroadcastSize, [&](int i, std::size_t base) {
@@ -177,23 +177,23 @@ void VisitSettingsFields(V& v, S& s) {
     });
 
     v.field("HfCurrentMem", L::HfCurrentMem, s.HfCurrentMem);
-    v.field("HamCurrentMem", L::HfCurrentMem + 1, s.HamCurrentMem);
+    v.field("HamCurrentMem", L::HamCurrentMem, s.HamCurrentMem);
     v.field("SqlDisplay", L::SqlDisplay, s.SqlDisplay);
-    v.field("VolDisplay", L::SqlDisplay + 1, s.VolDisplay);
+    v.field("VolDisplay", L::VolDisplay, s.VolDisplay);
     v.field("WxSql", L::WxSql, s.WxSql);
     v.field("VoxSpk", L::VoxSpk, s.VoxSpk);
-    v.field("HfDwBand", L::VoxSpk + 1, s.HfDwBand);
-    v.field("HfDwChan", L::VoxSpk + 2, s.HfDwChan);
-    v.field("HfDwMode", L::VoxSpk + 3, s.HfDwMode);
-    v.field("HamDwBand", L::VoxSpk + 4, s.HamDwBand);
-    v.field("HamDwChan", L::VoxSpk + 5, s.HamDwChan);
-    v.field("HamDwMode", L::VoxSpk + 6, s.HamDwMode);
-    v.field("FinRange", L::VoxSpk + 7, s.FinRange);
-    v.field("VolPath", L::VoxSpk + 8, s.VolPath);
-    v.field("HfPublic", L::VoxSpk + 9, s.HfPublic);
-    v.field("HamPublic", L::VoxSpk + 10, s.HamPublic);
-    v.field("FreqStep", L::VoxSpk + 11, s.FreqStep);
-    v.field("ChSave", L::VoxSpk + 12, s.ChSave);
+    v.field("HfDwBand", L::HfDwBand, s.HfDwBand);
+    v.field("HfDwChan", L::HfDwChan, s.HfDwChan);
+    v.field("HfDwMode", L::HfDwMode, s.HfDwMode);
+    v.field("HamDwBand", L::HamDwBand, s.HamDwBand);
+    v.field("HamDwChan", L::HamDwChan, s.HamDwChan);
+    v.field("HamDwMode", L::HamDwMode, s.HamDwMode);
+    v.field("FinRange", L::FinRange, s.FinRange);
+    v.field("VolPath", L::VolPath, s.VolPath);
+    v.field("HfPublic", L::HfPublic, s.HfPublic);
+    v.field("HamPublic", L::HamPublic, s.HamPublic);
+    v.field("FreqStep", L::FreqStep, s.FreqStep);
+    v.field("ChSave", L::ChSave, s.ChSave);
 }
 
 template <class V, class C>  // C is ChannelData or const ChannelData

@@ -110,7 +110,7 @@ struct JsonVisitor {
     void perBank(const char* name, std::size_t, const A& array) {
         json.key(name);
         json.beginArray();
-        for (int bank = 0; bank < 2; ++bank) {
+        for (int bank = 0; bank < kBankCount; ++bank) {
             json.beginArray();
             for (const auto& v : array[bank]) scalar(v);
             json.endArray();
