@@ -132,7 +132,7 @@ struct FakeHost : LinkHost {
             CHECK(f.size() == 4);
             CHECK(f[3] == kBlock);
             CHECK(expectedLength == kBlock + frame::kBlockOverhead);
-            CHECK(engine->LinkOperation == LinkOp::Read);
+            CHECK(engine->state().LinkOperation == LinkOp::Read);
             readAddresses.push_back(f[1] << 8 | f[2]);
         } else {
             CHECK(f[0] == 'W');
@@ -141,7 +141,7 @@ struct FakeHost : LinkHost {
             CHECK(f.back() == 0x06);
             CHECK(frame::Checksum(std::span(f).subspan(1, 3 + kBlock)) == f[4 + kBlock]);
             CHECK(expectedLength == frame::kAckLength);
-            CHECK(engine->LinkOperation == LinkOp::Write);
+            CHECK(engine->state().LinkOperation == LinkOp::Write);
             const int address = f[1] << 8 | f[2];
             CHECK(address + kBlock <= kTransferEnd);
             writeAddresses.push_back(address);
@@ -162,14 +162,14 @@ struct FakeHost : LinkHost {
     void beforeReadDecoded() override {
         // A document is only ever replaced by a complete read: every block asked for once,
         // in order, since the exchange last started over.
-        CHECK(engine->LinkOperation == LinkOp::Read);
+        CHECK(engine->state().LinkOperation == LinkOp::Read);
         CHECK(readAddresses == allBlockAddresses());
         CHECK(!portOpen);
         CHECK(!progressOpen);
         CHECK(!decodedOnce);
         decodedOnce = true;
         CHECK(std::equal(accepted.bytes.begin(), accepted.bytes.begin() + kTransferEnd,
-                         engine->Image.bytes.begin()));
+                         engine->image().bytes.begin()));
     }
     void finished(bool ok) override {
         ++finishedCount;
@@ -240,9 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     LinkEngine engine(app, host);
     host.engine = &engine;
 
-    engine.LinkOperation = operation;
+    engine.SetOperation(operation);
     engine.ResetState();
-    engine.Image.Prepare();
+    engine.PrepareImage();
     engine.StartLink();
     CHECK(engine.running());
 
@@ -301,7 +301,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (host.success) {
         // Only a radio that identified itself as the expected model with a version this
         // software handles gets this far.
-        CHECK(engine.RadioModel == "ZB7171K");
+        CHECK(engine.state().RadioModel == "ZB7171K");
         CHECK(app.CurrentDataVersion == "V300");
         CHECK(dialogs.lastText == app.message(operation == LinkOp::Read ? Msg::ReadCompleted : Msg::WriteCompleted));
     }

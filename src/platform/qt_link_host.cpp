@@ -107,7 +107,8 @@ void QtLinkHost::stopWaitTimer() { wait_.stop(); }
 
 void QtLinkHost::onReadyRead() {
     pending_ += port_.readAll();
-    if (engine_.ExpectedLength <= 0 || pending_.size() < engine_.ExpectedLength) return;
+    const int expected = engine_.state().ExpectedLength;
+    if (expected <= 0 || pending_.size() < expected) return;
     const QByteArray reply = std::exchange(pending_, QByteArray());
     engine_.OnReceive(std::span(reinterpret_cast<const uint8_t*>(reply.constData()),
                                 static_cast<std::size_t>(reply.size())));

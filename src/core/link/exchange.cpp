@@ -1,6 +1,6 @@
 #include "core/link/exchange.h"
 
-#include <cmath>
+#include <algorithm>
 #include <utility>
 
 #include "core/codec/channel_codec.h"
@@ -13,14 +13,22 @@ namespace rv38 {
 
 namespace frame {
 
-std::vector<uint8_t> ProgramRequest() { return {'P', 'R', 'O', 'G', 'R', 'A', 'M'}; }
-std::vector<uint8_t> IdentRequest() { return {0x02}; }
-std::vector<uint8_t> EndRequest() { return {'E', 'N', 'D'}; }
+namespace {
 
-std::vector<uint8_t> ReadRequest(int address, int length) {
-    return {'R', static_cast<uint8_t>((address >> 8) & 0xFF), static_cast<uint8_t>(address & 0xFF),
+std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<uint8_t> blockHeader(uint8_t command, int address, int length) {
+    return {command, static_cast<uint8_t>((address >> 8) & 0xFF), static_cast<uint8_t>(address & 0xFF),
             static_cast<uint8_t>(length)};
 }
+
+}  // namespace
+
+std::vector<uint8_t> ProgramRequest() { return bytesOf(kProgram); }
+std::vector<uint8_t> IdentRequest() { return {kIdent}; }
+std::vector<uint8_t> EndRequest() { return bytesOf(kEnd); }
+
+std::vector<uint8_t> ReadRequest(int address, int length) { return blockHeader(kRead, address, length); }
 
 uint8_t Checksum(std::span<const uint8_t> bytes) {
     unsigned sum = 0;
@@ -29,11 +37,10 @@ uint8_t Checksum(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> BlockWrite(const RadioImage& image, int address, int length) {
-    std::vector<uint8_t> out = {'W', static_cast<uint8_t>((address >> 8) & 0xFF),
-                                static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(length)};
+    std::vector<uint8_t> out = blockHeader(kWrite, address, length);
     for (int i = 0; i < length; ++i) out.push_back(image[static_cast<std::size_t>(address + i)]);
-    out.push_back(Checksum(std::span(out).subspan(1)));
-    out.push_back(0x06);
+    out.push_back(Checksum(std::span(out).subspan(kAddressAt)));
+    out.push_back(kAck);
     return out;
 }
 
@@ -41,11 +48,15 @@ std::vector<uint8_t> BlockWrite(const RadioImage& image, int address, int length
 
 namespace {
 
-bool isAck(std::span<const uint8_t> r) { return r.size() == 1 && r[0] == 0x06; }
-bool isProgramAccepted(std::span<const uint8_t> r) {
-    return r.size() == 3 && r[0] == 0x5A && r[1] == 0x42 && r[2] == 0x06;
+bool isAck(std::span<const uint8_t> r) { return r.size() == frame::kAckLength && r[0] == frame::kAck; }
+bool isProgramAccepted(std::span<const uint8_t> r) { return std::ranges::equal(r, frame::kProgramAccepted); }
+bool isIdent(std::span<const uint8_t> r) {
+    return r.size() == frame::kIdentReplyLength && r[0] == frame::kIdentPrefix;
 }
-bool isIdent(std::span<const uint8_t> r) { return r.size() == 16 && r[0] == 0x49; }
+std::string identField(std::span<const uint8_t> r, std::size_t at, std::size_t length) {
+    const auto field = r.subspan(at, length);
+    return {field.begin(), field.end()};
+}
 
 // A question on screen while the exchange waits: late replies must not move it on.
 class PromptGuard {
@@ -63,48 +74,56 @@ private:
 
 int TransferPercent(int blockAddress, int endAddress) {
     if (endAddress <= 0) return 0;
-    return static_cast<int>(std::nearbyint(static_cast<double>(blockAddress) * 100.0 / endAddress));
+    return static_cast<int>(RoundHalfEven(static_cast<double>(blockAddress) * 100.0 / endAddress));
+}
+
+void LinkEngine::SetOperation(LinkOp operation) {
+    state_.LinkOperation = operation;
+    state_.ReadStep = step::None;
+    state_.WriteStep = step::None;
 }
 
 void LinkEngine::ResetState() {
-    EndAddress = static_cast<int>(memmap::kTransferEnd);
-    BlockLength = static_cast<int>(memmap::kBlockSize);
-    BlockAddress = -BlockLength;
-    ProgramRetries = 0;
-    IdentRetries = 0;
-    LastPercent = 0;
+    state_.EndAddress = static_cast<int>(memmap::kTransferEnd);
+    state_.BlockLength = static_cast<int>(memmap::kBlockSize);
+    state_.BlockAddress = -state_.BlockLength;
+    state_.ProgramRetries = 0;
+    state_.IdentRetries = 0;
+    state_.LastPercent = 0;
     portLost_.reset();
 }
 
 void LinkEngine::send(const std::vector<uint8_t>& bytes, int expectedLength) {
-    ExpectedLength = expectedLength;
+    state_.ExpectedLength = expectedLength;
     host_.startWaitTimer();
     host_.send(bytes, expectedLength);
 }
 
 void LinkEngine::StartLink() {
-    switch (LinkOperation) {
+    switch (state_.LinkOperation) {
         case LinkOp::Read:
-            ReadStep = step::Program;
-            WriteStep = step::None;
+            state_.ReadStep = step::Program;
+            state_.WriteStep = step::None;
             break;
         case LinkOp::Write:
-            WriteStep = step::Program;
-            ReadStep = step::None;
+            state_.WriteStep = step::Program;
+            state_.ReadStep = step::None;
             break;
         default:
-            LinkOperation = LinkOp::Idle;
-            ReadStep = WriteStep = step::None;
+            state_.LinkOperation = LinkOp::Idle;
+            state_.ReadStep = state_.WriteStep = step::None;
             return;
     }
     send(frame::ProgramRequest(), frame::kProgramReplyLength);
 }
 
 bool LinkEngine::acceptBlock(std::span<const uint8_t> r) const {
-    const std::size_t length = static_cast<std::size_t>(BlockLength);
-    if (r.size() != length + frame::kBlockOverhead || r[0] != 'W' || r.back() != 0x06) return false;
-    if (((r[1] << 8) | r[2]) != BlockAddress || r[3] != BlockLength) return false;
-    return frame::Checksum(r.subspan(1, 3 + length)) == r[4 + length];
+    using namespace frame;
+    const std::size_t length = static_cast<std::size_t>(state_.BlockLength);
+    if (r.size() != length + kBlockOverhead || r[kCommandAt] != kWrite || r.back() != kAck) return false;
+    const int address = r[kAddressAt] << 8 | r[kAddressAt + 1];
+    if (address != state_.BlockAddress || r[kLengthAt] != state_.BlockLength) return false;
+    return Checksum(r.subspan(kAddressAt, kDataAt - kAddressAt + length)) == r[kDataAt + length];
 }
 
 void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
@@ -117,13 +136,12 @@ void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
             break;
         case step::Ident:
             if (!isIdent(reply)) return;
-            RadioModel = TrimAtNul(std::string(reply.begin() + 1, reply.begin() + 8));
-            app_.CurrentDataVersion = std::string(reply.begin() + 9, reply.begin() + 13);
+            state_.RadioModel = TrimAtNul(identField(reply, frame::kIdentModel, frame::kIdentModelLength));
+            app_.CurrentDataVersion = identField(reply, frame::kIdentVersion, frame::kIdentVersionLength);
             break;
         case step::ReadBlocks:
-            if (LinkOperation != LinkOp::Read || !acceptBlock(reply)) return;
-            std::copy(reply.begin() + 4, reply.begin() + 4 + BlockLength,
-                      Image.bytes.begin() + BlockAddress);
+            if (state_.LinkOperation != LinkOp::Read || !acceptBlock(reply)) return;
+            std::copy_n(reply.begin() + frame::kDataAt, state_.BlockLength, image_.bytes.begin() + state_.BlockAddress);
             updateProgress();
             break;
         case step::WriteBlocks:
@@ -140,7 +158,7 @@ void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
 void LinkEngine::OnReplyOk() {
     host_.stopWaitTimer();
     if (!running()) return;
-    const bool write = LinkOperation == LinkOp::Write;
+    const bool write = state_.LinkOperation == LinkOp::Write;
     int16_t& current = step();
     switch (current) {
         case step::Program:
@@ -149,11 +167,11 @@ void LinkEngine::OnReplyOk() {
             return;
         case step::Ident: {
             // A write builds its image only now that a radio has answered.
-            if (write) EncodeAll(app_.Live, Image);
+            if (write) EncodeAll(app_.Live, image_);
             bool accepted = false;
             {
                 PromptGuard guard(prompting_);
-                accepted = IdentCheck(app_, RadioModel);
+                accepted = IdentCheck(app_, state_.RadioModel);
             }
             if (endIfPortLost()) return;
             if (!accepted) {
@@ -185,32 +203,32 @@ void LinkEngine::OnReplyOk() {
 }
 
 void LinkEngine::nextReadBlock() {
-    ReadStep = step::ReadBlocks;
-    BlockAddress += BlockLength;
-    if (BlockAddress >= EndAddress) {
-        ReadStep = step::End;
+    state_.ReadStep = step::ReadBlocks;
+    state_.BlockAddress += state_.BlockLength;
+    if (state_.BlockAddress >= state_.EndAddress) {
+        state_.ReadStep = step::End;
         send(frame::EndRequest(), frame::kAckLength);
         return;
     }
-    send(frame::ReadRequest(BlockAddress, BlockLength), BlockLength + frame::kBlockOverhead);
+    send(frame::ReadRequest(state_.BlockAddress, state_.BlockLength), state_.BlockLength + frame::kBlockOverhead);
 }
 
 void LinkEngine::nextWriteBlock() {
-    BlockAddress += BlockLength;
-    if (BlockAddress >= EndAddress) {
-        WriteStep = step::End;
+    state_.BlockAddress += state_.BlockLength;
+    if (state_.BlockAddress >= state_.EndAddress) {
+        state_.WriteStep = step::End;
         send(frame::EndRequest(), frame::kAckLength);
         return;
     }
-    const auto block = frame::BlockWrite(Image, BlockAddress, BlockLength);
+    const auto block = frame::BlockWrite(image_, state_.BlockAddress, state_.BlockLength);
     updateProgress();
     send(block, frame::kAckLength);
 }
 
 void LinkEngine::updateProgress() {
-    const int percent = TransferPercent(BlockAddress, EndAddress);
-    if (percent - LastPercent >= 1) {
-        LastPercent = static_cast<int16_t>(percent);
+    const int percent = TransferPercent(state_.BlockAddress, state_.EndAddress);
+    if (percent - state_.LastPercent >= 1) {
+        state_.LastPercent = static_cast<int16_t>(percent);
         host_.showProgress(percent);
     }
 }
@@ -220,20 +238,20 @@ void LinkEngine::OnWaitTimeout() {
     if (!running() || prompting_) return;
     switch (step()) {
         case step::Program:
-            if (ProgramRetries == 0) {
-                ProgramRetries = 1;
+            if (state_.ProgramRetries == 0) {
+                state_.ProgramRetries = 1;
                 StartLink();
             } else {
-                ProgramRetries = 0;
+                state_.ProgramRetries = 0;
                 retryPrompt();
             }
             return;
         case step::Ident:
-            if (IdentRetries == 0) {
-                IdentRetries = 1;
+            if (state_.IdentRetries == 0) {
+                state_.IdentRetries = 1;
                 send(frame::IdentRequest(), frame::kIdentReplyLength);
             } else {
-                IdentRetries = 0;
+                state_.IdentRetries = 0;
                 retryPrompt();
             }
             return;
@@ -278,11 +296,11 @@ void LinkEngine::restartPrompt() {
         FinishLink(false);
         return;
     }
-    ProgramRetries = 0;
-    IdentRetries = 0;
+    state_.ProgramRetries = 0;
+    state_.IdentRetries = 0;
     StartLink();
-    BlockAddress = -BlockLength;
-    LastPercent = 0;
+    state_.BlockAddress = -state_.BlockLength;
+    state_.LastPercent = 0;
     host_.showProgress(0);
 }
 
@@ -306,7 +324,7 @@ Answer LinkEngine::Ask(const MessageRequest& request) {
 
 void LinkEngine::FinishLink(bool success) {
     PromptGuard guard(prompting_);
-    const LinkOp operation = LinkOperation;
+    const LinkOp operation = state_.LinkOperation;
     const std::optional<std::string> lost = std::exchange(portLost_, std::nullopt);
     if (lost) success = false;
     host_.closeProgress();
@@ -319,7 +337,7 @@ void LinkEngine::FinishLink(bool success) {
     if (success) {
         if (operation == LinkOp::Read) {
             host_.beforeReadDecoded();
-            DecodeAll(app_, Image);
+            DecodeAll(app_, image_);
             app_.CurrentFileName = "new.dat";
             app_.Untitled = true;
             app_.notifyCaption();
@@ -328,9 +346,9 @@ void LinkEngine::FinishLink(bool success) {
         app_.dialogs.message(app_.message(operation == LinkOp::Read ? Msg::ReadCompleted : Msg::WriteCompleted));
     }
     portLost_.reset();
-    LinkOperation = LinkOp::Idle;
-    ReadStep = step::None;
-    WriteStep = step::None;
+    state_.LinkOperation = LinkOp::Idle;
+    state_.ReadStep = step::None;
+    state_.WriteStep = step::None;
     host_.finished(success);
 }
 

@@ -5,9 +5,11 @@
 // port and shows the progress, and feeds received replies and time-outs back in.
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/codec/radio_image.h"
@@ -54,6 +56,30 @@ public:
 
 // Frames of the protocol.
 namespace frame {
+// Requests.
+inline constexpr std::string_view kProgram = "PROGRAM";  // into programming mode
+inline constexpr uint8_t kIdent = 0x02;                  // asks the radio to identify itself
+inline constexpr std::string_view kEnd = "END";          // out of programming mode
+inline constexpr uint8_t kRead = 'R';                    // a block read
+inline constexpr uint8_t kWrite = 'W';                   // a block write, and the reply to a block read
+// Replies.
+inline constexpr uint8_t kAck = 0x06;
+inline constexpr uint8_t kProgramAccepted[] = {0x5A, 0x42, kAck};  // "ZB" and an acknowledge
+inline constexpr uint8_t kIdentPrefix = 'I';
+// The identification: the prefix, the model name (NUL-padded), one byte, the firmware's
+// data version, padding.
+inline constexpr std::size_t kIdentModel = 1;
+inline constexpr std::size_t kIdentModelLength = 7;
+inline constexpr std::size_t kIdentVersion = 9;
+inline constexpr std::size_t kIdentVersionLength = 4;
+// Block frames: the command, the address (high byte first), the length; a block write and
+// a block read's reply go on with the data, the checksum of the address, length and data
+// bytes, and an acknowledge.
+inline constexpr std::size_t kCommandAt = 0;
+inline constexpr std::size_t kAddressAt = 1;
+inline constexpr std::size_t kLengthAt = 3;
+inline constexpr std::size_t kDataAt = 4;
+
 std::vector<uint8_t> ProgramRequest();
 std::vector<uint8_t> IdentRequest();
 std::vector<uint8_t> ReadRequest(int address, int length);
@@ -61,34 +87,42 @@ std::vector<uint8_t> BlockWrite(const RadioImage& image, int address, int length
 std::vector<uint8_t> EndRequest();
 uint8_t Checksum(std::span<const uint8_t> bytes);
 inline constexpr int kAckLength = 1;
-inline constexpr int kProgramReplyLength = 3;
+inline constexpr int kProgramReplyLength = static_cast<int>(std::size(kProgramAccepted));
 inline constexpr int kIdentReplyLength = 16;
-inline constexpr int kBlockOverhead = 6;  // 'W', address, length, ..., checksum, 06
+inline constexpr int kBlockOverhead = static_cast<int>(kDataAt) + 2;  // the header, checksum and acknowledge
 }  // namespace frame
+
+// Where an exchange stands, as the engine's host and windows may read it.
+struct LinkState {
+    LinkOp LinkOperation = LinkOp::Idle;
+    int16_t ReadStep = step::None;
+    int16_t WriteStep = step::None;
+    int BlockAddress = -static_cast<int>(memmap::kBlockSize);
+    int BlockLength = static_cast<int>(memmap::kBlockSize);
+    int EndAddress = static_cast<int>(memmap::kTransferEnd);
+    int16_t ProgramRetries = 0;
+    int16_t IdentRetries = 0;
+    int16_t LastPercent = 0;
+    std::string RadioModel;   // as the radio identified itself
+    int ExpectedLength = 0;   // of the reply the last request waits for
+};
 
 class LinkEngine {
 public:
     LinkEngine(AppContext& app, LinkHost& host) : app_(app), host_(host) {}
 
-    // Exchange state.
-    LinkOp LinkOperation = LinkOp::Idle;
-    int16_t ReadStep = 0;
-    int16_t WriteStep = 0;
-    int BlockAddress = -16;
-    int BlockLength = 16;
-    int EndAddress = 27072;
-    int16_t ProgramRetries = 0;
-    int16_t IdentRetries = 0;
-    int16_t LastPercent = 0;
-    std::string RadioModel;
-    int ExpectedLength = 0;
-
+    const LinkState& state() const { return state_; }
     // The radio's memory as read, or as built for a write.
-    RadioImage Image;
+    const RadioImage& image() const { return image_; }
 
+    // Chooses the exchange StartLink begins, both steps at rest; Idle withdraws the choice.
+    // Only while no exchange runs.
+    void SetOperation(LinkOp operation);
+    // The image made ready for the chosen exchange (RadioImage::Prepare).
+    void PrepareImage() { image_.Prepare(); }
     // The counters and the block position as a fresh exchange needs them.
     void ResetState();
-    // Begins (or begins again) the exchange for LinkOperation with the programming request.
+    // Begins (or begins again) the chosen exchange with the programming request.
     void StartLink();
     // A complete reply as the port delivered it.
     void OnReceive(std::span<const uint8_t> reply);
@@ -105,10 +139,10 @@ public:
     // The port failed and the exchange has not reported it yet.
     bool PortLost() const { return portLost_.has_value(); }
 
-    bool running() const { return LinkOperation != LinkOp::Idle; }
-    int16_t& step() { return LinkOperation == LinkOp::Write ? WriteStep : ReadStep; }
+    bool running() const { return state_.LinkOperation != LinkOp::Idle; }
 
 private:
+    int16_t& step() { return state_.LinkOperation == LinkOp::Write ? state_.WriteStep : state_.ReadStep; }
     void send(const std::vector<uint8_t>& bytes, int expectedLength);
     void OnReplyOk();
     void nextReadBlock();
@@ -122,6 +156,8 @@ private:
 
     AppContext& app_;
     LinkHost& host_;
+    LinkState state_;
+    RadioImage image_;
     bool prompting_ = false;  // a question is on screen: replies that still arrive are ignored
     std::optional<std::string> portLost_;  // the system's reason, until reported
 };

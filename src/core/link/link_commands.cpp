@@ -11,11 +11,9 @@ namespace {
 
 bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming, LinkOp operation,
            Msg confirmation) {
-    engine.LinkOperation = operation;
-    engine.ReadStep = 0;
-    engine.WriteStep = 0;
+    engine.SetOperation(operation);
     if (!OpenPort(app, engine, port, naming)) {
-        engine.LinkOperation = LinkOp::Idle;
+        engine.SetOperation(LinkOp::Idle);
         return false;
     }
     const Answer answer = engine.Ask(MessageRequest{app.message(confirmation), Buttons::OKCancel, Icon::Question, {}});
@@ -25,10 +23,10 @@ bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming nam
     }
     if (answer != Answer::OK) {
         port.close();
-        engine.LinkOperation = LinkOp::Idle;
+        engine.SetOperation(LinkOp::Idle);
         return false;
     }
-    engine.Image.Prepare();
+    engine.PrepareImage();
     return true;
 }
 

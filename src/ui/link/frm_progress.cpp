@@ -44,7 +44,7 @@ FrmProgress::FrmProgress(QtLinkHost& host, int uiLanguage, QWidget* parent)
 }
 
 void FrmProgress::Form_Load() {
-    const LinkOp op = host_.engine().LinkOperation;
+    const LinkOp op = host_.engine().state().LinkOperation;
     setWindowTitle(qs((op == LinkOp::Write ? kProgressCaptionWrite : kProgressCaptionRead)[language_]));
     Label1->setText(qs(kProgressLabel[language_]));
     SetProgressValue(0);
@@ -57,7 +57,8 @@ void FrmProgress::SetProgressValue(int value) {
 
 void FrmProgress::runModal() {
     LinkEngine& engine = host_.engine();
-    if (engine.LinkOperation == LinkOp::Read || engine.LinkOperation == LinkOp::Write) engine.StartLink();
+    const LinkOp op = engine.state().LinkOperation;
+    if (op == LinkOp::Read || op == LinkOp::Write) engine.StartLink();
     if (!finished_ && engine.running()) exec();
 }
 
