@@ -9,18 +9,11 @@
 namespace rv38::cli {
 
 Answer CliDialogs::message(const MessageRequest& request) {
-    if (confirm_) {
-        for (const Msg confirmation : {Msg::ReadConfirm, Msg::WriteConfirm}) {
-            for (int language : {kEnglish, kChinese}) {
-                if (request.text == MessageText(confirmation, language)) return Answer::OK;
-            }
-        }
-    }
+    // Questions are told apart by what they are, whatever the language of their text.
+    if (confirm_ && (request.id == Msg::ReadConfirm || request.id == Msg::WriteConfirm)) return Answer::OK;
     if (confirm_) std::cerr << "\n";  // below the progress bar
     print(request);
-    const bool checkConnection =
-        request.text == MessageText(Msg::CheckConnection, kEnglish) || request.text == MessageText(Msg::CheckConnection, kChinese);
-    if (confirm_ && checkConnection && retries_ > 0) {
+    if (confirm_ && request.id == Msg::CheckConnection && retries_ > 0) {
         --retries_;
         return request.buttons == Buttons::RetryCancel ? Answer::Retry : Answer::OK;
     }

@@ -3,10 +3,11 @@
 #include <QSerialPortInfo>
 
 #include "core/app/app_context.h"
+#include "core/link/port_reasons.h"
 
 namespace rv38 {
 
-QtLinkHost::QtLinkHost(AppContext& app, QObject* parent) : QObject(parent), engine_(app, *this) {
+QtLinkHost::QtLinkHost(AppContext& app, QObject* parent) : QObject(parent), app_(app), engine_(app, *this) {
     wait_.setSingleShot(true);
     wait_.setTimerType(Qt::PreciseTimer);
     wait_.setInterval(kWaitTimeoutMs);
@@ -23,39 +24,20 @@ QtLinkHost::~QtLinkHost() {
 }
 
 std::string OpenFailureReason(QSerialPort::SerialPortError error, const std::string& device,
-                              const std::string& systemText) {
-    switch (error) {
-        case QSerialPort::DeviceNotFoundError:
-            return "The port " + device + " does not exist. Check that the programming cable is plugged in "
-                   "and choose its port in the Communication Port window.";
-        case QSerialPort::PermissionError:
-            return "You have no permission to use the port " + device +
-                   ", or another program is using it. On Linux, serial ports belong to the group "
-                   "\"dialout\": add yourself with \"sudo usermod -aG dialout $USER\", then log out and in again.";
-        case QSerialPort::OpenError:
-            return "The port " + device + " is already in use.";
-        default:
-            return systemText.empty() ? "The port " + device + " could not be opened." : systemText;
-    }
+                              const std::string& systemText, int language) {
+    const PortFailure failure = error == QSerialPort::DeviceNotFoundError ? PortFailure::NotFound
+                                : error == QSerialPort::PermissionError   ? PortFailure::NoPermission
+                                : error == QSerialPort::OpenError         ? PortFailure::InUse
+                                                                          : PortFailure::OpenFailed;
+    return PortFailureText(failure, device, systemText, language);
 }
 
 std::string LineFailureReason(QSerialPort::SerialPortError error, const std::string& device,
-                              const std::string& systemText) {
-    std::string text;
-    switch (error) {
-        case QSerialPort::WriteError:
-            text = "The port " + device + " no longer accepts data.";
-            break;
-        case QSerialPort::ReadError:
-            text = "The port " + device + " can no longer be read.";
-            break;
-        default:
-            text = "The port " + device + " is no longer available.";
-            break;
-    }
-    text += " Check that the programming cable is plugged in and the radio is switched on, then try again.";
-    if (!systemText.empty()) text += "\n(" + systemText + ")";
-    return text;
+                              const std::string& systemText, int language) {
+    const PortFailure failure = error == QSerialPort::WriteError  ? PortFailure::NoLongerWritable
+                                : error == QSerialPort::ReadError ? PortFailure::NoLongerReadable
+                                                                  : PortFailure::Gone;
+    return PortFailureText(failure, device, systemText, language);
 }
 
 bool QtLinkHost::open(const std::string& device, const PortSettings& settings, std::string& reason) {
@@ -76,7 +58,7 @@ bool QtLinkHost::open(const std::string& device, const PortSettings& settings, s
     const bool opened = port_.open(QIODevice::ReadWrite);
     opening_ = false;
     if (!opened) {
-        reason = OpenFailureReason(port_.error(), device, port_.errorString().toStdString());
+        reason = OpenFailureReason(port_.error(), device, port_.errorString().toStdString(), app_.UiLanguage);
         return false;
     }
     ++session_;
@@ -134,7 +116,7 @@ void QtLinkHost::onError(QSerialPort::SerialPortError error) {
 void QtLinkHost::onLineFailed(unsigned session) {
     if (session != session_) return;  // the port has been opened again since
     close();
-    engine_.OnPortFailure(LineFailureReason(failure_, device_, failureText_.toStdString()));
+    engine_.OnPortFailure(LineFailureReason(failure_, device_, failureText_.toStdString(), app_.UiLanguage));
 }
 
 std::vector<std::string> SystemPortNames() {

@@ -49,6 +49,7 @@ private:
     void onError(QSerialPort::SerialPortError error);
     void onLineFailed(unsigned session);
 
+    AppContext& app_;
     QSerialPort port_;
     QTimer wait_;
     QByteArray pending_;
@@ -62,13 +63,13 @@ private:
     QString failureText_;
 };
 
-// The reason a port could not be opened, in words a user can act on.
+// The reason a port could not be opened, in words a user can act on, in the given language.
 std::string OpenFailureReason(QSerialPort::SerialPortError error, const std::string& device,
-                              const std::string& systemText);
+                              const std::string& systemText, int language);
 
 // Why an open port stopped working, in words a user can act on, with the system's text.
 std::string LineFailureReason(QSerialPort::SerialPortError error, const std::string& device,
-                              const std::string& systemText);
+                              const std::string& systemText, int language);
 
 // Names of the serial ports the system reports, in its order.
 std::vector<std::string> SystemPortNames();

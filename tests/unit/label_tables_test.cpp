@@ -138,10 +138,12 @@ TEST(LabelTables, LanguageNamesAndList) {
 class RecordingDialogs : public Dialogs {
 public:
     std::vector<std::string> shown;
+    std::vector<std::optional<Msg>> ids;
 
     Answer message(const MessageRequest& request) override {
         EXPECT_EQ(request.buttons, Buttons::OK) << request.text;
         shown.push_back(request.text);
+        ids.push_back(request.id);
         return Answer::OK;
     }
     std::optional<std::string> openFileName(const std::string&) override {
@@ -161,11 +163,13 @@ TEST(QueuedMessages, ShowsQueuedTextsInOrderThenEmpties) {
     ShowQueuedMessages(queue, dialogs);
     EXPECT_TRUE(dialogs.shown.empty());
 
-    QueueMessage(queue, MessageText(Msg::WrongModel, kEnglish));
-    QueueMessage(queue, "second");
+    QueueMessage(queue, Msg::WrongModel, kEnglish);
+    QueueMessage(queue, Msg::WrongModel, kChinese);
     EXPECT_EQ(queue.size(), 2u);
     ShowQueuedMessages(queue, dialogs);
-    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Model type is wrong.", "second"}));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Model type is wrong.", "机型类型错误。"}));
+    // Each box keeps the identity of its message.
+    EXPECT_EQ(dialogs.ids, (std::vector<std::optional<Msg>>{Msg::WrongModel, Msg::WrongModel}));
     EXPECT_TRUE(queue.empty());
 
     // Nothing is shown twice.

@@ -195,19 +195,22 @@ const LabelList kDelAdd{{L("Del", "删除"), L("Add", "添加")}};
 
 // ---- Deferred messages --------------------------------------------------------------
 
-void MessageQueue::Queue(std::string text) {
-    if (texts_.size() >= kCapacity) return;
-    texts_.push_back(std::move(text));
+void MessageQueue::Queue(MessageRequest message) {
+    if (messages_.size() >= kCapacity) return;
+    message.buttons = Buttons::OK;
+    messages_.push_back(std::move(message));
 }
 
 void MessageQueue::ShowAll(Dialogs& dialogs) {
-    // Take the texts out first: a handler running while a box is open may queue again.
-    std::vector<std::string> pending;
-    pending.swap(texts_);
-    for (const std::string& text : pending) dialogs.message(text, Buttons::OK);
+    // Take the messages out first: a handler running while a box is open may queue again.
+    std::vector<MessageRequest> pending;
+    pending.swap(messages_);
+    for (const MessageRequest& message : pending) dialogs.message(message);
 }
 
-void QueueMessage(MessageQueue& queue, std::string text) { queue.Queue(std::move(text)); }
+void QueueMessage(MessageQueue& queue, Msg id, int language) {
+    queue.Queue(MessageRequest{MessageText(id, language), Buttons::OK, Icon::None, {}, id});
+}
 
 void ShowQueuedMessages(MessageQueue& queue, Dialogs& dialogs) { queue.ShowAll(dialogs); }
 

@@ -103,20 +103,23 @@ class MessageQueue {
 public:
     static constexpr std::size_t kCapacity = 1001;
 
-    // Appends the text; once the queue holds kCapacity texts, further ones are dropped.
-    void Queue(std::string text);
+    // Appends the message; once the queue holds kCapacity messages, further ones are dropped.
+    void Queue(MessageRequest message);
+    void Queue(std::string text) { Queue(MessageRequest{std::move(text), Buttons::OK, Icon::None, {}, {}}); }
     // Shows every text in the order queued, each in its own box with an OK button, and
     // leaves the queue empty. Texts queued while the boxes are open wait for the next call.
     void ShowAll(Dialogs& dialogs);
 
-    std::size_t size() const { return texts_.size(); }
-    bool empty() const { return texts_.empty(); }
+    std::size_t size() const { return messages_.size(); }
+    bool empty() const { return messages_.empty(); }
 
 private:
-    std::vector<std::string> texts_;
+    std::vector<MessageRequest> messages_;
 };
 
-void QueueMessage(MessageQueue& queue, std::string text);
+// What the exchange and the identification check use: a catalogue message queued in the
+// given language, and every queued message shown.
+void QueueMessage(MessageQueue& queue, Msg id, int language);
 void ShowQueuedMessages(MessageQueue& queue, Dialogs& dialogs);
 
 }  // namespace rv38

@@ -275,7 +275,7 @@ void LinkEngine::retryPrompt() {
     Answer answer;
     {
         PromptGuard guard(prompting_);
-        answer = app_.dialogs.message(app_.message(Msg::CheckConnection), Buttons::RetryCancel);
+        answer = app_.ask(Msg::CheckConnection, Buttons::RetryCancel);
     }
     if (endIfPortLost()) return;
     if (answer == Answer::Retry) {
@@ -289,7 +289,7 @@ void LinkEngine::restartPrompt() {
     Answer answer;
     {
         PromptGuard guard(prompting_);
-        answer = app_.dialogs.message(app_.message(Msg::CheckConnection), Buttons::OKCancel, Icon::Question);
+        answer = app_.ask(Msg::CheckConnection, Buttons::OKCancel, Icon::Question);
     }
     if (endIfPortLost()) return;
     if (answer != Answer::OK) {
@@ -330,9 +330,9 @@ void LinkEngine::FinishLink(bool success) {
     host_.closeProgress();
     host_.stopWaitTimer();
     host_.closePort();
-    app_.MessageQueue.ShowAll(app_.dialogs);
+    ShowQueuedMessages(app_.MessageQueue, app_.dialogs);
     if (lost) {
-        app_.dialogs.message(MessageRequest{app_.message(Msg::ConnectionLost), Buttons::OK, Icon::Critical, *lost});
+        app_.ask(Msg::ConnectionLost, Buttons::OK, Icon::Critical, *lost);
     }
     if (success) {
         if (operation == LinkOp::Read) {
@@ -343,7 +343,7 @@ void LinkEngine::FinishLink(bool success) {
             app_.notifyCaption();
             host_.afterReadDecoded();
         }
-        app_.dialogs.message(app_.message(operation == LinkOp::Read ? Msg::ReadCompleted : Msg::WriteCompleted));
+        app_.ask(operation == LinkOp::Read ? Msg::ReadCompleted : Msg::WriteCompleted);
     }
     portLost_.reset();
     state_.LinkOperation = LinkOp::Idle;

@@ -12,10 +12,11 @@ bool IdentCheck(AppContext& app, std::string_view radioModel) {
     const bool versionOk = IsCompatibleVersion(app.versions, kOwnVersion, app.CurrentDataVersion);
     if (modelOk && versionOk) return true;
     if (!modelOk) {
-        app.MessageQueue.Queue(app.message(Msg::WrongModel));
+        QueueMessage(app.MessageQueue, Msg::WrongModel, app.UiLanguage);
         return false;
     }
     const Answer answer = app.dialogs.message(
+        Msg::IncompatibleVersion,
         VersionMismatchText(kOwnVersion, app.CurrentDataVersion, VersionKind::Firmware, app.UiLanguage),
         Buttons::YesNo);
     if (answer == Answer::Yes) StartMatchingVersion(app, app.CurrentDataVersion);

@@ -16,7 +16,8 @@ bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming nam
         engine.SetOperation(LinkOp::Idle);
         return false;
     }
-    const Answer answer = engine.Ask(MessageRequest{app.message(confirmation), Buttons::OKCancel, Icon::Question, {}});
+    const Answer answer =
+        engine.Ask(MessageRequest{app.message(confirmation), Buttons::OKCancel, Icon::Question, {}, confirmation});
     if (engine.PortLost()) {  // unplugged while the question was open
         engine.FinishLink(false);
         return false;

@@ -1,4 +1,5 @@
 #include "core/link/port.h"
+#include "core/link/port_reasons.h"
 
 #include <algorithm>
 
@@ -34,12 +35,11 @@ bool OpenPort(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming 
     const std::string device = PortDevice(app.port, naming);
     std::string reason;
     if (device.empty()) {
-        reason = "No serial port is chosen. Choose the port the radio is connected to in the "
-                 "Communication Port window.";
+        reason = PortFailureText(PortFailure::NoneChosen, device, {}, app.UiLanguage);
     } else if (port.open(device, app.port, reason)) {
         return true;
     }
-    app.dialogs.message(MessageRequest{app.message(Msg::CannotOpenPort), Buttons::OK, Icon::Critical, reason});
+    app.ask(Msg::CannotOpenPort, Buttons::OK, Icon::Critical, reason);
     return false;
 }
 
