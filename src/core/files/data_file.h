@@ -33,7 +33,7 @@ Bytes EncodeDataFile(const Document& doc);
 // Channel file: records of slots 1..file count of every group, bank 0 then 1, groups 1..15.
 Bytes EncodeChannelFile(const Document& doc);
 
-// A file count that no group can hold (below 0 or above the 99 slots of a group).
+// Whether a file count is one a group can hold: 0 to the 99 slots of the largest group.
 bool IsChannelCountInRange(int count);
 // Fills `doc.Store` from a channel file, given the counts read from the data file: the
 // store is cleared first, the records of real slots are kept, records of slots the radio
