@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/app/app_context.h"
+#include "core/base/dialogs.h"
 #include "core/files/data_file.h"
 #include "core/files/file_commands.h"
 #include "core/model/default_document.h"
-#include "core/app/app_context.h"
-#include "core/base/dialogs.h"
 #include "core/startup/factory_document.h"
 
 namespace {

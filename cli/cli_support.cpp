@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/program_paths.h"
 #include "core/startup/startup.h"
+#include "platform/program_paths.h"
 
 namespace rv38::cli {
 

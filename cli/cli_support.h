@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini_file.h"
-#include "platform/process_launcher_qt.h"
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/stderr_dialogs.h"
+#include "platform/ini_file.h"
+#include "platform/process_launcher_qt.h"
 
 namespace rv38::cli {
 

@@ -7,10 +7,10 @@
 #include <iostream>
 
 #include "cli_support.h"
+#include "core/base/text_util.h"
 #include "core/files/document_files.h"
 #include "core/link/link_commands.h"
 #include "platform/qt_link_host.h"
-#include "core/base/text_util.h"
 
 namespace rv38::cli {
 

@@ -14,14 +14,12 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     using namespace rv38::cli;
     const std::map<std::string, std::function<int(const Args&)>> commands = {
-        {"new", CommandNew},
-        {"dump", CommandDump},
-        {"encode", CommandEncode},
-        {"decode", CommandDecode},
-        {"read", CommandRead},
-        {"write", CommandWrite},
+        {"new", CommandNew},       {"dump", CommandDump}, {"encode", CommandEncode},
+        {"decode", CommandDecode}, {"read", CommandRead}, {"write", CommandWrite},
     };
-    const std::string list = "rv38-cli new OUT.dat | dump IN.dat | encode IN.dat OUT.img | decode IN.img BASE.dat OUT.dat | read --port DEVICE [--retries N] OUT.dat | write --port DEVICE [--retries N] IN.dat";
+    const std::string list =
+        "rv38-cli new OUT.dat | dump IN.dat | encode IN.dat OUT.img | decode IN.img BASE.dat OUT.dat | read --port "
+        "DEVICE [--retries N] OUT.dat | write --port DEVICE [--retries N] IN.dat";
     if (argc < 2) return Usage(list);
     const auto command = commands.find(argv[1]);
     if (command == commands.end()) return Usage(list);

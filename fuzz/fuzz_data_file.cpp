@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <fstream>
 
+#include "core/base/text_util.h"
 #include "core/files/document_files.h"
 #include "core/files/document_ranges.h"
 #include "fuzz_support.h"
-#include "core/base/text_util.h"
 
 using namespace rv38;
 using namespace rv38::fuzz;

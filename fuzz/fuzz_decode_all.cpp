@@ -14,7 +14,6 @@ using namespace rv38::fuzz;
 
 namespace {
 
-
 void checkDecoded(const Document& doc) {
     CHECK(CountsAgree(doc));
     // The VFO always exists in the radio, so a read always gives one.

@@ -35,7 +35,6 @@ constexpr int kBlock = static_cast<int>(memmap::kBlockSize);
 // Enough for any state to reach the end once nothing answers and every question is refused.
 constexpr int kDrainSteps = 20;
 
-
 // What the radio holds before the exchange: the start-up document as a write would send it.
 const RadioImage& radioMemory() {
     static const RadioImage image = [] {
@@ -168,8 +167,7 @@ struct FakeHost : LinkHost {
         CHECK(!progressOpen);
         CHECK(!decodedOnce);
         decodedOnce = true;
-        CHECK(std::equal(accepted.bytes.begin(), accepted.bytes.begin() + kTransferEnd,
-                         engine->image().bytes.begin()));
+        CHECK(std::equal(accepted.bytes.begin(), accepted.bytes.begin() + kTransferEnd, engine->image().bytes.begin()));
     }
     void finished(bool ok) override {
         ++finishedCount;

@@ -18,22 +18,22 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/app/app_context.h"
+#include "core/base/dialogs.h"
+#include "core/base/process_launcher.h"
 #include "core/files/document_files.h"
 #include "core/model/channel_store.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
-#include "core/app/app_context.h"
-#include "core/base/dialogs.h"
-#include "core/base/process_launcher.h"
 #include "core/startup/factory_document.h"
 
 // A broken rule ends the run at once, so libFuzzer keeps the input that broke it.
-#define CHECK(cond)                                                                  \
-    do {                                                                             \
-        if (!(cond)) {                                                               \
+#define CHECK(cond)                                                                       \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
             std::fprintf(stderr, "%s:%d: CHECK failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                            \
-        }                                                                            \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (0)
 
 namespace rv38::fuzz {
@@ -71,8 +71,7 @@ inline bool Offers(Buttons buttons, Answer answer) {
         case Buttons::OK: return answer == Answer::OK;
         case Buttons::OKCancel: return answer == Answer::OK || answer == Answer::Cancel;
         case Buttons::YesNo: return answer == Answer::Yes || answer == Answer::No;
-        case Buttons::YesNoCancel:
-            return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
+        case Buttons::YesNoCancel: return answer == Answer::Yes || answer == Answer::No || answer == Answer::Cancel;
         case Buttons::RetryCancel: return answer == Answer::Retry || answer == Answer::Cancel;
     }
     return false;
@@ -93,9 +92,7 @@ public:
         return answer;
     }
     std::optional<std::string> openFileName(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return std::nullopt; }
     using Dialogs::message;
 };
 

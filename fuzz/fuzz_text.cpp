@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/text_util.h"
 #include "core/codec/settings_codec.h"
 #include "core/editing/channel/channel_conversions.h"
 #include "core/editing/options/option_catalogue.h"
 #include "core/editing/weather/weather_rules.h"
-#include "fuzz_support.h"
 #include "core/model/fixed_text.h"
 #include "core/model/frequency_text.h"
 #include "core/model/radio_settings.h"
-#include "core/base/text_util.h"
+#include "fuzz_support.h"
 
 using namespace rv38;
 using namespace rv38::fuzz;

@@ -15,13 +15,13 @@
 #include <ctime>
 #include <iostream>
 
+#include "core/app/app_context.h"
+#include "core/base/stderr_dialogs.h"
 #include "core/codec/channel_codec.h"
 #include "core/files/data_file.h"
 #include "core/files/document_files.h"
 #include "core/files/file_io.h"
 #include "core/model/default_document.h"
-#include "core/app/app_context.h"
-#include "core/base/stderr_dialogs.h"
 #include "core/startup/factory_document.h"
 
 namespace {
@@ -66,8 +66,8 @@ int writeDemoImage(rv38::AppContext& app, const std::string& out) {
     const struct {
         const char* frequency;
         const char* mode;
-    } tenMetres[] = {{"28.400000", "USB"}, {"28.500000", "USB"}, {"29.000000", "AM"}, {"29.600000", "FM"},
-                     {"29.620000", "FM"},  {"28.060000", "CW"}};
+    } tenMetres[] = {{"28.400000", "USB"}, {"28.500000", "USB"}, {"29.000000", "AM"},
+                     {"29.600000", "FM"},  {"29.620000", "FM"},  {"28.060000", "CW"}};
     slot = 1;
     for (const auto& c : tenMetres) {
         MakeChannel(doc, 1, 1, slot, c.frequency);

@@ -113,8 +113,7 @@ double parseDecimal(const std::string& text, const std::string& option) {
 }
 
 unsigned parseAddress(std::string_view text, const std::string& option) {
-    if (text.starts_with("0x") || text.starts_with("0X"))
-        return parseNumber<unsigned>(text.substr(2), option, 16);
+    if (text.starts_with("0x") || text.starts_with("0X")) return parseNumber<unsigned>(text.substr(2), option, 16);
     return parseNumber<unsigned>(text, option);
 }
 
@@ -263,8 +262,8 @@ public:
 
     const Bytes& memory() const { return memory_; }
     void report() const {
-        std::fprintf(stderr, "rv38-radio-sim: %u sessions, %u blocks read, %u blocks written\n", sessions_,
-                     blocksRead_, blocksWritten_);
+        std::fprintf(stderr, "rv38-radio-sim: %u sessions, %u blocks read, %u blocks written\n", sessions_, blocksRead_,
+                     blocksWritten_);
     }
 
 private:
@@ -277,9 +276,7 @@ private:
         return n == text.size() ? Match::Complete : Match::NeedMore;
     }
 
-    Match matchLength(std::size_t length) const {
-        return in_.size() >= length ? Match::Complete : Match::NeedMore;
-    }
+    Match matchLength(std::size_t length) const { return in_.size() >= length ? Match::Complete : Match::NeedMore; }
 
     void parse() {
         while (!in_.empty()) {
@@ -319,59 +316,59 @@ private:
 
     void handle(const Bytes& frame) {
         switch (frame[0]) {
-        case 'P':
-            if (opt_.failFirstProgram && !programIgnored_) {
-                programIgnored_ = true;  // as if the radio missed it
+            case 'P':
+                if (opt_.failFirstProgram && !programIgnored_) {
+                    programIgnored_ = true;  // as if the radio missed it
+                    return;
+                }
+                if (!inSession_) ++sessions_;
+                inSession_ = true;
+                reply(frame.size(), {0x5A, 0x42, kAck});
+                return;
+            case kIdentRequest: {
+                Bytes ident(16, 0);
+                ident[0] = 'I';
+                std::memcpy(&ident[1], opt_.model.data(), opt_.model.size());
+                std::memcpy(&ident[9], opt_.version.data(), opt_.version.size());
+                reply(frame.size(), ident);
                 return;
             }
-            if (!inSession_) ++sessions_;
-            inSession_ = true;
-            reply(frame.size(), {0x5A, 0x42, kAck});
-            return;
-        case kIdentRequest: {
-            Bytes ident(16, 0);
-            ident[0] = 'I';
-            std::memcpy(&ident[1], opt_.model.data(), opt_.model.size());
-            std::memcpy(&ident[9], opt_.version.data(), opt_.version.size());
-            reply(frame.size(), ident);
-            return;
-        }
-        case 'R': {
-            const auto address = blockAddress(frame);
-            if (!address) return;
-            Bytes out(frame.begin(), frame.end());
-            out[0] = 'W';
-            out.insert(out.end(), memory_.begin() + static_cast<std::ptrdiff_t>(*address),
-                       memory_.begin() + static_cast<std::ptrdiff_t>(*address + kBlockSize));
-            out.push_back(checksum(&out[1], 3 + kBlockSize));
-            out.push_back(kAck);
-            if (opt_.corruptBlock == *address && !corruptionDone_) {
-                corruptionDone_ = true;
-                out[4] ^= 0x01;  // the checksum still covers the true byte
-            }
-            ++blocksRead_;
-            reply(frame.size(), out);
-            return;
-        }
-        case 'W': {
-            const auto address = blockAddress(frame);
-            if (!address || frame[kWriteFrameSize - 1] != kAck ||
-                frame[kWriteFrameSize - 2] != checksum(&frame[1], 3 + kBlockSize))
+            case 'R': {
+                const auto address = blockAddress(frame);
+                if (!address) return;
+                Bytes out(frame.begin(), frame.end());
+                out[0] = 'W';
+                out.insert(out.end(), memory_.begin() + static_cast<std::ptrdiff_t>(*address),
+                           memory_.begin() + static_cast<std::ptrdiff_t>(*address + kBlockSize));
+                out.push_back(checksum(&out[1], 3 + kBlockSize));
+                out.push_back(kAck);
+                if (opt_.corruptBlock == *address && !corruptionDone_) {
+                    corruptionDone_ = true;
+                    out[4] ^= 0x01;  // the checksum still covers the true byte
+                }
+                ++blocksRead_;
+                reply(frame.size(), out);
                 return;
-            std::copy(frame.begin() + 4, frame.begin() + 4 + kBlockSize,
-                      memory_.begin() + static_cast<std::ptrdiff_t>(*address));
-            ++blocksWritten_;
-            sessionWrote_ = true;
-            reply(frame.size(), {kAck});
-            return;
-        }
-        case 'E':
-            inSession_ = false;
-            // Saved before the acknowledge, so whoever sees the 06 finds the file complete.
-            if (sessionWrote_ && !opt_.saveFile.empty()) saveMemory(opt_.saveFile, memory_);
-            sessionWrote_ = false;
-            if (!opt_.noEndAck) reply(frame.size(), {kAck});
-            return;
+            }
+            case 'W': {
+                const auto address = blockAddress(frame);
+                if (!address || frame[kWriteFrameSize - 1] != kAck ||
+                    frame[kWriteFrameSize - 2] != checksum(&frame[1], 3 + kBlockSize))
+                    return;
+                std::copy(frame.begin() + 4, frame.begin() + 4 + kBlockSize,
+                          memory_.begin() + static_cast<std::ptrdiff_t>(*address));
+                ++blocksWritten_;
+                sessionWrote_ = true;
+                reply(frame.size(), {kAck});
+                return;
+            }
+            case 'E':
+                inSession_ = false;
+                // Saved before the acknowledge, so whoever sees the 06 finds the file complete.
+                if (sessionWrote_ && !opt_.saveFile.empty()) saveMemory(opt_.saveFile, memory_);
+                sessionWrote_ = false;
+                if (!opt_.noEndAck) reply(frame.size(), {kAck});
+                return;
         }
     }
 
@@ -474,11 +471,11 @@ int main(int argc, char** argv) {
     for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) sigaddset(&handled, s);
     sigprocmask(SIG_BLOCK, &handled, &waitMask);
     for (int s : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction sa{};
+        struct sigaction sa {};
         sa.sa_handler = onStopSignal;
         sigaction(s, &sa, nullptr);
     }
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = onSaveSignal;
     sigaction(SIGUSR1, &sa, nullptr);
     for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) sigdelset(&waitMask, s);
@@ -489,7 +486,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!opt.linkPath.empty()) {
-        struct stat st{};
+        struct stat st {};
         if (lstat(opt.linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(opt.linkPath.c_str());
         if (::symlink(pty->path.c_str(), opt.linkPath.c_str()) != 0) {
             std::fprintf(stderr, "rv38-radio-sim: cannot link %s: %s\n", opt.linkPath.c_str(), std::strerror(errno));
@@ -506,7 +503,8 @@ int main(int argc, char** argv) {
     }
 
     Radio radio(opt, std::move(memory), pty->master);
-    const auto idleLimit = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.idleExitSeconds));
+    const auto idleLimit =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.idleExitSeconds));
     bool idleExit = false;
     uint8_t chunk[4096];
 

@@ -4,22 +4,22 @@
 //
 // --port uses DEVICE for this run (a serial port name or device path) without storing it.
 
-#include <csignal>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
+#include "core/app/app_context.h"
+#include "core/startup/startup.h"
 #include "platform/ini_file.h"
 #include "platform/process_launcher_qt.h"
 #include "platform/program_paths.h"
-#include "ui/support/guarded_application.h"
-#include "ui/support/qt_dialogs.h"
 #include "platform/qt_link_host.h"
 #include "rv38_version.h"
-#include "core/app/app_context.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_main.h"
-#include "core/startup/startup.h"
+#include "ui/support/guarded_application.h"
+#include "ui/support/qt_dialogs.h"
 
 namespace {
 
@@ -69,9 +69,8 @@ int main(int argc, char** argv) {
     frmMain window(app, settings, link, SystemPortNaming(), &SystemPortNames);
     dialogs.setParent(&window);
     // A fault in a window's handler is reported; the document stays as it is.
-    application.setReporter([&app](const std::string& what) {
-        app.ask(Msg::UnexpectedError, Buttons::OK, Icon::Critical, what);
-    });
+    application.setReporter(
+        [&app](const std::string& what) { app.ask(Msg::UnexpectedError, Buttons::OK, Icon::Critical, what); });
     window.Form_Load();
     window.show();
     if (quitWhenShown) {

@@ -36,8 +36,7 @@ bool IniFile::write(const std::string& section, const std::string& key, const st
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(updated.data(), static_cast<qint64>(updated.size())) !=
-        static_cast<qint64>(updated.size())) {
+    if (file.write(updated.data(), static_cast<qint64>(updated.size())) != static_cast<qint64>(updated.size())) {
         file.cancelWriting();
         return false;
     }

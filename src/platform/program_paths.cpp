@@ -9,9 +9,8 @@ namespace rv38 {
 AppPaths RunningProgramPaths() {
     AppPaths paths;
     const QByteArray folder = qgetenv("RV38_PROGRAM_FOLDER");
-    const QString programFolder = folder.isEmpty()
-                                      ? QCoreApplication::applicationDirPath()
-                                      : QDir(QString::fromLocal8Bit(folder)).absolutePath();
+    const QString programFolder =
+        folder.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(QString::fromLocal8Bit(folder)).absolutePath();
     paths.ProgramFolder = QDir::cleanPath(programFolder).toStdString();
     paths.ProgramFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     return paths;

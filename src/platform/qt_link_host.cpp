@@ -92,8 +92,8 @@ void QtLinkHost::onReadyRead() {
     const int expected = engine_.state().ExpectedLength;
     if (expected <= 0 || pending_.size() < expected) return;
     const QByteArray reply = std::exchange(pending_, QByteArray());
-    engine_.OnReceive(std::span(reinterpret_cast<const uint8_t*>(reply.constData()),
-                                static_cast<std::size_t>(reply.size())));
+    engine_.OnReceive(
+        std::span(reinterpret_cast<const uint8_t*>(reply.constData()), static_cast<std::size_t>(reply.size())));
 }
 
 void QtLinkHost::onError(QSerialPort::SerialPortError error) {
@@ -102,15 +102,15 @@ void QtLinkHost::onError(QSerialPort::SerialPortError error) {
     // A port that went away (cable pulled, adapter removed) cannot recover on its own, and
     // keeps raising errors until it is closed: the first one is the one to report.
     if (error != QSerialPort::ResourceError && error != QSerialPort::DeviceNotFoundError &&
-        error != QSerialPort::PermissionError && error != QSerialPort::WriteError &&
-        error != QSerialPort::ReadError) {
+        error != QSerialPort::PermissionError && error != QSerialPort::WriteError && error != QSerialPort::ReadError) {
         return;
     }
     lineFailed_ = true;
     failure_ = error;
     failureText_ = port_.errorString();
     const unsigned session = session_;
-    QMetaObject::invokeMethod(this, [this, session] { onLineFailed(session); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, session] { onLineFailed(session); }, Qt::QueuedConnection);
 }
 
 void QtLinkHost::onLineFailed(unsigned session) {
@@ -121,7 +121,8 @@ void QtLinkHost::onLineFailed(unsigned session) {
 
 std::vector<std::string> SystemPortNames() {
     std::vector<std::string> names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names.push_back(info.portName().toStdString());
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names.push_back(info.portName().toStdString());
     return names;
 }
 

@@ -6,8 +6,8 @@
 #include <QBuffer>
 #include <QMediaDevices>
 
-#include "core/editing/tones/tone_rules.h"
 #include "core/base/tone_samples.h"
+#include "core/editing/tones/tone_rules.h"
 
 namespace rv38 {
 

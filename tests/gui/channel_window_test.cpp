@@ -17,16 +17,16 @@
 #include <QTest>
 
 #include "core/codec/channel_codec.h"
-#include "ui/editors/channel/frm_comm_ch_info.h"
 #include "core/files/document_files.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
-#include "ui/shell/frm_main.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
-#include "core/startup/factory_document.h"
+#include "ui/editors/channel/frm_comm_ch_info.h"
+#include "ui/shell/frm_main.h"
 
 namespace rv38 {
 namespace {
@@ -314,7 +314,8 @@ TEST_F(ChannelWindow, TypingOnTheGridKeepsTheCurrentRow) {
 
 // The middle button (paste of the X11 selection) is refused like Ctrl+V and the right button.
 TEST_F(ChannelWindow, MiddleClickDoesNotReachTheCellEditors) {
-    if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->setText("29", QClipboard::Selection);
+    if (QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText("29", QClipboard::Selection);
     for (int col : {1, 2}) {
         goToCell(1, col);
         QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
@@ -351,8 +352,8 @@ TEST_F(ChannelWindow, WheelChangesOnlyTheFocusedList) {
 TEST_F(ChannelWindow, EscapeInACellEditorStoresIt) {
     type(2, 1, "28.25");
     QTest::keyClick(w->Text1, Qt::Key_Escape);
-    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton,
-                      Qt::NoModifier, w->MSFlexGrid1->visualItemRect(w->MSFlexGrid1->item(0, 0)).center());
+    QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w->MSFlexGrid1->visualItemRect(w->MSFlexGrid1->item(0, 0)).center());
     EXPECT_EQ(channel(1, 1, 2).Valid, 1);
     EXPECT_EQ(channel(1, 1, 2).TxFreq.str(), "282500  ");
     EXPECT_EQ(cell(2, 1), "28.2500");

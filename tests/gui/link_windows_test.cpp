@@ -4,27 +4,27 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <fstream>
 
 #include "core/codec/channel_codec.h"
-#include "ui/link/frm_com_set.h"
-#include "ui/link/frm_progress.h"
 #include "core/link/link_commands.h"
-#include "ui/link/radio_commands.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/random_document.h"
-#include "core/startup/factory_document.h"
 #include "support/widget_lists.h"
+#include "ui/link/frm_com_set.h"
+#include "ui/link/frm_progress.h"
+#include "ui/link/radio_commands.h"
 
 namespace rv38 {
 namespace {
@@ -34,7 +34,8 @@ TEST(FrmComSetWindow, ListsPortsKeepsTheChoiceAndStoresIt) {
     test::MapIni settings;
     std::vector<std::string> ports = {"ttyS0", "ttyUSB0", "ttyUSB1"};
     f.app->port.portName = "ttyUSB1";
-    FrmComSet window(*f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
+    FrmComSet window(
+        *f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
     EXPECT_EQ(window.windowTitle(), "Communication Port");
     EXPECT_EQ(window.Label1->text(), "COM");
     EXPECT_EQ(window.CommandOK->text(), "&OK");
@@ -67,7 +68,8 @@ TEST(FrmComSetWindow, OpenDropDownIsLeftAloneAndTheListChangesOnlyWithThePorts) 
     test::MapIni settings;
     std::vector<std::string> ports = {"ttyS0", "ttyUSB0", "ttyUSB1"};
     f.app->port.portName = "ttyUSB0";
-    FrmComSet window(*f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
+    FrmComSet window(
+        *f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
     window.show();
     int rebuilds = 0;
     QObject::connect(window.Combo1->model(), &QAbstractItemModel::rowsRemoved, [&] { ++rebuilds; });
@@ -111,7 +113,8 @@ TEST(FrmComSetWindow, ShowsThePortInUse) {
         test::MapIni settings;
         std::vector<std::string> ports = system;
         f.app->port.portName = c.portName;
-        FrmComSet window(*f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
+        FrmComSet window(
+            *f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
         EXPECT_EQ(test::EntryTexts(window.Combo1), c.entries) << c.portName;
         EXPECT_EQ(window.Combo1->currentText().toStdString(), c.shown) << c.portName;
         ports = {"ttyACM0", "ttyS0", "ttyUSB0"};  // a port comes; the one in use stays chosen
@@ -126,7 +129,8 @@ TEST(FrmComSetWindow, ShowsThePortInUse) {
     test::AppFixture f;
     test::MapIni settings;
     f.app->port.portName = "/dev/pts/3";
-    FrmComSet window(*f.app, settings, [&] { return system; }, PortNaming::DeviceNames);
+    FrmComSet window(
+        *f.app, settings, [&] { return system; }, PortNaming::DeviceNames);
     window.Combo1->setCurrentIndex(1);
     emit window.Combo1->activated(1);
     window.CommandOK->click();
@@ -138,13 +142,18 @@ TEST(FrmComSetWindow, NoPortsAndComNumbers) {
     test::AppFixture f;
     test::MapIni settings;
     f.app->port.comPort = 12;
-    FrmComSet numbered(*f.app, settings, [] { return std::vector<std::string>{"COM3", "COM12"}; },
-                       PortNaming::ComNumbers);
+    FrmComSet numbered(
+        *f.app, settings,
+        [] {
+            return std::vector<std::string>{"COM3", "COM12"};
+        },
+        PortNaming::ComNumbers);
     EXPECT_EQ(numbered.Combo1->currentText(), "COM12");
     numbered.CommandCancel->click();
     EXPECT_TRUE(settings.writes.empty());
 
-    FrmComSet empty(*f.app, settings, [] { return std::vector<std::string>{}; }, PortNaming::ComNumbers);
+    FrmComSet empty(
+        *f.app, settings, [] { return std::vector<std::string>{}; }, PortNaming::ComNumbers);
     EXPECT_EQ(empty.Combo1->count(), 0);
     empty.CommandOK->click();
     EXPECT_EQ(f.app->port.comPort, 0);

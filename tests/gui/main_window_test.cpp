@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QPointer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -25,21 +25,21 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "core/app/window_placement.h"
 #include "core/codec/channel_codec.h"
 #include "core/files/document_files.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
+#include "support/app_fixture.h"
+#include "support/map_ini.h"
+#include "support/processes.h"
+#include "support/random_document.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
 #include "ui/shell/frm_main.h"
-#include "core/app/window_placement.h"
-#include "support/app_fixture.h"
-#include "support/map_ini.h"
-#include "support/processes.h"
-#include "support/random_document.h"
-#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {
@@ -119,16 +119,33 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusToolbarTreeAndChannelWindow) {
         const char* text;
     };
     const Entry entries[] = {
-        {"mnuFile", "&File"},          {"mnuFileNew", "&New"},       {"mnuFileOpen", "&Open"},
-        {"mnuFileSave", "&Save"},      {"mnuFileSaveAs", "Save &As"}, {"mnuFileExit", "E&xit"},
-        {"mnuEdit", "&Edit"},          {"mnuChannelInfo", "&Channel Information"},
-        {"mnuTVChannel", "&Weather Channel"}, {"mnuOptFeature", "&Option Features"},
-        {"mnuToneTips", "&Roger Beep"}, {"mnuProgram", "&Program"},  {"mnuReadFromRadio", "&Read from Radio"},
-        {"mnuWriteToRadio", "&Write to Radio"}, {"mnuSet", "&Setup"}, {"mnuComm", "&Communication Port"},
-        {"mnuLanguage", "&Language Setup"}, {"MnuInitial", "&Initial Setting"}, {"mnuView", "&View"},
-        {"mnuTreeView", "Tree &View"}, {"mnuViewToolbar", "&Toolbar"}, {"mnuViewStatusBar", "&Status Bar"},
-        {"mnuWindow", "&Window"},      {"mnuWindowCascade", "&Cascade"}, {"mnuCloseAll", "Close All &Windows"},
-        {"mnuHelp", "&Help"},          {"mnuHelpAbout", "&About RV38"},
+        {"mnuFile", "&File"},
+        {"mnuFileNew", "&New"},
+        {"mnuFileOpen", "&Open"},
+        {"mnuFileSave", "&Save"},
+        {"mnuFileSaveAs", "Save &As"},
+        {"mnuFileExit", "E&xit"},
+        {"mnuEdit", "&Edit"},
+        {"mnuChannelInfo", "&Channel Information"},
+        {"mnuTVChannel", "&Weather Channel"},
+        {"mnuOptFeature", "&Option Features"},
+        {"mnuToneTips", "&Roger Beep"},
+        {"mnuProgram", "&Program"},
+        {"mnuReadFromRadio", "&Read from Radio"},
+        {"mnuWriteToRadio", "&Write to Radio"},
+        {"mnuSet", "&Setup"},
+        {"mnuComm", "&Communication Port"},
+        {"mnuLanguage", "&Language Setup"},
+        {"MnuInitial", "&Initial Setting"},
+        {"mnuView", "&View"},
+        {"mnuTreeView", "Tree &View"},
+        {"mnuViewToolbar", "&Toolbar"},
+        {"mnuViewStatusBar", "&Status Bar"},
+        {"mnuWindow", "&Window"},
+        {"mnuWindowCascade", "&Cascade"},
+        {"mnuCloseAll", "Close All &Windows"},
+        {"mnuHelp", "&Help"},
+        {"mnuHelpAbout", "&About RV38"},
     };
     for (const auto& e : entries) {
         EXPECT_EQ(entry(e.name)->text(), e.text) << e.name;
@@ -148,9 +165,12 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusToolbarTreeAndChannelWindow) {
     };
     const Button buttons[] = {
         // The tooltips are the menu captions without their accelerator marker.
-        {"新建", "New", "New"},           {"打开", "Open", "Open"},
-        {"保存", "Save", "Save"},         {"ReadRadio", "Read", "Read from Radio"},
-        {"CommSet", "Comm", "Communication Port"}, {"WriteRadio", "Write", "Write to Radio"},
+        {"新建", "New", "New"},
+        {"打开", "Open", "Open"},
+        {"保存", "Save", "Save"},
+        {"ReadRadio", "Read", "Read from Radio"},
+        {"CommSet", "Comm", "Communication Port"},
+        {"WriteRadio", "Write", "Write to Radio"},
         {"About", "Help", "About RV38"},
     };
     for (const auto& b : buttons) {
@@ -229,16 +249,14 @@ TEST_F(MainWindow, EditorsCloseWithTheirOwnButtonAndOpenAgain) {
              QTest::keyClick(o->Text5, Qt::Key_Return);
          },
          [](const Document& d) { return d.Settings.TxOffset == 30000; }},
-        {ChildKind::Tones, "mnuToneTips", "N12",
-         [](QWidget* w) { return qobject_cast<FrmToneTips*>(w)->CommandClose; },
+        {ChildKind::Tones, "mnuToneTips", "N12", [](QWidget* w) { return qobject_cast<FrmToneTips*>(w)->CommandClose; },
          [](QWidget* w) {
              QComboBox* length = qobject_cast<FrmToneTips*>(w)->Combo4[0];
              length->setFocus();
              QTest::keyClick(length, Qt::Key_Down);
          },
          [](const Document& d) { return d.Settings.Tones[1].Step[1].Length != 0; }},
-        {ChildKind::Weather, "mnuTVChannel", "N13",
-         [](QWidget* w) { return qobject_cast<FrmTVCH*>(w)->CommandClose; },
+        {ChildKind::Weather, "mnuTVChannel", "N13", [](QWidget* w) { return qobject_cast<FrmTVCH*>(w)->CommandClose; },
          [](QWidget* w) {
              auto* t = qobject_cast<FrmTVCH*>(w);
              t->EditCell(3, 1);
@@ -339,8 +357,9 @@ TEST_F(MainWindow, TheSplitterSpansThePaneAndDragsAnywhereOnIt) {
     const int width = window->Picture1->width();
     const QPoint low(0, window->CommandMove->height() - 10);  // far below a button's height
     QTest::mousePress(window->CommandMove, Qt::LeftButton, {}, low);
-    QMouseEvent move(QEvent::MouseMove, QPointF(low + QPoint(40, 0)), window->CommandMove->mapToGlobal(QPointF(low + QPoint(40, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(low + QPoint(40, 0)),
+                     window->CommandMove->mapToGlobal(QPointF(low + QPoint(40, 0))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(window->CommandMove, &move);
     QTest::mouseRelease(window->CommandMove, Qt::LeftButton, {}, low + QPoint(40, 0));
     EXPECT_EQ(window->Picture1->width(), width + 40);
@@ -457,7 +476,8 @@ TEST_F(MainWindow, PlacementFitsTheChannelWindowOnTheFirstStartAndIsRestoredAfte
     const QWidget* channelFrame = window->childWindow(ChildKind::Channel)->parentWidget();
     const QSize room = window->mdiArea->contentsRect().size();
     EXPECT_TRUE(channelFrame->geometry().right() < room.width() || window->frameGeometry().width() == screen.width());
-    EXPECT_TRUE(channelFrame->geometry().bottom() < room.height() || window->frameGeometry().height() == screen.height());
+    EXPECT_TRUE(channelFrame->geometry().bottom() < room.height() ||
+                window->frameGeometry().height() == screen.height());
     EXPECT_GE(window->frameGeometry().width(), std::min(TwipsToPixels(14500, dpi), screen.width()));
 
     window->resize(TwipsToPixels(9000, dpi), TwipsToPixels(6000, dpi));
@@ -476,13 +496,15 @@ TEST_F(MainWindow, PlacementFitsTheChannelWindowOnTheFirstStartAndIsRestoredAfte
     QSettings().setValue("Settings/MainLeft", "90000");
     QSettings().setValue("Settings/MainTop", "-40000");
     open();
-    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    EXPECT_TRUE(screen.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
     EXPECT_EQ(window->width(), TwipsToPixels(9000, dpi));
 
     closeWithoutQuestion();
     QSettings().setValue("Settings/MainWidth", "wide");  // unreadable: the default, within the screen
     open();
-    EXPECT_EQ(window->frameGeometry().width(), std::min(TwipsToPixels(14500, dpi) + window->frameGeometry().width() - window->width(), screen.width()));
+    EXPECT_EQ(window->frameGeometry().width(),
+              std::min(TwipsToPixels(14500, dpi) + window->frameGeometry().width() - window->width(), screen.width()));
 }
 
 TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow) {
@@ -518,7 +540,7 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
     f.app->CurrentFileName = "club.dat";
     window->ShowChildWindow(ChildKind::Weather);
 
-    f.dialogs.answer(Answer::OK);  // the confirmation
+    f.dialogs.answer(Answer::OK);          // the confirmation
     entry("mnuReadFromRadio")->trigger();  // runs modally until the read ends
 
     EXPECT_EQ(f.dialogs.texts().back(), "Read Data Completed.");

@@ -12,19 +12,19 @@
 #include <QTest>
 
 #include "core/codec/channel_codec.h"
-#include "ui/editors/options/frm_opt_features.h"
 #include "core/editing/options/option_catalogue.h"
 #include "core/files/document_files.h"
-#include "ui/link/frm_progress.h"
 #include "core/link/link_commands.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
 #include "support/gui_exchange.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
-#include "core/startup/factory_document.h"
 #include "support/widget_lists.h"
+#include "ui/editors/options/frm_opt_features.h"
+#include "ui/link/frm_progress.h"
 
 namespace rv38 {
 namespace {
@@ -55,11 +55,11 @@ struct OptionsWindow : ::testing::Test {
 TEST_F(OptionsWindow, OpeningStoresNothingButTheStartCharacters) {
     RadioSettings& s = f.app->Live.Settings;
     s.Options.PowerOnText = std::string("AB\0xy", 5);
-    s.Options.CwFreq = 0;      // shows "300" without storing 30
-    s.Options.MicGain = 40;    // shows "1" without storing it
-    s.Options.PubMode = 4;     // PA, while PA is disabled
+    s.Options.CwFreq = 0;    // shows "300" without storing 30
+    s.Options.MicGain = 40;  // shows "1" without storing it
+    s.Options.PubMode = 4;   // PA, while PA is disabled
     s.Options.PaEnable = 0;
-    s.HfDwMode = 9;            // no entry at all
+    s.HfDwMode = 9;  // no entry at all
     const Document before = f.app->Live;
     open();
     Document expected = before;
@@ -152,14 +152,16 @@ TEST_F(OptionsWindow, TextBoxesFilterAndCommit) {
 // The middle button (paste of the X11 selection) is refused like Ctrl+V and the right button.
 TEST_F(OptionsWindow, MiddleClickDoesNotReachTheTextBoxes) {
     open();
-    if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->setText("9", QClipboard::Selection);
+    if (QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText("9", QClipboard::Selection);
     for (QLineEdit* box : {w->Text2, w->Text5, w->Text3[0]}) {
         const QString shown = box->text();
         box->setFocus();
         box->selectAll();
         QTest::mouseClick(box, Qt::MiddleButton, Qt::NoModifier, QPoint(2, box->height() / 2));
         EXPECT_EQ(box->text(), shown) << box->objectName().toStdString();
-        EXPECT_TRUE(box->hasSelectedText()) << "the press did not move the cursor either: " << box->objectName().toStdString();
+        EXPECT_TRUE(box->hasSelectedText())
+            << "the press did not move the cursor either: " << box->objectName().toStdString();
     }
 }
 

@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
-#include "ui/shell/frm_about.h"
-#include "ui/shell/frm_set_language.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/widget_lists.h"
+#include "ui/shell/frm_about.h"
+#include "ui/shell/frm_set_language.h"
 #include "ui/support/guarded_application.h"
 
 namespace rv38 {
@@ -62,10 +62,10 @@ struct AboutTexts {
 
 TEST(AboutWindow, EachLanguageShowsItsTextsAndVersion) {
     const AboutTexts cases[] = {
-        {"FrmAbout2", [](Dialogs&) { return std::make_unique<FrmAbout2>(); }, "About RV38",
-         "Version 3.0.2", "RV38 RADIO PROGRAMMING SOFTWARE", "FOR RV38 RADIO", "&OK", false},
-        {"frmAbout", [](Dialogs& d) { return std::make_unique<frmAbout>(d); }, "关于 RV38",
-         "版本 3.0.2", "RV38 对讲机编程软件 ", "用于 RV38 机型", "确定(&O)", true},
+        {"FrmAbout2", [](Dialogs&) { return std::make_unique<FrmAbout2>(); }, "About RV38", "Version 3.0.2",
+         "RV38 RADIO PROGRAMMING SOFTWARE", "FOR RV38 RADIO", "&OK", false},
+        {"frmAbout", [](Dialogs& d) { return std::make_unique<frmAbout>(d); }, "关于 RV38", "版本 3.0.2",
+         "RV38 对讲机编程软件 ", "用于 RV38 机型", "确定(&O)", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,8 +246,7 @@ TEST(LanguageWindow, OkTakesTheChoiceAndRecordsIt) {
         window.Command1->click();
         EXPECT_EQ(x.app().UiLanguage, c.uiAfter);
         EXPECT_EQ(x.app().ShownLanguage, c.shownAfter);
-        EXPECT_EQ(x.settings.writes,
-                  (std::vector<test::MapIni::Write>{{"language", "CurrentLanguage", c.written}}));
+        EXPECT_EQ(x.settings.writes, (std::vector<test::MapIni::Write>{{"language", "CurrentLanguage", c.written}}));
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Accepted);
     }

@@ -11,18 +11,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/editors/channel/frm_comm_ch_info.h"
-#include "ui/editors/options/frm_opt_features.h"
-#include "ui/editors/tones/frm_tone_tips.h"
 #include "core/files/document_files.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
-#include "ui/shell/frm_main.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/widget_input.h"
-#include "core/startup/factory_document.h"
 #include "support/widget_lists.h"
+#include "ui/editors/channel/frm_comm_ch_info.h"
+#include "ui/editors/options/frm_opt_features.h"
+#include "ui/editors/tones/frm_tone_tips.h"
+#include "ui/shell/frm_main.h"
 
 namespace rv38 {
 namespace {

@@ -2,26 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
-#include "ui/editors/weather/frm_tvch.h"
 #include "core/files/document_files.h"
-#include "ui/link/frm_progress.h"
 #include "core/link/link_commands.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
 #include "support/gui_exchange.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
-#include "core/startup/factory_document.h"
 #include "support/widget_lists.h"
+#include "ui/editors/weather/frm_tvch.h"
+#include "ui/link/frm_progress.h"
 
 namespace rv38 {
 namespace {
@@ -98,7 +98,8 @@ TEST_F(WeatherWindow, OpeningKeepsSettingsThatHaveAnEntry) {
         open();
         EXPECT_EQ(f.app->Live, expected) << c.what;
         const int16_t shown[5] = {c.shownAlert, c.shownScan, c.shownVfo, c.shownDisplay, c.shownSql};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(w->SettingList[static_cast<std::size_t>(i)]->currentIndex(), shown[i]) << c.what << i;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(w->SettingList[static_cast<std::size_t>(i)]->currentIndex(), shown[i]) << c.what << i;
         w.reset();
     }
 }
@@ -235,7 +236,8 @@ TEST_F(WeatherWindow, EscapeInTheFrequencyBoxStoresIt) {
 TEST_F(WeatherWindow, MiddleClickDoesNotReachTheFrequencyBox) {
     f.app->Live.Settings.Broadcast[2] = BroadcastCh{1, 162.4, 0, 1, 1};
     open();
-    if (QGuiApplication::clipboard()->supportsSelection()) QGuiApplication::clipboard()->setText("999", QClipboard::Selection);
+    if (QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText("999", QClipboard::Selection);
     w->EditCell(2, 1);
     ASSERT_TRUE(w->Text1->hasSelectedText());
     QTest::mouseClick(w->Text1, Qt::MiddleButton, Qt::NoModifier, QPoint(2, w->Text1->height() / 2));

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
-#include <sys/wait.h>
 
 #include "core/files/file_io.h"
 #include "support/processes.h"
@@ -62,11 +62,14 @@ TEST(Cli, RefusalsAndUsageErrorsExitWithTwo) {
         {"unknown command", {"frobnicate"}, [] {}, "usage:"},
         {"missing argument", {"dump"}, [] {}, "usage:"},
         {"missing file", {"dump", (dir / "none.dat").string()}, [] {}, "file error."},
-        {"other version", {"dump", file.string()}, [&] { patch(file, 0, "V200"); },
+        {"other version",
+         {"dump", file.string()},
+         [&] { patch(file, 0, "V200"); },
          "incompatible version. It may cause unknown error."},
-        {"bad version", {"dump", file.string()}, [&] { patch(file, 0, "X300"); },
-         "Unknown version Of DataFile!"},
-        {"wrong size", {"dump", file.string()}, [&] {
+        {"bad version", {"dump", file.string()}, [&] { patch(file, 0, "X300"); }, "Unknown version Of DataFile!"},
+        {"wrong size",
+         {"dump", file.string()},
+         [&] {
              patch(file, 0, "V300");
              patch(file, 2077, "!");
          },
@@ -144,7 +147,8 @@ TEST(Cli, EncodeAndDecodeRadioImages) {
         std::ofstream out(dir / "short.img", std::ios::binary);
         out << "tiny";
     }
-    const CliRun refused = runCli({"decode", (dir / "short.img").string(), doc.string(), (dir / "x.dat").string()}, dir);
+    const CliRun refused =
+        runCli({"decode", (dir / "short.img").string(), doc.string(), (dir / "x.dat").string()}, dir);
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("27073"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));

@@ -21,9 +21,7 @@ std::string contents(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void put(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void put(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 TEST(IniFile, AMissingFileReadsAsNothing) {
     test::TempDir dir;
@@ -77,8 +75,7 @@ TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
 
     IniFile ini(qpath(file));
     EXPECT_FALSE(ini.write("language", "comPort", "3"));
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
-                    fs::perm_options::replace);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     EXPECT_EQ(contents(file), "[language]\nIsFirstRun=0\nStopBit=2\n");
 }
 

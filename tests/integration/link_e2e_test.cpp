@@ -93,7 +93,10 @@ TEST_F(LinkEndToEnd, FaultsEndAsTheUserWouldExpect) {
     };
     const Case cases[] = {
         {"first programming request unanswered", {"--fail-first-program"}, {}, 0, "Read Data Completed."},
-        {"corrupted block, restart accepted", {"--corrupt-block", "4096"}, {"--retries", "1"}, 0,
+        {"corrupted block, restart accepted",
+         {"--corrupt-block", "4096"},
+         {"--retries", "1"},
+         0,
          "Check Connection. Retry or Cancel?"},
         {"corrupted block, restart declined", {"--corrupt-block", "4096"}, {}, 1, "Check Connection. Retry or Cancel?"},
         {"end never acknowledged", {"--no-end-ack"}, {}, 0, "Read Data Completed."},

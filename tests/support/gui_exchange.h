@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "ui/link/frm_progress.h"
 #include "core/link/link_commands.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
+#include "ui/link/frm_progress.h"
 
 namespace rv38::test {
 

@@ -21,8 +21,7 @@ public:
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    bool write(const std::string& section, const std::string& key,
-               const std::string& value) override {
+    bool write(const std::string& section, const std::string& key, const std::string& value) override {
         writes.emplace_back(section, key, value);
         values[{section, key}] = value;
         return true;

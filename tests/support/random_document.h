@@ -119,9 +119,9 @@ inline Document RandomDocument(unsigned seed) {
     o.HfWorkGroup = r.i16(1, 256);
     o.HamWorkGroup = r.i16(1, 256);
     o.OptSpare2 = r.i16(0, 9);
-    for (int16_t* f : {&o.BandFlagA, &o.BandFlagB, &o.BandFlagC, &o.FmEnable, &o.AmEnable, &o.UsbEnable,
-                       &o.LsbEnable, &o.CwEnable, &o.PaEnable, &o.PubHiCut, &o.PubNbAnl, &o.PubEcho,
-                       &o.PubAdd10K, &o.PubRogerOn, &o.PubFlag}) {
+    for (int16_t* f :
+         {&o.BandFlagA, &o.BandFlagB, &o.BandFlagC, &o.FmEnable, &o.AmEnable, &o.UsbEnable, &o.LsbEnable, &o.CwEnable,
+          &o.PaEnable, &o.PubHiCut, &o.PubNbAnl, &o.PubEcho, &o.PubAdd10K, &o.PubRogerOn, &o.PubFlag}) {
         *f = r.flag();
     }
     o.OptSpare3 = r.i16(0, 9);
@@ -129,17 +129,19 @@ inline Document RandomDocument(unsigned seed) {
     o.PubRoger = r.i16(0, 15);
     o.CwFreq = r.i16(-32768, 32767);
     o.Tot = r.i16(0, 85);
-    for (int16_t* f : {&o.CwBeep, &o.BeepOn, &o.MicGain, &o.Nog, &o.SwrProtect, &o.ScanType, &o.VoltProtectMax,
-                       &o.PubMode, &o.WxChannel, &o.WxAlert, &o.WxScan, &o.WxVfo, &o.Fin, &o.FreqCh,
-                       &o.MenuPage, &o.Dim, &o.FmDev, &o.AudioTone, &o.Agc, &o.RfgDisplay, &o.PowerDisplay,
-                       &o.WxDisplay, &o.CwRx, &o.CwBkin, &o.CwOffset, &s.AsqLevel, &s.WxSql}) {
+    for (int16_t* f :
+         {&o.CwBeep,    &o.BeepOn,    &o.MicGain, &o.Nog,       &o.SwrProtect, &o.ScanType,   &o.VoltProtectMax,
+          &o.PubMode,   &o.WxChannel, &o.WxAlert, &o.WxScan,    &o.WxVfo,      &o.Fin,        &o.FreqCh,
+          &o.MenuPage,  &o.Dim,       &o.FmDev,   &o.AudioTone, &o.Agc,        &o.RfgDisplay, &o.PowerDisplay,
+          &o.WxDisplay, &o.CwRx,      &o.CwBkin,  &o.CwOffset,  &s.AsqLevel,   &s.WxSql}) {
         *f = r.i16(0, 255);
     }
     o.OptSpare5 = r.i16(0, 9);
     o.OptSpare6 = r.i16(0, 9);
     static const std::string shown = "0123456789ABCDEFGHIJKLMNPQRSTUVWXYZ- ";  // no "O": it reads back as "0"
     std::string text;
-    for (int i = 0; i < 5; ++i) text += shown[static_cast<std::size_t>(r.between(0, static_cast<int>(shown.size()) - 1))];
+    for (int i = 0; i < 5; ++i)
+        text += shown[static_cast<std::size_t>(r.between(0, static_cast<int>(shown.size()) - 1))];
     o.PowerOnText = text;
     for (int k = 1; k <= kToneSequences; ++k) {
         s.Tones[k].Head1 = r.i16(0, 255);
@@ -149,11 +151,11 @@ inline Document RandomDocument(unsigned seed) {
     s.AdjustType = r.flag();
     for (int i = 0; i <= 13; ++i) s.RssiCal[i] = r.i16(0, 99);
     s.TxOffset = r.between(0, 65535);
-    for (uint8_t* f : {&s.MicType, &s.RxNrc, &s.TxGate, &s.RxComp, &s.VoxLevel, &s.VoxTime, &s.EchoVol,
-                       &s.EchoTime, &s.Tdc, &s.TxNrc, &s.HfCurrentMem, &s.HamCurrentMem, &s.SqlDisplay,
-                       &s.VolDisplay, &s.VoxSpk, &s.HfDwBand, &s.HfDwChan, &s.HfDwMode, &s.HamDwBand,
-                       &s.HamDwChan, &s.HamDwMode, &s.FinRange, &s.VolPath, &s.HfPublic, &s.HamPublic,
-                       &s.FreqStep, &s.ChSave}) {
+    for (uint8_t* f :
+         {&s.MicType,  &s.RxNrc,    &s.TxGate,   &s.RxComp,       &s.VoxLevel,      &s.VoxTime,    &s.EchoVol,
+          &s.EchoTime, &s.Tdc,      &s.TxNrc,    &s.HfCurrentMem, &s.HamCurrentMem, &s.SqlDisplay, &s.VolDisplay,
+          &s.VoxSpk,   &s.HfDwBand, &s.HfDwChan, &s.HfDwMode,     &s.HamDwBand,     &s.HamDwChan,  &s.HamDwMode,
+          &s.FinRange, &s.VolPath,  &s.HfPublic, &s.HamPublic,    &s.FreqStep,      &s.ChSave}) {
         *f = r.u8();
     }
     for (int i = 0; i < 3; ++i) s.SetSpare[i] = r.u8();

@@ -3,9 +3,9 @@
 #include "core/codec/channel_codec.h"
 #include "core/codec/memory_map.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
 #include "support/random_document.h"
-#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {
@@ -33,10 +33,9 @@ TEST(ChannelCodec, EntryAddressesOfEveryGroupKind) {
         std::size_t address;
     };
     const Case cases[] = {
-        {0, 1, 1, 0},         {0, 1, 60, 944},       {0, 12, 1, 10560},    {0, 13, 1, 11520},
-        {0, 13, 60, 12464},   {1, 1, 1, 12480},      {1, 9, 60, 21104},    {0, 14, 1, 22080},
-        {0, 14, 99, 23648},   {1, 10, 1, 23680},     {1, 10, 99, 25248},   {0, 15, 1, 25280},
-        {1, 11, 1, 25296},
+        {0, 1, 1, 0},       {0, 1, 60, 944},   {0, 12, 1, 10560}, {0, 13, 1, 11520},  {0, 13, 60, 12464},
+        {1, 1, 1, 12480},   {1, 9, 60, 21104}, {0, 14, 1, 22080}, {0, 14, 99, 23648}, {1, 10, 1, 23680},
+        {1, 10, 99, 25248}, {0, 15, 1, 25280}, {1, 11, 1, 25296},
     };
     for (const auto& c : cases) {
         const EntryLocation where = EntryAddress(c.bank, c.group, c.channel);
@@ -55,8 +54,8 @@ TEST(ChannelCodec, BitmapBitsOfEveryGroupKind) {
         uint8_t mask;
     };
     const Case cases[] = {
-        {0, 1, 1, 25344, 25600, 0x01},   {0, 1, 9, 25345, 25601, 0x01},  {0, 1, 60, 25351, 25607, 0x08},
-        {0, 13, 60, 25447, 25703, 0x08}, {1, 1, 1, 25472, 25728, 0x01},  {1, 9, 60, 25543, 25799, 0x08},
+        {0, 1, 1, 25344, 25600, 0x01},   {0, 1, 9, 25345, 25601, 0x01},   {0, 1, 60, 25351, 25607, 0x08},
+        {0, 13, 60, 25447, 25703, 0x08}, {1, 1, 1, 25472, 25728, 0x01},   {1, 9, 60, 25543, 25799, 0x08},
         {0, 14, 1, 26016, 26048, 0x01},  {0, 14, 99, 26028, 26060, 0x04}, {1, 10, 99, 26044, 26076, 0x04},
         {0, 15, 1, 25456, 25456, 0x01},  {1, 11, 1, 25552, 25552, 0x01},
     };
@@ -97,12 +96,12 @@ TEST(ChannelCodec, FrequencyBytes) {
     };
     const Case cases[] = {
         {"28015000", {0x50, 0x01, 0x28}, "28015000"},
-        {"27601250", {0x12, 0x60, 0x27}, "27601200"},   // 100 Hz resolution
-        {"271250  ", {0x50, 0x12, 0x27}, "27125000"},   // typed in the editor: four decimals
+        {"27601250", {0x12, 0x60, 0x27}, "27601200"},  // 100 Hz resolution
+        {"271250  ", {0x50, 0x12, 0x27}, "27125000"},  // typed in the editor: four decimals
         {std::string("2801\0xyz", 8), {0x00, 0x01, 0x28}, "28010000"},
-        {"        ", {0x00, 0x00, 0x00}, "00000000"},   // blank is frequency 0
-        {"FFFFFFFF", {0xFF, 0xFF, 0xFF}, ""},           // no frequency
-        {"28.01500", {0xFF, 0xFF, 0xFF}, ""},           // not digits: erased
+        {"        ", {0x00, 0x00, 0x00}, "00000000"},  // blank is frequency 0
+        {"FFFFFFFF", {0xFF, 0xFF, 0xFF}, ""},          // no frequency
+        {"28.01500", {0xFF, 0xFF, 0xFF}, ""},          // not digits: erased
         {"-2801500", {0xFF, 0xFF, 0xFF}, ""},
         {"ABCDEF00", {0xFF, 0xFF, 0xFF}, ""},
     };
@@ -133,10 +132,10 @@ TEST(ChannelCodec, FrequencyBytes) {
 TEST(ChannelCodec, DecodedFrequencyOddities) {
     RadioImage image;
     image.Prepare();
-    image[25344] = 0x03;  // slots 1 and 2 present
-    image[0] = 0x90, image[1] = 0x80, image[2] = 0x02;       // 02809000 reads as "28"
+    image[25344] = 0x03;                                // slots 1 and 2 present
+    image[0] = 0x90, image[1] = 0x80, image[2] = 0x02;  // 02809000 reads as "28"
     image[12] = 0x50, image[13] = 0x01, image[14] = 0x28;
-    image[16] = 0x50, image[17] = 0x01, image[18] = 0x28;    // slot 2: transmit erased
+    image[16] = 0x50, image[17] = 0x01, image[18] = 0x28;  // slot 2: transmit erased
     Document doc;
     doc.Store(0, 1, 2).TxFreq = "27000000";  // a previous document's value must not survive
     DecodeChannel(doc, image, 0, 1, 1);
@@ -153,8 +152,8 @@ TEST(ChannelCodec, TonesAndKinds) {
         int rxKindBits, txKindBits;  // bits 4-5 of offset 11, bits 5-6 of offset 10
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0},     {1, 38, 1, 38, 1, 1},    {39, 142, 1, 104, 2, 2},
-        {38, 39, 38, 1, 1, 2},  {-5, 200, 0, 162, 0, 2},
+        {0, 0, 0, 0, 0, 0},    {1, 38, 1, 38, 1, 1},    {39, 142, 1, 104, 2, 2},
+        {38, 39, 38, 1, 1, 2}, {-5, 200, 0, 162, 0, 2},
     };
     for (const auto& c : cases) {
         ChannelData ch = programmed();
@@ -305,7 +304,8 @@ TEST(ChannelCodec, RandomImagesSurviveDecodeAndEncode) {
         const Document source = test::RandomDocument(seed);
         RadioImage original;
         original.Prepare();
-        for (std::size_t a = memmap::kKeptFrom; a < memmap::kImageSize; ++a) original[a] = static_cast<uint8_t>(a * 7 + seed);
+        for (std::size_t a = memmap::kKeptFrom; a < memmap::kImageSize; ++a)
+            original[a] = static_cast<uint8_t>(a * 7 + seed);
         EncodeAll(source, original);
 
         Document read = test::RandomDocument(seed + 500);

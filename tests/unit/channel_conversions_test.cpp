@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/app/app_context.h"
 #include "core/model/channel_store.h"
 #include "core/model/document.h"
 #include "core/model/frequency_text.h"
 #include "core/model/radio_settings.h"
-#include "core/app/app_context.h"
 #include "support/app_fixture.h"
 
 namespace rv38 {
@@ -35,15 +35,15 @@ TEST(ChannelConversions, StoredTextsInEveryFormAreShownWithFourDecimals) {
         std::string shown;
     };
     const Case cases[] = {
-        {"271250  ", "27.1250"},   // typed in the channel window
-        {"28015000", "28.0150"},   // default document
-        {"27125000", "27.1250"},   // read from the radio
+        {"271250  ", "27.1250"},  // typed in the channel window
+        {"28015000", "28.0150"},  // default document
+        {"27125000", "27.1250"},  // read from the radio
         {"075     ", "7.5000"},
-        {"27      ", "27.0000"},   // a text stored without a point
-        {"2701235 ", "27.0124"},   // a half step rounds away from zero
+        {"27      ", "27.0000"},  // a text stored without a point
+        {"2701235 ", "27.0124"},  // a half step rounds away from zero
         {"", ""},
         {"FFFFFFFF", ""},
-        {"        ", ""},          // a field never written
+        {"        ", ""},  // a field never written
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StoredToFrequency(*f.app, c.stored), c.shown) << '"' << c.stored << '"';
@@ -100,7 +100,7 @@ TEST(ChannelConversions, SnapCutsDownToTheTenHertzGridOfTheLowerLimit) {
     };
     const Case cases[] = {
         {24.715, 27.123456, 27.12345},
-        {24.715, 27.12345, 27.12345},    // on the grid, despite binary noise
+        {24.715, 27.12345, 27.12345},  // on the grid, despite binary noise
         // Fractions of a hertz are rounded away before cutting.
         {24.715, 27.1250004, 27.125},
         {24.715, 27.1249999999, 27.125},
@@ -195,13 +195,11 @@ TEST(ChannelConversions, ChannelNamesAndNumbers) {
         std::string name;
     };
     const NameCase names[] = {
-        {5, 0, 13, "45"}, {45, 0, 13, "45"}, {40, 0, 13, "80"}, {41, 0, 13, "41"},
-        {5, 0, 1, "5"},   {5, 0, 0, "5"},    {12, 1, 0, "12M"}, {5, 1, 13, "45M"},
-        {12, 2, 0, ""},   {12, -1, 0, ""},
+        {5, 0, 13, "45"}, {45, 0, 13, "45"}, {40, 0, 13, "80"}, {41, 0, 13, "41"}, {5, 0, 1, "5"},
+        {5, 0, 0, "5"},   {12, 1, 0, "12M"}, {5, 1, 13, "45M"}, {12, 2, 0, ""},    {12, -1, 0, ""},
     };
     for (const auto& c : names) {
-        EXPECT_EQ(GetCHName(c.number, c.suffix, c.group), c.name)
-            << c.number << "/" << c.suffix << "/" << c.group;
+        EXPECT_EQ(GetCHName(c.number, c.suffix, c.group), c.name) << c.number << "/" << c.suffix << "/" << c.group;
     }
 
     struct IdCase {
@@ -209,16 +207,14 @@ TEST(ChannelConversions, ChannelNamesAndNumbers) {
         int16_t id;
     };
     const IdCase ids[] = {
-        {"12", 12}, {"M12", 12}, {"X", 0},      {"", 0},           {"M", 0},
-        {"12  ", 12}, {"M12\0junk"s, 12}, {"m12", 0}, {"MM12", 0}, {"70000", 0},
-        {"32767", 32767},
+        {"12", 12},         {"M12", 12}, {"X", 0},    {"", 0},      {"M", 0},         {"12  ", 12},
+        {"M12\0junk"s, 12}, {"m12", 0},  {"MM12", 0}, {"70000", 0}, {"32767", 32767},
     };
     for (const auto& c : ids) EXPECT_EQ(GetCHID(c.text), c.id) << '"' << c.text << '"';
 }
 
 TEST(ChannelConversions, GroupListsAndNames) {
-    EXPECT_EQ(GroupList(0), (Strings{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",
-                                     "UK", "MEM", "VFO"}));
+    EXPECT_EQ(GroupList(0), (Strings{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "UK", "MEM", "VFO"}));
     EXPECT_EQ(GroupList(1), (Strings{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"}));
     EXPECT_EQ(WorkGroupList(0).size(), 14u);
     EXPECT_EQ(WorkGroupList(0).back(), "MEM");
@@ -230,9 +226,8 @@ TEST(ChannelConversions, GroupListsAndNames) {
         std::string name;
     };
     const Case cases[] = {
-        {0, 13, "UK"}, {0, 14, "MEM"}, {0, 15, "VFO"}, {1, 10, "MEM"}, {1, 11, "VFO"},
-        {0, 2, "B"},   {1, 9, "I"},    {0, 0, "A"},    {0, 16, "A"},   {1, 12, "A"},
-        {1, 13, "A"},  {2, 3, "A"},    {0, -1, "A"},
+        {0, 13, "UK"}, {0, 14, "MEM"}, {0, 15, "VFO"}, {1, 10, "MEM"}, {1, 11, "VFO"}, {0, 2, "B"},  {1, 9, "I"},
+        {0, 0, "A"},   {0, 16, "A"},   {1, 12, "A"},   {1, 13, "A"},   {2, 3, "A"},    {0, -1, "A"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GroupNameOf(c.bank, c.number), c.name) << c.bank << "/" << c.number;
@@ -279,23 +274,18 @@ TEST(ChannelConversions, FirstEnabledModeKeepsAnEnabledVoiceModeOnly) {
     };
     const Case cases[] = {
         {enables(0, 1, 0, 0, 0, 1), 5, 1},  // CW falls back even though CW is enabled
-        {enables(0, 1, 0, 0, 0, 1), 0, 1},
-        {enables(0, 1, 0, 0, 0, 1), 1, 1},
-        {enables(1, 1, 1, 1, 1, 1), 3, 3},
-        {enables(1, 1, 1, 1, 1, 1), 4, 4},
-        {enables(1, 1, 1, 1, 1, 1), 5, 0},
-        {enables(0, 0, 1, 1, 0, 0), 3, 3},
-        {enables(0, 0, 1, 1, 0, 0), 4, 2},
-        {enables(0, 0, 0, 0, 1, 0), 5, 4},
-        {enables(0, 0, 0, 0, 0, 1), 3, 0},  // nothing enabled but CW
-        {enables(0, 0, 0, 0, 0, 0), 2, 0},
-        {enables(0, 1, 1, 0, 0, 0), 7, 1},  // codes outside 0..5
+        {enables(0, 1, 0, 0, 0, 1), 0, 1},  {enables(0, 1, 0, 0, 0, 1), 1, 1},
+        {enables(1, 1, 1, 1, 1, 1), 3, 3},  {enables(1, 1, 1, 1, 1, 1), 4, 4},
+        {enables(1, 1, 1, 1, 1, 1), 5, 0},  {enables(0, 0, 1, 1, 0, 0), 3, 3},
+        {enables(0, 0, 1, 1, 0, 0), 4, 2},  {enables(0, 0, 0, 0, 1, 0), 5, 4},
+        {enables(0, 0, 0, 0, 0, 1), 3, 0},                                      // nothing enabled but CW
+        {enables(0, 0, 0, 0, 0, 0), 2, 0},  {enables(0, 1, 1, 0, 0, 0), 7, 1},  // codes outside 0..5
         {enables(0, 1, 1, 0, 0, 0), -1, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FirstEnabledMode(c.options, c.mode), c.result)
-            << "mode " << c.mode << " " << c.options.FmEnable << c.options.AmEnable
-            << c.options.UsbEnable << c.options.LsbEnable << c.options.PaEnable;
+            << "mode " << c.mode << " " << c.options.FmEnable << c.options.AmEnable << c.options.UsbEnable
+            << c.options.LsbEnable << c.options.PaEnable;
     }
 }
 
@@ -308,17 +298,12 @@ TEST(ChannelConversions, RecheckModesChangesProgrammedChannelsOfGroupsOneToTenOn
         int16_t valid, mode, after;
     };
     const Slot slots[] = {
-        {0, 1, 3, 1, 5, 1},    // CW
-        {0, 1, 7, 1, 2, 2},    // USB stays
-        {0, 1, 4, 0, 0, 0},    // not programmed
-        {0, 10, 60, 1, 0, 1},
-        {1, 1, 1, 1, 3, 1},
-        {1, 10, 99, 1, 4, 1},  // HAM memory group is among groups 1..10
-        {0, 11, 1, 1, 0, 0},
-        {0, 13, 1, 1, 5, 5},
-        {0, 14, 99, 1, 0, 0},  // HF memory group
-        {0, 15, 1, 1, 3, 3},
-        {1, 11, 1, 1, 0, 0},
+        {0, 1, 3, 1, 5, 1},                                               // CW
+        {0, 1, 7, 1, 2, 2},                                               // USB stays
+        {0, 1, 4, 0, 0, 0},                                               // not programmed
+        {0, 10, 60, 1, 0, 1}, {1, 1, 1, 1, 3, 1},  {1, 10, 99, 1, 4, 1},  // HAM memory group is among groups 1..10
+        {0, 11, 1, 1, 0, 0},  {0, 13, 1, 1, 5, 5}, {0, 14, 99, 1, 0, 0},  // HF memory group
+        {0, 15, 1, 1, 3, 3},  {1, 11, 1, 1, 0, 0},
     };
     for (const auto& s : slots) {
         ChannelData& ch = doc.Store(s.bank, s.group, s.channel);
@@ -327,8 +312,7 @@ TEST(ChannelConversions, RecheckModesChangesProgrammedChannelsOfGroupsOneToTenOn
     }
     RecheckModes(doc);
     for (const auto& s : slots) {
-        EXPECT_EQ(doc.Store(s.bank, s.group, s.channel).Mode, s.after)
-            << s.bank << "/" << s.group << "/" << s.channel;
+        EXPECT_EQ(doc.Store(s.bank, s.group, s.channel).Mode, s.after) << s.bank << "/" << s.group << "/" << s.channel;
     }
 }
 
@@ -398,7 +382,7 @@ TEST(ChannelConversions, RogerChoicesAreOffAndTheUsableSequences) {
     s.Tones[2].Step[1].Length = 5;  // never repeated
     s.Tones[3].Head1 = 2;
     s.Tones[3].Step[1].Length = 1;
-    s.Tones[4].Head1 = 1;           // no step sounds
+    s.Tones[4].Head1 = 1;  // no step sounds
     EXPECT_EQ(RogerChoiceList(s, kEnglish), (Strings{"Off", "1", "3"}));
     EXPECT_EQ(RogerChoiceList(s, kChinese), (Strings{"关", "1", "3"}));
     EXPECT_EQ(RogerChoiceList(RadioSettings{}, kEnglish), Strings{"Off"});

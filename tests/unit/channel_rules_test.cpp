@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/editing/channel/channel_rules.h"
-#include "core/model/default_document.h"
-#include "core/model/document.h"
 #include "core/app/app_context.h"
 #include "core/base/text_util.h"
-#include "support/app_fixture.h"
+#include "core/editing/channel/channel_rules.h"
 #include "core/model/channel_store.h"
+#include "core/model/default_document.h"
+#include "core/model/document.h"
+#include "support/app_fixture.h"
 
 namespace rv38 {
 namespace {
@@ -294,9 +294,9 @@ TEST(ChannelStoringSlots, GridRowsPerGroup) {
     struct Case {
         int bank, group, rows;
     };
-    const Case cases[] = {{kHf, 1, 60},  {kHf, 12, 60}, {kHf, 13, 40}, {kHf, 14, 99}, {kHf, 15, 1},
+    const Case cases[] = {{kHf, 1, 60},  {kHf, 12, 60},  {kHf, 13, 40}, {kHf, 14, 99}, {kHf, 15, 1},
                           {kHam, 9, 60}, {kHam, 10, 99}, {kHam, 11, 1}, {kHam, 12, 0}, {kHam, 13, 0},
-                          {kHf, 0, 0},   {kHf, 16, 0},  {2, 1, 0}};
+                          {kHf, 0, 0},   {kHf, 16, 0},   {2, 1, 0}};
     for (const Case& c : cases) EXPECT_EQ(GridRows(c.bank, c.group), c.rows) << c.bank << "/" << c.group;
 }
 
@@ -463,12 +463,10 @@ TEST(ChannelDetails, UkFlagNeedsBothFrequenciesOnTheUkRaster) {
     };
     const Case cases[] = {
         // Judged on the shown four decimals: 27.601240 and 27.991240 show as ...12.
-        {"276012", "276012", true},     {"27601200", "27601240", true},
-        {"279912", "279912", true},     {"27991240", "278512", true},
-        {"27601250", "276012", false},  // shown 27.6013
-        {"276050", "276050", false},    {"276012", "275000", false},
-        {"280012", "280012", false},    {"275912", "276012", false},
-        {"FFFFFFFF", "276012", false},  {"", "276012", false},
+        {"276012", "276012", true},   {"27601200", "27601240", true}, {"279912", "279912", true},
+        {"27991240", "278512", true}, {"27601250", "276012", false},  // shown 27.6013
+        {"276050", "276050", false},  {"276012", "275000", false},    {"280012", "280012", false},
+        {"275912", "276012", false},  {"FFFFFFFF", "276012", false},  {"", "276012", false},
         {"27x012", "276012", false},
     };
     for (const Case& c : cases) {

@@ -11,9 +11,8 @@ TEST(ChannelStore, GroupLayoutOfBothBanks) {
         int bank, group, size;
     };
     const Case cases[] = {
-        {0, 1, 60}, {0, 12, 60}, {0, 13, 60}, {0, 14, 99}, {0, 15, 1},
-        {1, 1, 60}, {1, 9, 60},  {1, 10, 99}, {1, 11, 1},  {1, 12, 0},
-        {1, 15, 0}, {0, 0, 0},   {0, 16, 0},  {2, 1, 0},   {-1, 1, 0},
+        {0, 1, 60}, {0, 12, 60}, {0, 13, 60}, {0, 14, 99}, {0, 15, 1}, {1, 1, 60}, {1, 9, 60}, {1, 10, 99},
+        {1, 11, 1}, {1, 12, 0},  {1, 15, 0},  {0, 0, 0},   {0, 16, 0}, {2, 1, 0},  {-1, 1, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GroupSize(c.bank, c.group), c.size) << c.bank << "/" << c.group;
@@ -40,9 +39,9 @@ TEST(ChannelStore, GroupNumberIsExactAndPerBank) {
         int number;
     };
     const Case cases[] = {
-        {0, "A", 1},   {0, "L", 12},  {0, "UK", 13}, {0, "MEM", 14}, {0, "VFO", 15},
-        {1, "A", 1},   {1, "I", 9},   {1, "MEM", 10}, {1, "VFO", 11}, {1, "J", 0},
-        {1, "UK", 0},  {0, "mem", 0}, {0, "", 0},    {0, "A ", 0},   {2, "A", 0},
+        {0, "A", 1},  {0, "L", 12},  {0, "UK", 13},  {0, "MEM", 14}, {0, "VFO", 15},
+        {1, "A", 1},  {1, "I", 9},   {1, "MEM", 10}, {1, "VFO", 11}, {1, "J", 0},
+        {1, "UK", 0}, {0, "mem", 0}, {0, "", 0},     {0, "A ", 0},   {2, "A", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(GroupNumber(c.bank, c.name), c.number) << c.name;
 }

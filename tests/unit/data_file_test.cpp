@@ -20,6 +20,8 @@ struct NumField {
     std::function<void(RadioSettings&, int64_t)> set;
 };
 
+// The golden table: one field an entry, laid out as the file holds them.
+// clang-format off
 #define NUM(off, w, expr)                                                   \
     NumField {                                                              \
         #expr, off, w, [=](RadioSettings& s, int64_t v) {                   \
@@ -71,10 +73,12 @@ std::vector<NumField> numericFields() {
         NUM(2073, 1, HfPublic), NUM(2074, 1, HamPublic), NUM(2075, 1, FreqStep),
         NUM(2076, 1, ChSave),
     };
+    // clang-format on
     for (int i = 0; i < 3; ++i) f.push_back(NUM(static_cast<std::size_t>(1399 + i), 1, SetSpare[i]));
     for (int i = 0; i < 14; ++i) f.push_back(NUM(static_cast<std::size_t>(1357 + 2 * i), 2, RssiCal[i]));
     for (int b = 0; b < 2; ++b) {
-        for (int k = 0; k <= 15; ++k) f.push_back(NUM(static_cast<std::size_t>(6 + (2 * k + b) * 2), 2, CurrentPos[b][k]));
+        for (int k = 0; k <= 15; ++k)
+            f.push_back(NUM(static_cast<std::size_t>(6 + (2 * k + b) * 2), 2, CurrentPos[b][k]));
         for (int g = 1; g <= 15; ++g) {
             const std::size_t e = static_cast<std::size_t>((g - 1) * 2 + b) * 2;
             f.push_back(NUM(70 + e, 2, ChCount[b][g]));
@@ -114,6 +118,7 @@ struct TextField {
     std::function<void(RadioSettings&, std::string_view)> set;
 };
 
+// clang-format off
 #define TXT(off, w, expr) \
     TextField { #expr, off, w, [=](RadioSettings& s, std::string_view t) { s.expr = t; } }
 
@@ -123,6 +128,7 @@ std::vector<TextField> textFields() {
         TXT(149, 5, Model.InfoVersion), TXT(154, 6, Model.ModelShort),
         TXT(816, 5, Options.PowerOnText),
     };
+    // clang-format on
     for (int b = 0; b < 2; ++b) {
         for (int g = 1; g <= 15; ++g) {
             f.push_back(TXT(224 + static_cast<std::size_t>((g - 1) * 2 + b) * 4, 4, Options.GroupName[b][g]));
@@ -257,8 +263,8 @@ TEST(DataFile, GapsAreSavedUpToTheHighestProgrammedSlot) {
 
     const Bytes data = EncodeDataFile(doc);
     const Bytes channels = EncodeChannelFile(doc);
-    EXPECT_EQ(data[70], 46);                          // bank 0 group 1: highest slot
-    EXPECT_EQ(data[70 + ((10 - 1) * 2 + 1) * 2], 99); // bank 1 memory group
+    EXPECT_EQ(data[70], 46);                           // bank 0 group 1: highest slot
+    EXPECT_EQ(data[70 + ((10 - 1) * 2 + 1) * 2], 99);  // bank 1 memory group
     EXPECT_EQ(channels.size(), (46u + 99u) * 66u);
 
     const Document back = decode(data, channels);

@@ -3,17 +3,15 @@
 #include "core/files/data_file.h"
 #include "core/files/document_files.h"
 #include "core/model/default_document.h"
-#include "support/app_fixture.h"
 #include "core/startup/factory_document.h"
+#include "support/app_fixture.h"
 
 namespace rv38 {
 namespace {
 
 using test::AppFixture;
 
-std::vector<int> slotsOf(const Document& doc, int bank, int group) {
-    return ProgrammedSlots(doc.Store, bank, group);
-}
+std::vector<int> slotsOf(const Document& doc, int bank, int group) { return ProgrammedSlots(doc.Store, bank, group); }
 
 TEST(DefaultDocument, BuiltInChannelsWithoutTheDefaultFile) {
     AppFixture f;
@@ -108,8 +106,7 @@ TEST(DefaultDocument, MakeChannelCountsEachSlotOnce) {
 
 TEST(DefaultDocument, FactoryFileKeepsEveryBuiltInChannel) {
     AppFixture maker;
-    ApplyFactoryFileValues(*maker.app,
-                           "20261213");
+    ApplyFactoryFileValues(*maker.app, "20261213");
     const Document built = maker.app->Live;
     std::filesystem::create_directories(maker.app->paths.ProgramFolder / "Init");
     maker.app->CurrentFileName = maker.app->paths.DefaultDataFile().string();

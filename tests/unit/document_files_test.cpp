@@ -4,12 +4,12 @@
 
 #include "core/files/data_file.h"
 #include "core/files/document_files.h"
-#include "core/files/file_commands.h"
 #include "core/files/document_ranges.h"
+#include "core/files/file_commands.h"
 #include "core/files/file_io.h"
 #include "core/model/default_document.h"
-#include "support/app_fixture.h"
 #include "core/startup/factory_document.h"
+#include "support/app_fixture.h"
 
 namespace rv38 {
 namespace {
@@ -136,9 +136,7 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
         OpenResult result;
         Msg message;
     };
-    auto setVersion = [](std::string v) {
-        return [v](Bytes& b) { std::copy(v.begin(), v.end(), b.begin()); };
-    };
+    auto setVersion = [](std::string v) { return [v](Bytes& b) { std::copy(v.begin(), v.end(), b.begin()); }; };
     auto setCount = [](int bank, int group, int16_t count) {
         return [=](Bytes& b) {
             const std::size_t at = 70 + static_cast<std::size_t>((group - 1) * 2 + bank) * 2;

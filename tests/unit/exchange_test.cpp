@@ -10,9 +10,9 @@
 #include "core/link/link_commands.h"
 #include "core/link/port.h"
 #include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
 #include "support/random_document.h"
-#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {
@@ -327,15 +327,15 @@ TEST_F(ExchangeTest, UnexpectedRepliesAreDropped) {
         return b;
     };
     const std::vector<Bytes> junk = {
-        {0x06},                                             // an acknowledge
-        {0x5A, 0x42, 0x06},                                 // programming accepted
-        altered([](Bytes& b) { b[10] ^= 0x01; }),           // a data byte changed
-        altered([](Bytes& b) { b[20] ^= 0x01; }),           // checksum
+        {0x06},                                                             // an acknowledge
+        {0x5A, 0x42, 0x06},                                                 // programming accepted
+        altered([](Bytes& b) { b[10] ^= 0x01; }),                           // a data byte changed
+        altered([](Bytes& b) { b[20] ^= 0x01; }),                           // checksum
         altered([](Bytes& b) { b[2] = static_cast<uint8_t>(b[2] + 16); }),  // another address
-        altered([](Bytes& b) { b[3] = 8; }),                // another length
-        altered([](Bytes& b) { b.back() = 0x15; }),         // no trailing 06
-        altered([](Bytes& b) { b.push_back(0x06); }),       // extra bytes
-        altered([](Bytes& b) { b.pop_back(); }),            // short
+        altered([](Bytes& b) { b[3] = 8; }),                                // another length
+        altered([](Bytes& b) { b.back() = 0x15; }),                         // no trailing 06
+        altered([](Bytes& b) { b.push_back(0x06); }),                       // extra bytes
+        altered([](Bytes& b) { b.pop_back(); }),                            // short
         altered([](Bytes& b) { b[0] = 'R'; }),
         {},
     };
@@ -405,9 +405,9 @@ TEST_F(ExchangeTest, PortFailureEndsTheExchangeWithAMessageOfItsOwn) {
 TEST(TransferPercent, RoundsHalvesToEven) {
     EXPECT_EQ(TransferPercent(0, 27072), 0);
     EXPECT_EQ(TransferPercent(27056, 27072), 100);
-    EXPECT_EQ(TransferPercent(1, 200), 0);   // 0.5
-    EXPECT_EQ(TransferPercent(3, 200), 2);   // 1.5
-    EXPECT_EQ(TransferPercent(5, 200), 2);   // 2.5
+    EXPECT_EQ(TransferPercent(1, 200), 0);  // 0.5
+    EXPECT_EQ(TransferPercent(3, 200), 2);  // 1.5
+    EXPECT_EQ(TransferPercent(5, 200), 2);  // 2.5
 }
 
 // ---- Commands and port ------------------------------------------------------------------

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app/app_context.h"
 #include "core/files/document_files.h"
 #include "core/files/file_commands.h"
-#include "core/app/app_context.h"
 #include "support/fake_dialogs.h"
 #include "support/random_document.h"
 #include "support/temp_dir.h"
@@ -73,9 +73,7 @@ ChannelData& programmed(Document& doc, int bank, int group, std::size_t nth = 0)
     return doc.Store(bank, group, slots[nth]);
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // ---- The modified check ---------------------------------------------------------------
 
@@ -91,7 +89,8 @@ TEST(IsModified, EverythingASaveWritesCounts) {
         {"RxFreq, HF group 12", [](Document& d) { programmed(d, 0, 12).RxFreq = "27999900"; }, true},
         {"Public, HF group 12", [](Document& d) { programmed(d, 0, 12).Public ^= 1; }, true},
         {"Busy, HAM memory group", [](Document& d) { programmed(d, 1, 10).Busy ^= 1; }, true},
-        {"Mode, HAM VFO", [](Document& d) { d.Store(1, 11, 1).Mode = static_cast<int16_t>((d.Store(1, 11, 1).Mode + 1) % 6); }, true},
+        {"Mode, HAM VFO",
+         [](Document& d) { d.Store(1, 11, 1).Mode = static_cast<int16_t>((d.Store(1, 11, 1).Mode + 1) % 6); }, true},
         {"TxFreq", [](Document& d) { programmed(d, 0, 12).TxFreq = "27999900"; }, true},
         {"Roger", [](Document& d) { ++programmed(d, 0, 12).Roger; }, true},
         {"TxTone", [](Document& d) { ++programmed(d, 0, 12).TxTone; }, true},
@@ -106,7 +105,8 @@ TEST(IsModified, EverythingASaveWritesCounts) {
         {"MadeDate", [](Document& d) { d.Settings.Model.MadeDate = "19990101"; }, true},
         {"InfoLetter", [](Document& d) { ++d.Settings.Model.InfoLetter; }, true},
         {"GroupName", [](Document& d) { d.Settings.Options.GroupName[1][3] = "ZZ"; }, true},
-        {"GroupName after the NUL", [](Document& d) { d.Settings.Options.GroupName[0][2] = std::string("Q\0x", 3); }, true},
+        {"GroupName after the NUL", [](Document& d) { d.Settings.Options.GroupName[0][2] = std::string("Q\0x", 3); },
+         true},
         {"EmgCh1", [](Document& d) { ++d.Settings.Options.EmgCh1[0][12]; }, true},
         {"EmgCh1 of HF group 13", [](Document& d) { ++d.Settings.Options.EmgCh1[0][13]; }, true},
         {"EmgMode1", [](Document& d) { ++d.Settings.Options.EmgMode1[0][1]; }, true},
@@ -153,10 +153,8 @@ TEST(IsModified, ChannelsCountByTheirSlots) {
     };
     // Every one of these changes what the channel file holds.
     const std::vector<Case> cases = {
-        {"two channels swap slots",
-         [](Document& d, int first, int second, int) {
-             std::swap(d.Store(bank, group, first), d.Store(bank, group, second));
-         }},
+        {"two channels swap slots", [](Document& d, int first, int second,
+                                       int) { std::swap(d.Store(bank, group, first), d.Store(bank, group, second)); }},
         {"a channel deleted and counted",
          [](Document& d, int first, int, int) {
              d.Store(bank, group, first).Valid = 0;
@@ -255,8 +253,8 @@ TEST(FileCommands, ToolbarNewAsksOnlyForAModifiedDocument) {
         bool loads;
         bool saved;
     };
-    for (const Case& c : {Case{Answer::Yes, true, true}, Case{Answer::No, true, false},
-                          Case{Answer::Cancel, false, false}}) {
+    for (const Case& c :
+         {Case{Answer::Yes, true, true}, Case{Answer::No, true, false}, Case{Answer::Cancel, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         App a;
         a.titled();
@@ -278,8 +276,8 @@ TEST(FileCommands, OpenAsksToSaveAModifiedDocument) {
         bool saved;
         bool dialogShown;
     };
-    for (const Case& c : {Case{Answer::Yes, true, true}, Case{Answer::No, false, true},
-                          Case{Answer::Cancel, false, false}}) {
+    for (const Case& c :
+         {Case{Answer::Yes, true, true}, Case{Answer::No, false, true}, Case{Answer::Cancel, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         App a;
         a.app.CurrentFileName = a.file("new.dat");  // untitled: written without a dialog
@@ -293,8 +291,8 @@ TEST(FileCommands, OpenAsksToSaveAModifiedDocument) {
         EXPECT_EQ(a.dialogs.shown[0].text, "File has been modify,save it now?");
         EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
         EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
-        EXPECT_EQ(a.dialogs.filters, c.dialogShown ? std::vector<std::string>{"Data File (*.dat)"}
-                                                   : std::vector<std::string>{});
+        EXPECT_EQ(a.dialogs.filters,
+                  c.dialogShown ? std::vector<std::string>{"Data File (*.dat)"} : std::vector<std::string>{});
         EXPECT_EQ(a.exists("new.dat"), c.saved);
         EXPECT_EQ(IsModified(a.app), !c.saved);
         EXPECT_EQ(a.app.Live.Settings.AsqLevel, edited.Settings.AsqLevel);
@@ -389,8 +387,12 @@ TEST(FileCommands, SaveOnAnUntitledDocumentIsSaveAs) {
 
 TEST(FileCommands, SaveAsNamesEndInDat) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"myradio", "myradio.dat"}, {"club.dat", "club.dat"}, {"CLUB.DAT", "CLUB.DAT"},
-        {"my.radio", "my.radio.dat"}, {"club.dat.bak", "club.dat.bak.dat"}, {"/a.b/club", "/a.b/club.dat"},
+        {"myradio", "myradio.dat"},
+        {"club.dat", "club.dat"},
+        {"CLUB.DAT", "CLUB.DAT"},
+        {"my.radio", "my.radio.dat"},
+        {"club.dat.bak", "club.dat.bak.dat"},
+        {"/a.b/club", "/a.b/club.dat"},
     };
     for (const auto& [typed, saved] : cases) EXPECT_EQ(WithDataExtension(typed), saved) << typed;
 }
@@ -454,7 +456,8 @@ TEST(FileCommands, AFailedSaveStopsTheCommandThatAskedForIt) {
         {"closing", [](App& a) { return QueryCloseMain(a.app, a.host); }},
         {"Open", [](App& a) { return mnuFileOpen_Click(a.app, a.host); }},
         {"toolbar New", [](App& a) { return LoadNewDocAfterQuestion(a.app, a.host); }},
-        {"Save", [](App& a) {
+        {"Save",
+         [](App& a) {
              a.dialogs.answer(Answer::OK);  // overwrite
              return mnuFileSave_Click(a.app, a.host);
          }},
@@ -514,8 +517,8 @@ TEST(FileCommands, QueryCloseMainAsksOnlyWhenModified) {
         bool closes;
         bool saved;
     };
-    for (const Case& c : {Case{Answer::Yes, true, true}, Case{Answer::No, true, false},
-                          Case{Answer::Cancel, false, false}}) {
+    for (const Case& c :
+         {Case{Answer::Yes, true, true}, Case{Answer::No, true, false}, Case{Answer::Cancel, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         App a;
         a.app.CurrentFileName = a.file("new.dat");

@@ -56,10 +56,8 @@ TEST(IdentCheck, AnotherModelIsRefusedWithAMessageForTheEndOfTheExchange) {
         std::string radioModel, version;
     };
     const Case cases[] = {
-        {"ZB7171M", "V300"},
-        {"zb7171k", "V300"},  // letter case counts
-        {"ZB7171", "V300"},
-        {"", "V300"},
+        {"ZB7171M", "V300"}, {"zb7171k", "V300"},  // letter case counts
+        {"ZB7171", "V300"},  {"", "V300"},
         {"ZB7171M", "V200"},  // a wrong model is reported before any version question
     };
     for (const auto& c : cases) {

@@ -91,23 +91,17 @@ TEST(IniText, AssignAppendsAMissingSection) {
     };
     const Case cases[] = {
         {"", "[language]\ncomPort=2\n"},
-        {"[Version]\nCurrentVersion=V300\n",
-         "[Version]\nCurrentVersion=V300\n\n[language]\ncomPort=2\n"},
+        {"[Version]\nCurrentVersion=V300\n", "[Version]\nCurrentVersion=V300\n\n[language]\ncomPort=2\n"},
         // The last line has no line end: the new section must not be glued to it.
-        {"[Version]\nCurrentVersion=V300",
-         "[Version]\nCurrentVersion=V300\n\n[language]\ncomPort=2\n"},
-        {"[Version]\nCurrentVersion=V300\n\n",
-         "[Version]\nCurrentVersion=V300\n\n[language]\ncomPort=2\n"},
+        {"[Version]\nCurrentVersion=V300", "[Version]\nCurrentVersion=V300\n\n[language]\ncomPort=2\n"},
+        {"[Version]\nCurrentVersion=V300\n\n", "[Version]\nCurrentVersion=V300\n\n[language]\ncomPort=2\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IniAssign(c.text, "language", "comPort", "2"), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(IniAssign(c.text, "language", "comPort", "2"), c.expected) << c.text;
 }
 
 TEST(IniText, AssignToAnEmptySectionAtTheEndOfAFileWithoutLineEnd) {
-    EXPECT_EQ(IniAssign("[a]\nx=1\n[language]", "language", "comPort", "2"),
-              "[a]\nx=1\n[language]\ncomPort=2\n");
-    EXPECT_EQ(IniAssign("[language]\nx=1", "language", "comPort", "2"),
-              "[language]\nx=1\ncomPort=2\n");
+    EXPECT_EQ(IniAssign("[a]\nx=1\n[language]", "language", "comPort", "2"), "[a]\nx=1\n[language]\ncomPort=2\n");
+    EXPECT_EQ(IniAssign("[language]\nx=1", "language", "comPort", "2"), "[language]\nx=1\ncomPort=2\n");
 }
 
 TEST(IniText, CrlfFilesStayCrlf) {

@@ -16,8 +16,7 @@ std::vector<int> numberedIds() {
     return ids;
 }
 
-void expectBilingual(std::string_view english, std::string_view chinese,
-                     const std::string& what) {
+void expectBilingual(std::string_view english, std::string_view chinese, const std::string& what) {
     EXPECT_FALSE(english.empty()) << what;
     EXPECT_FALSE(chinese.empty()) << what;
     EXPECT_NE(english, chinese) << what;
@@ -34,20 +33,22 @@ TEST(LabelTables, EveryMessageExistsInBothLanguages) {
 
 TEST(LabelTables, EveryNumberedLabelExistsInBothLanguages) {
     for (int id : numberedIds())
-        expectBilingual(LabelById(id, kEnglish), LabelById(id, kChinese),
-                        "id " + std::to_string(id));
+        expectBilingual(LabelById(id, kEnglish), LabelById(id, kChinese), "id " + std::to_string(id));
 }
 
 TEST(LabelTables, SharedCaptionsAndListsExistInBothLanguages) {
     const std::vector<std::pair<const char*, const LabelTable*>> tables{
-        {"Close", &kButtonClose},       {"Help", &kButtonHelp},
-        {"OK", &kButtonOK},             {"Cancel", &kButtonCancel},
-        {"File Name", &kFileNameLabel}, {"port caption", &kComPortCaption},
-        {"port label", &kComPortLabel}, {"language caption", &kLanguageSetupCaption},
+        {"Close", &kButtonClose},
+        {"Help", &kButtonHelp},
+        {"OK", &kButtonOK},
+        {"Cancel", &kButtonCancel},
+        {"File Name", &kFileNameLabel},
+        {"port caption", &kComPortCaption},
+        {"port label", &kComPortLabel},
+        {"language caption", &kLanguageSetupCaption},
         {"language label", &kLanguageModeLabel},
     };
-    for (const auto& [what, table] : tables)
-        expectBilingual((*table)[kEnglish], (*table)[kChinese], what);
+    for (const auto& [what, table] : tables) expectBilingual((*table)[kEnglish], (*table)[kChinese], what);
 
     const std::vector<std::pair<const char*, const LabelList*>> lists{
         {"options on/off", &kOptionsOnOff},
@@ -77,8 +78,7 @@ TEST(LabelTables, LabelByIdHitsAndMisses) {
     for (int language : {0, 1, 3, -1}) EXPECT_EQ(LabelById(29006, language), "&Play");
     // Neighbours of the ranges and unrelated ids are not labels.
     for (int id : {12345, 0, -1, 28999, 29008, 29099, 29114, 29199, 29202, 10220, 12015})
-        for (int language : {kEnglish, kChinese})
-            EXPECT_EQ(LabelById(id, language), "") << id;
+        for (int language : {kEnglish, kChinese}) EXPECT_EQ(LabelById(id, language), "") << id;
 }
 
 TEST(LabelTables, LanguageOutsideTheTablesReadsEmpty) {
@@ -91,11 +91,9 @@ TEST(LabelTables, LanguageOutsideTheTablesReadsEmpty) {
 }
 
 TEST(LabelTables, MessagesWithExactTexts) {
-    EXPECT_EQ(MessageText(Msg::ReadConfirm, kEnglish),
-              "Read data from radio.\r\nDo you wish continue?");
+    EXPECT_EQ(MessageText(Msg::ReadConfirm, kEnglish), "Read data from radio.\r\nDo you wish continue?");
     EXPECT_EQ(MessageText(Msg::ReadConfirm, kChinese), "从对讲机读取数据。\r\n是否继续？");
-    EXPECT_EQ(MessageText(Msg::WriteConfirm, kEnglish),
-              "Write data to radio.\r\nDo you wish continue?");
+    EXPECT_EQ(MessageText(Msg::WriteConfirm, kEnglish), "Write data to radio.\r\nDo you wish continue?");
     EXPECT_EQ(MessageText(Msg::IncompatibleVersion, kEnglish),
               "incompatible version. It may cause unknown error.To start the corresponding "
               "software version, or not?");
@@ -122,8 +120,7 @@ TEST(LabelTables, LanguageNamesAndList) {
     EXPECT_EQ(ChosenLanguage("English", kEnglish), kEnglish);
 
     // Both languages, Chinese current: the names are written in Chinese.
-    EXPECT_EQ(LanguageListEntries(kChinese, false),
-              (std::vector<std::string_view>{"英语", "中文"}));
+    EXPECT_EQ(LanguageListEntries(kChinese, false), (std::vector<std::string_view>{"英语", "中文"}));
     EXPECT_EQ(LanguageListSelection(kChinese), "中文");
     EXPECT_EQ(ChosenLanguage("英语", kChinese), kEnglish);
     EXPECT_EQ(ChosenLanguage("中文", kChinese), kChinese);

@@ -57,8 +57,7 @@ std::string shownText(const Document& doc, int id, int language = kEnglish) {
     const OptionControl* c = FindOption(id);
     const Strings entries = OptionEntries(*c, doc.Settings, language);
     const int shown = ShownOption(*c, doc.Settings, entries);
-    return shown >= 0 && shown < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(shown)]
-                                                                  : "<none>";
+    return shown >= 0 && shown < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(shown)] : "<none>";
 }
 
 OptionStored store(Document& doc, int id, const std::string& text) {
@@ -82,10 +81,10 @@ struct Row {
     std::string_view chinese;
     OptionKind kind;
     Setter field;
-    int count;           // entries in English; 0 for a check box
+    int count;  // entries in English; 0 for a check box
     std::string_view first, last;
     int storedFirst, storedLast;  // what choosing the first and the last entry stores
-    int noEntry;         // a stored value that leads to no entry (a check box: the fallback case)
+    int noEntry;                  // a stored value that leads to no entry (a check box: the fallback case)
 };
 
 using A = OptionArea;
@@ -121,16 +120,15 @@ const Row kRows[] = {
     {102, A::Middle, 0, "Beep", "提示音", K::Check, opt<&RadioOptions::BeepOn>, 0, "", "", 0, 1, 2},
     {103, A::Middle, 1, "SWR Protect", "驻波保护", K::Check, opt<&RadioOptions::SwrProtect>, 0, "", "", 0, 1, -1},
     {45, A::Middle, 2, "RFG Display", "RFG Display", K::Index, opt<&RadioOptions::RfgDisplay>, 2, "OFF", "ON", 0, 1, 2},
-    {46, A::Middle, 3, "Power Display", "Power Displaye", K::Index, opt<&RadioOptions::PowerDisplay>, 2, "OFF", "ON",
-     0, 1, 2},
-    {48, A::Middle, 4, "SQL Display", "SQL Displaye", K::Index, byte<&RadioSettings::SqlDisplay>, 2, "OFF", "ON", 0,
+    {46, A::Middle, 3, "Power Display", "Power Displaye", K::Index, opt<&RadioOptions::PowerDisplay>, 2, "OFF", "ON", 0,
      1, 2},
-    {49, A::Middle, 5, "VOL Display", "VOL Displaye", K::Index, byte<&RadioSettings::VolDisplay>, 2, "OFF", "ON", 0,
-     1, 2},
+    {48, A::Middle, 4, "SQL Display", "SQL Displaye", K::Index, byte<&RadioSettings::SqlDisplay>, 2, "OFF", "ON", 0, 1,
+     2},
+    {49, A::Middle, 5, "VOL Display", "VOL Displaye", K::Index, byte<&RadioSettings::VolDisplay>, 2, "OFF", "ON", 0, 1,
+     2},
     {59, A::Middle, 6, "HF Public", "HF Public", K::Index, byte<&RadioSettings::HfPublic>, 2, "Off", "On", 0, 1, 2},
     {60, A::Middle, 7, "HAM Public", "HAM Public", K::Index, byte<&RadioSettings::HamPublic>, 2, "Off", "On", 0, 1, 2},
-    {64, A::Middle, 8, "Freq Step", "Freq Step", K::Index, byte<&RadioSettings::FreqStep>, 6, "100Hz", "1MHz", 0, 5,
-     6},
+    {64, A::Middle, 8, "Freq Step", "Freq Step", K::Index, byte<&RadioSettings::FreqStep>, 6, "100Hz", "1MHz", 0, 5, 6},
 
     {200, A::Public, 0, "HI-CUT", "HI-CUT", K::Index, opt<&RadioOptions::PubHiCut>, 2, "OFF", "ON", 0, 1, 2},
     {201, A::Public, 1, "NB/ANL", "NB/ANL", K::Index, opt<&RadioOptions::PubNbAnl>, 2, "OFF", "ON", 0, 1, 2},
@@ -154,15 +152,13 @@ const Row kRows[] = {
     {65, A::Right, 5, "CH SAVE", "CH SAVE", K::Index, byte<&RadioSettings::ChSave>, 2, "OFF", "ON", 0, 1, 2},
 
     {51, A::DwData, 0, "HF Dw Band", "HF Dw Band", K::Index, byte<&RadioSettings::HfDwBand>, 12, "A", "L", 0, 11, 12},
-    {52, A::DwData, 1, "HF Dw Chan", "HF Dw Chan", K::Index, byte<&RadioSettings::HfDwChan>, 60, "1", "60", 0, 59,
-     60},
-    {53, A::DwData, 2, "HF DW Mode", "HF DW Mode", K::ModeCode, byte<&RadioSettings::HfDwMode>, 5, "FM", "CW", 0, 5,
-     4},
+    {52, A::DwData, 1, "HF Dw Chan", "HF Dw Chan", K::Index, byte<&RadioSettings::HfDwChan>, 60, "1", "60", 0, 59, 60},
+    {53, A::DwData, 2, "HF DW Mode", "HF DW Mode", K::ModeCode, byte<&RadioSettings::HfDwMode>, 5, "FM", "CW", 0, 5, 4},
     {54, A::DwData, 3, "HAM Dw Band", "HAM Dw Band", K::Index, byte<&RadioSettings::HamDwBand>, 9, "A", "I", 0, 8, 9},
     {55, A::DwData, 4, "HAM Dw Chan", "HAM Dw Chan", K::Index, byte<&RadioSettings::HamDwChan>, 60, "1", "60", 0, 59,
      60},
-    {56, A::DwData, 5, "HAM DW Mode", "HAM DW Mode", K::ModeCode, byte<&RadioSettings::HamDwMode>, 5, "FM", "CW", 0,
-     5, 200},
+    {56, A::DwData, 5, "HAM DW Mode", "HAM DW Mode", K::ModeCode, byte<&RadioSettings::HamDwMode>, 5, "FM", "CW", 0, 5,
+     200},
 };
 
 // Storing these also changes channels (public flags, modes brought in line with the
@@ -203,8 +199,8 @@ TEST(OptionCatalogue, ShowsFirstAndLastEntriesAndFallsBackToTheFirst) {
             EXPECT_EQ(entries.back(), r.last);
         }
         const int lastPosition = r.kind == K::Check ? 1 : r.count - 1;
-        const std::pair<int, int> cases[] = {{r.storedFirst, 0}, {r.storedLast, lastPosition},
-                                             {r.noEntry, r.kind == K::Check ? 1 : 0}};
+        const std::pair<int, int> cases[] = {
+            {r.storedFirst, 0}, {r.storedLast, lastPosition}, {r.noEntry, r.kind == K::Check ? 1 : 0}};
         for (const auto& [stored, shown] : cases) {
             Document d = doc;
             r.field(d.Settings, stored);
@@ -263,7 +259,7 @@ TEST(OptionCatalogue, StoredValuesShowTheirEntry) {
         std::string shown;
     };
     const Case cases[] = {
-        {38, opt<&RadioOptions::CwFreq>, 0, "300"},       // no entry: the first
+        {38, opt<&RadioOptions::CwFreq>, 0, "300"},  // no entry: the first
         {38, opt<&RadioOptions::CwFreq>, 145, "1450"},
         {42, opt<&RadioOptions::MenuPage>, 0, "1"},
         {42, opt<&RadioOptions::MenuPage>, 17, "17"},
@@ -271,7 +267,7 @@ TEST(OptionCatalogue, StoredValuesShowTheirEntry) {
         {8, opt<&RadioOptions::MicGain>, 40, "1"},
         {53, byte<&RadioSettings::HfDwMode>, 5, "CW"},
         {53, byte<&RadioSettings::HfDwMode>, 3, "LSB"},
-        {56, byte<&RadioSettings::HamDwMode>, 4, "FM"},   // PA has no dual-watch entry
+        {56, byte<&RadioSettings::HamDwMode>, 4, "FM"},  // PA has no dual-watch entry
         {56, byte<&RadioSettings::HamDwMode>, 6, "FM"},
         {11, opt<&RadioOptions::Tot>, 20, "600"},
         {11, opt<&RadioOptions::Tot>, 1, "30"},
@@ -440,8 +436,8 @@ TEST_P(PublicFlags, ChangingTheFlagRewritesTheChannelsOfItsBankOnly) {
     for (int b = 0; b < kBankCount; ++b)
         for (int g = 1; g <= kMaxGroups; ++g)
             for (int c = 1; c <= kMaxChannels; ++c) {
-                const bool cleared = b == p.bank && ((g <= p.lettered && c <= 46) || (g == p.memory) ||
-                                                     (g == p.vfo && c == 1));
+                const bool cleared =
+                    b == p.bank && ((g <= p.lettered && c <= 46) || (g == p.memory) || (g == p.vfo && c == 1));
                 EXPECT_EQ(doc.Store(b, g, c).Public, cleared ? 0 : 1) << b << '/' << g << '/' << c;
             }
 }
@@ -514,9 +510,8 @@ TEST(OptionText, MaxIsClampedAndStoredInTenthsOfAVolt) {
         int stored;
     };
     const Case cases[] = {
-        {"25", "20.0", 200}, {"", "20.0", 200},    {"0.5", "1.2", 12},    {"abc", "20.0", 200},
-        {"1.2", "1.2", 12},  {"16", "16.0", 160},  {"13.85", "13.9", 139}, {"-3", "1.2", 12},
-        {".", "20.0", 200},  {"20.04", "20.0", 200},
+        {"25", "20.0", 200}, {"", "20.0", 200},      {"0.5", "1.2", 12}, {"abc", "20.0", 200}, {"1.2", "1.2", 12},
+        {"16", "16.0", 160}, {"13.85", "13.9", 139}, {"-3", "1.2", 12},  {".", "20.0", 200},   {"20.04", "20.0", 200},
     };
     for (const Case& c : cases) {
         RadioSettings s;
@@ -536,9 +531,8 @@ TEST(OptionText, TxOffsetIsClampedAndStoredInHundredsOfHertz) {
         int stored;
     };
     const Case cases[] = {
-        {"6", "5.0000", 50000},       {"0", "0.0001", 1},       {"", "5.0000", 50000},
-        {"0.01", "0.0100", 100},      {"1.23456", "1.2346", 12346}, {"5", "5.0000", 50000},
-        {"0.00004", "0.0001", 1},     {"x1", "5.0000", 50000},
+        {"6", "5.0000", 50000},       {"0", "0.0001", 1},     {"", "5.0000", 50000},    {"0.01", "0.0100", 100},
+        {"1.23456", "1.2346", 12346}, {"5", "5.0000", 50000}, {"0.00004", "0.0001", 1}, {"x1", "5.0000", 50000},
     };
     for (const Case& c : cases) {
         RadioSettings s;

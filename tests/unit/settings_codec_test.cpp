@@ -57,12 +57,14 @@ RadioImage withBytes(RadioImage baseline, std::size_t address, const Bytes& byte
 }
 
 // A document field by name, as a setter and a getter working in a wide integer.
-#define FIELD(member)                                                           \
-    #member,                                                                    \
-        [](RadioSettings& s, long v) {                                          \
-            s.member = static_cast<std::remove_cvref_t<decltype(s.member)>>(v); \
-        },                                                                      \
-        [](const RadioSettings& s) -> long { return s.member; }
+#define FIELD(member)                                                                                              \
+#member,                                                                                                       \
+        [](RadioSettings & s,                                                                                      \
+           long                                                                                                    \
+               v) { s.member = static_cast<std::remove_cvref_t<decltype(s.member)>>(v); },                         \
+                                                                                        [](const RadioSettings& s) \
+                                                                                             -> long { return s    \
+                                                                                                           .member; }
 
 struct FieldCase {
     const char* field;
@@ -255,12 +257,9 @@ TEST(SettingsCodec, BandByteHoldsWorkBandAndBandHighPlusOne) {
         int workBandBack, bandHighBack;
     };
     const Case cases[] = {
-        {1, 2, 0x31, 1, 2},
-        {0, -1, 0x00, 0, -1},
-        {0, 14, 0xF0, 0, 14},
-        {1, 20, 0xF1, 1, 14},   // BandHigh + 1 clamped into its nibble
-        {0, -5, 0x00, 0, -1},
-        {2, 0, 0x12, 0, 0},     // a work band of 2 or more reads back as 0
+        {1, 2, 0x31, 1, 2},   {0, -1, 0x00, 0, -1},
+        {0, 14, 0xF0, 0, 14}, {1, 20, 0xF1, 1, 14},  // BandHigh + 1 clamped into its nibble
+        {0, -5, 0x00, 0, -1}, {2, 0, 0x12, 0, 0},    // a work band of 2 or more reads back as 0
         {20, 3, 0x4F, 0, 3},
     };
     for (const auto& c : cases) {
@@ -316,13 +315,12 @@ TEST(SettingsCodec, DisplayCodeTable) {
         uint16_t code;
     };
     const Glyph glyphs[] = {
-        {' ', 0x0000}, {'0', 0x1598}, {'1', 0x0090}, {'2', 0x13A8}, {'3', 0x12B8}, {'4', 0x06B0},
-        {'5', 0x1638}, {'6', 0x1738}, {'7', 0x0098}, {'8', 0x17B8}, {'9', 0x16B8}, {'A', 0x07B8},
-        {'B', 0x10BE}, {'C', 0x1508}, {'D', 0x109E}, {'E', 0x1728}, {'F', 0x0728}, {'G', 0x1538},
-        {'H', 0x07B0}, {'I', 0x100E}, {'J', 0x2148}, {'K', 0x0741}, {'L', 0x1500}, {'M', 0x45D0},
-        {'N', 0x4591}, {'O', 0x1598}, {'P', 0x07A8}, {'Q', 0x1599}, {'R', 0x07A9}, {'S', 0x5038},
-        {'T', 0x000E}, {'U', 0x1590}, {'V', 0x2540}, {'W', 0x2591}, {'X', 0x6041}, {'Y', 0x4042},
-        {'Z', 0x3048}, {'-', 0x0220},
+        {' ', 0x0000}, {'0', 0x1598}, {'1', 0x0090}, {'2', 0x13A8}, {'3', 0x12B8}, {'4', 0x06B0}, {'5', 0x1638},
+        {'6', 0x1738}, {'7', 0x0098}, {'8', 0x17B8}, {'9', 0x16B8}, {'A', 0x07B8}, {'B', 0x10BE}, {'C', 0x1508},
+        {'D', 0x109E}, {'E', 0x1728}, {'F', 0x0728}, {'G', 0x1538}, {'H', 0x07B0}, {'I', 0x100E}, {'J', 0x2148},
+        {'K', 0x0741}, {'L', 0x1500}, {'M', 0x45D0}, {'N', 0x4591}, {'O', 0x1598}, {'P', 0x07A8}, {'Q', 0x1599},
+        {'R', 0x07A9}, {'S', 0x5038}, {'T', 0x000E}, {'U', 0x1590}, {'V', 0x2540}, {'W', 0x2591}, {'X', 0x6041},
+        {'Y', 0x4042}, {'Z', 0x3048}, {'-', 0x0220},
     };
     for (const auto& g : glyphs) {
         EXPECT_EQ(DisplayCode(g.c), g.code) << g.c;
@@ -339,25 +337,19 @@ TEST(SettingsCodec, GroupDataAddressesAndLimitsOfBothBanks) {
         std::optional<std::size_t> validByte;
         uint8_t validMask;
         std::optional<std::size_t> groupCh;
-        std::optional<std::size_t> emgCh;  // EmgCh1; EmgCh2 follows
+        std::optional<std::size_t> emgCh;    // EmgCh1; EmgCh2 follows
         std::optional<std::size_t> emgMode;  // EmgMode1; EmgMode2 follows
     };
     const auto none = std::nullopt;
     const Case cases[] = {
-        {0, 1, 26464, 0x01, 25856, 25888, 25952},
-        {0, 8, 26464, 0x80, 25863, 25902, 25966},
-        {0, 9, 26465, 0x01, 25864, 25904, 25968},
-        {0, 12, 26465, 0x08, 25867, 25910, 25974},
+        {0, 1, 26464, 0x01, 25856, 25888, 25952},  {0, 8, 26464, 0x80, 25863, 25902, 25966},
+        {0, 9, 26465, 0x01, 25864, 25904, 25968},  {0, 12, 26465, 0x08, 25867, 25910, 25974},
         {0, 13, 26465, 0x10, none, 25912, 25976},  // "UK" has emergency channels
-        {0, 14, none, 0, none, none, none},
-        {0, 15, none, 0, none, none, none},
-        {1, 1, 26466, 0x01, 25872, 25920, 25984},
-        {1, 9, 26467, 0x01, 25880, 25936, 26000},
+        {0, 14, none, 0, none, none, none},        {0, 15, none, 0, none, none, none},
+        {1, 1, 26466, 0x01, 25872, 25920, 25984},  {1, 9, 26467, 0x01, 25880, 25936, 26000},
         {1, 10, 26467, 0x02, 25881, 25938, 26002},  // MEM has them
-        {1, 11, 26467, 0x04, 25882, none, none},
-        {1, 12, 26467, 0x08, 25883, none, none},
-        {1, 13, 26467, 0x10, none, none, none},
-        {1, 14, none, 0, none, none, none},
+        {1, 11, 26467, 0x04, 25882, none, none},   {1, 12, 26467, 0x08, 25883, none, none},
+        {1, 13, 26467, 0x10, none, none, none},    {1, 14, none, 0, none, none, none},
     };
     const RadioImage baseline = encoded(RadioSettings{});
     for (const auto& c : cases) {
@@ -775,8 +767,8 @@ TEST(BroadcastCodec, UsedAndScanBitsOfEachEntry) {
         std::size_t at;
     };
     const Case cases[] = {
-        {1, 0, 0x01, 26112},  {8, 0, 0x80, 26168},   {9, 1, 0x01, 26176},
-        {33, 4, 0x01, 26368}, {40, 4, 0x80, 26424},  {41, std::nullopt, 0, 27024},
+        {1, 0, 0x01, 26112},  {8, 0, 0x80, 26168},  {9, 1, 0x01, 26176},
+        {33, 4, 0x01, 26368}, {40, 4, 0x80, 26424}, {41, std::nullopt, 0, 27024},
     };
     const RadioImage baseline = encoded(RadioSettings{});
     for (const auto& c : cases) {
@@ -825,8 +817,8 @@ TEST(BroadcastCodec, EntriesNotInUseAreSkippedAndBitmapsAreOnlyAddedTo) {
 TEST(BroadcastCodec, DecodeTakesOnlyDecimalFrequenciesAndKeepsBandwidthBitZero) {
     RadioImage image;
     image.Prepare();
-    image[26443] = 0x07;  // entries 1..3 in use; 4 is not
-    image[26435] = 0x0A;  // scan bits of entries 2 and 4
+    image[26443] = 0x07;                                              // entries 1..3 in use; 4 is not
+    image[26435] = 0x0A;                                              // scan bits of entries 2 and 4
     image = withBytes(image, 26112, {0x01, 0x62, 0x55, 0x00, 0xFE});  // entry 1: 16.255 MHz
     image = withBytes(image, 26120, {0xFF, 0xFF, 0xFF, 0xFF, 0x01});  // entry 2: erased
     image = withBytes(image, 26128, {0x16, 0x2A, 0x00, 0x00, 0x01});  // entry 3: not decimal
@@ -871,7 +863,7 @@ TEST(BroadcastCodec, LastEntryHasNoBitsAndIsInUseExactlyWhenDecimal) {
         image.Prepare();
         image = withBytes(image, 27024, c.bytes);
         image = withBytes(image, 26435, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF});  // all 40 scan bits
-        image = withBytes(image, 26440, {0xFF});                           // one past them
+        image = withBytes(image, 26440, {0xFF});                          // one past them
         RadioSettings s;
         s.Broadcast[41].Used = c.used == 1 ? 0 : 1;
         s.Broadcast[41].ScanAdd = 5;

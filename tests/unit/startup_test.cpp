@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/files/document_files.h"
-#include "core/model/default_document.h"
 #include "core/app/app_context.h"
 #include "core/base/ini_store.h"
+#include "core/files/document_files.h"
+#include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
 #include "support/fake_dialogs.h"
 #include "support/map_ini.h"
 #include "support/temp_dir.h"
-#include "core/startup/factory_document.h"
 
 namespace rv38 {
 namespace {
@@ -55,10 +55,9 @@ TEST(StartupSettings, TruthValuesAreNumbersOrTheWordsTrueAndFalse) {
         std::optional<bool> value;
     };
     const Case cases[] = {
-        {"0", false},   {"1", true},    {"-1", true},          {"2", true},
-        {" 0 ", false}, {"0.0", false}, {"True", true},        {"TRUE", true},
-        {"false", false}, {"False", false}, {"", std::nullopt}, {"yes", std::nullopt},
-        {"on", std::nullopt}, {"1x", std::nullopt},
+        {"0", false},       {"1", true},           {"-1", true},         {"2", true},          {" 0 ", false},
+        {"0.0", false},     {"True", true},        {"TRUE", true},       {"false", false},     {"False", false},
+        {"", std::nullopt}, {"yes", std::nullopt}, {"on", std::nullopt}, {"1x", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseTruthValue(c.text), c.value) << '"' << c.text << '"';
 }
@@ -70,9 +69,7 @@ protected:
         std::filesystem::create_directories(base / "V300");
     }
 
-    void start(bool writeSettings = true) {
-        Startup(app, StartupFiles{versions, settings, writeSettings});
-    }
+    void start(bool writeSettings = true) { Startup(app, StartupFiles{versions, settings, writeSettings}); }
 
     test::TempDir base;
     test::FakeDialogs dialogs;
@@ -112,8 +109,7 @@ TEST_F(StartupTest, WithoutAnyFilesTheProgramStartsWithItsOwnValues) {
     EXPECT_DOUBLE_EQ(app.BandLowMHz, 28.0);
     EXPECT_DOUBLE_EQ(app.BandHighMHz, 29.7);
     EXPECT_EQ(app.CurrentDataVersion, "V300");
-    EXPECT_EQ(app.versions.VersionPairs,
-              (std::vector<std::pair<std::string, std::string>>{{"V300", "V300"}}));
+    EXPECT_EQ(app.versions.VersionPairs, (std::vector<std::pair<std::string, std::string>>{{"V300", "V300"}}));
 
     // The built-in document, untitled and unmodified.
     EXPECT_EQ(app.CurrentFileName, "new.dat");
@@ -142,8 +138,7 @@ TEST_F(StartupTest, SettingsAreReadButTheProgramAlwaysStartsInEnglish) {
     EXPECT_EQ(app.port.portName, "/dev/ttyUSB1");
     EXPECT_EQ(app.UiLanguage, 1);
     EXPECT_EQ(app.ShownLanguage, 1);
-    EXPECT_EQ(app.message(Msg::FailToStartVersion),
-              "Fail to start the software. This version does not exist.");
+    EXPECT_EQ(app.message(Msg::FailToStartVersion), "Fail to start the software. This version does not exist.");
     // The port is written back even though it did not change; the language is left alone.
     EXPECT_EQ(settings.writes, (std::vector<Write>{{"language", "comPort", "3"}}));
     EXPECT_EQ(settings.get("CurrentLanguage"), "2");
@@ -156,10 +151,18 @@ TEST_F(StartupTest, MalformedPortSettingsFallBackOneByOne) {
         int16_t value;
     };
     const Case cases[] = {
-        {"4", true, 4},        {"-2", true, -2},     {"32767", true, 32767},
-        {"32768", false, 0},   {"-32769", false, 0}, {"1.5", false, 0},
-        {"COM4", false, 0},    {"", false, 0},       {"  ", false, 0},
-        {"4\0" "5"s, true, 4},
+        {"4", true, 4},
+        {"-2", true, -2},
+        {"32767", true, 32767},
+        {"32768", false, 0},
+        {"-32769", false, 0},
+        {"1.5", false, 0},
+        {"COM4", false, 0},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"4\0"
+         "5"s,
+         true, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -170,10 +173,9 @@ TEST_F(StartupTest, MalformedPortSettingsFallBackOneByOne) {
             AppContext fresh(dialogs, app.paths);
             Startup(fresh, StartupFiles{versions, ini, true});
             const PortSettings fallback;
-            const PortSettings expected{
-                std::string(key) == "comPort" && c.usable ? c.value : fallback.comPort,
-                std::string(key) == "Handshaking" && c.usable ? c.value : fallback.Handshaking,
-                std::string(key) == "StopBit" && c.usable ? c.value : fallback.StopBit, ""};
+            const PortSettings expected{std::string(key) == "comPort" && c.usable ? c.value : fallback.comPort,
+                                        std::string(key) == "Handshaking" && c.usable ? c.value : fallback.Handshaking,
+                                        std::string(key) == "StopBit" && c.usable ? c.value : fallback.StopBit, ""};
             EXPECT_EQ(fresh.port.comPort, expected.comPort);
             EXPECT_EQ(fresh.port.Handshaking, expected.Handshaking);
             EXPECT_EQ(fresh.port.StopBit, expected.StopBit);
@@ -199,7 +201,7 @@ TEST_F(StartupTest, EveryTrueFirstRunValueIsWrittenBackAsZero) {
         std::string text;
         bool firstRun;
     };
-    const Case cases[] = {{"1", true},   {"-1", true},      {"True", true}, {"0", false},
+    const Case cases[] = {{"1", true},      {"-1", true},     {"True", true}, {"0", false},
                           {"False", false}, {"maybe", false}, {"", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -221,9 +223,9 @@ TEST_F(StartupTest, TheCompanionOnlyReadsTheSettings) {
 
 TEST_F(StartupTest, TheVersionTableIsLoaded) {
     versions.values = {
-        {{"Version", "CurrentVersion"}, "V300"},  {{"Version", "SoftVersionCount"}, "1"},
-        {{"Version", "FirmVersionCount"}, "2"},   {{"Soft", "Version0"}, "V300"},
-        {{"Firm", "Firm0"}, "V300V300"},          {{"Firm", "Firm1"}, "V200V200"},
+        {{"Version", "CurrentVersion"}, "V300"}, {{"Version", "SoftVersionCount"}, "1"},
+        {{"Version", "FirmVersionCount"}, "2"},  {{"Soft", "Version0"}, "V300"},
+        {{"Firm", "Firm0"}, "V300V300"},         {{"Firm", "Firm1"}, "V200V200"},
     };
     start();
     EXPECT_EQ(app.versions.VersionPairs,

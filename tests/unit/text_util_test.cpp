@@ -48,7 +48,7 @@ TEST(TextUtil, ParentFolderCutsAtTheLastSeparatorFromTheSecondCharacterOn) {
         {R"(C:\)", "C:"},
         {"/opt/rv38/V300", "/opt/rv38"},
         {R"(mixed/one\two)", "mixed/one"},
-        {R"(a\)", "a"},  // separator at the second character counts
+        {R"(a\)", "a"},            // separator at the second character counts
         {R"(\root)", R"(\root)"},  // separator at the first character does not
         {"/", "/"},
         {"plain", "plain"},
@@ -63,9 +63,17 @@ TEST(TextUtil, NumbersInPlainDecimalFormAreParsed) {
         double value;
     };
     const Case cases[] = {
-        {"28.0150", 28.015}, {" 7 ", 7.0},   {"-.5", -0.5},   {"+3", 3.0},
-        {"5.", 5.0},         {"\t12\t", 12}, {"0", 0.0},      {"-0.25", -0.25},
-        {"30.1050", 30.105}, {"007", 7.0},   {"123456.789", 123456.789},
+        {"28.0150", 28.015},
+        {" 7 ", 7.0},
+        {"-.5", -0.5},
+        {"+3", 3.0},
+        {"5.", 5.0},
+        {"\t12\t", 12},
+        {"0", 0.0},
+        {"-0.25", -0.25},
+        {"30.1050", 30.105},
+        {"007", 7.0},
+        {"123456.789", 123456.789},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(IsNumeric(c.in)) << c.in;
@@ -76,9 +84,8 @@ TEST(TextUtil, NumbersInPlainDecimalFormAreParsed) {
 }
 
 TEST(TextUtil, TextThatIsNotAPlainDecimalNumberIsRefused) {
-    for (const std::string in :
-         {"", " ", ".", "-", "+", "1e5", "1E5", "1,5", "1.2.3", "12a", "+-1", "--1", "0x10",
-          "1 2", "- 1", "inf", "nan", "MHz"}) {
+    for (const std::string in : {"", " ", ".", "-", "+", "1e5", "1E5", "1,5", "1.2.3", "12a", "+-1", "--1", "0x10",
+                                 "1 2", "- 1", "inf", "nan", "MHz"}) {
         EXPECT_FALSE(IsNumeric(in)) << '"' << in << '"';
         EXPECT_FALSE(ParseNumber(in).has_value()) << '"' << in << '"';
     }
@@ -134,8 +141,7 @@ TEST(TextUtil, FormatFixedRoundsHalfAwayFromZero) {
         {12, 0, "12"},
         {29.7, 4, "29.7000"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.out) << c.value << " / " << c.decimals;
+    for (const auto& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.out) << c.value << " / " << c.decimals;
 }
 
 TEST(TextUtil, FormatFixedNeverShowsANegativeZero) {
@@ -152,8 +158,8 @@ TEST(TextUtil, RoundHalfEvenIgnoresTheRoundingMode) {
         ~RestoreMode() { std::fesetround(mode); }
     } restore;
     const std::pair<double, int64_t> cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7.0, 7}, {22 / 3.0, 7}, {1e12 + 0.5, 1'000'000'000'000},
+        {0.5, 0}, {1.5, 2}, {2.5, 2},   {-0.5, 0}, {-1.5, -2},    {-2.5, -2},
+        {2.4, 2}, {2.6, 3}, {-2.6, -3}, {7.0, 7},  {22 / 3.0, 7}, {1e12 + 0.5, 1'000'000'000'000},
     };
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         ASSERT_EQ(std::fesetround(mode), 0);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/editing/tones/tone_rules.h"
-#include "core/model/document.h"
 #include "core/base/label_tables.h"
 #include "core/base/tone_samples.h"
+#include "core/editing/tones/tone_rules.h"
+#include "core/model/document.h"
 
 namespace rv38 {
 namespace {
@@ -43,14 +43,10 @@ TEST(ToneRules, UsableNeedsARepeatCountAndALength) {
         bool usable;
     };
     const Case cases[] = {
-        {"repeat and a length", 1, 1, 1, 3, true},
-        {"only the last step has a length", 10, 14, 1, 3, true},
-        {"repeat off", 0, 1, 20, 3, false},
-        {"negative repeat", -1, 1, 20, 3, false},
-        {"every length 0", 5, 1, 0, 3, false},
-        {"negative length", 5, 1, -4, 3, false},
-        {"sequence 0", 1, 1, 1, 0, false},
-        {"sequence 9", 1, 1, 1, 9, false},
+        {"repeat and a length", 1, 1, 1, 3, true}, {"only the last step has a length", 10, 14, 1, 3, true},
+        {"repeat off", 0, 1, 20, 3, false},        {"negative repeat", -1, 1, 20, 3, false},
+        {"every length 0", 5, 1, 0, 3, false},     {"negative length", 5, 1, -4, 3, false},
+        {"sequence 0", 1, 1, 1, 0, false},         {"sequence 9", 1, 1, 1, 9, false},
         {"negative sequence", 1, 1, 1, -1, false},
     };
     for (const Case& c : cases) {
@@ -103,9 +99,9 @@ TEST_F(RogerReferences, VisitedChannelsAndThePublicChannelMoveToTheFirstUsable) 
     Program(doc, kHf, 1, 1, 1);
     Program(doc, kHf, 1, 60, 0);
     Program(doc, kHf, 10, 7, 8);
-    Program(doc, kHf, 3, 2, 5);       // usable: kept
+    Program(doc, kHf, 3, 2, 5);  // usable: kept
     Program(doc, kHam, 1, 1, 7);
-    Program(doc, kHam, 10, 99, 3);    // HAM memory group
+    Program(doc, kHam, 10, 99, 3);  // HAM memory group
     Program(doc, kHam, 9, 60, 12);
     doc.Settings.Options.PubRoger = 1;
 
@@ -124,9 +120,9 @@ TEST_F(RogerReferences, VisitedChannelsAndThePublicChannelMoveToTheFirstUsable) 
 TEST_F(RogerReferences, LaterGroupsAndUnprogrammedSlotsKeepTheirReference) {
     Program(doc, kHf, 12, 4, 1);
     Program(doc, kHf, 11, 1, 1);
-    Program(doc, kHf, 14, 99, 1);  // HF memory group
-    Program(doc, kHf, 15, 1, 1);   // HF VFO
-    Program(doc, kHam, 11, 1, 1);  // HAM VFO
+    Program(doc, kHf, 14, 99, 1);    // HF memory group
+    Program(doc, kHf, 15, 1, 1);     // HF VFO
+    Program(doc, kHam, 11, 1, 1);    // HAM VFO
     doc.Store(kHf, 1, 5).Roger = 7;  // never programmed
     doc.Store(kHam, 2, 6).Roger = 0;
     doc.Settings.Options.PubRoger = 5;
@@ -269,9 +265,8 @@ TEST(ToneRules, StoredValuesWithoutAnEntryShowTheFirst) {
         int value, repeat, duration, frequency;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},     {1, 1, 1, 0},       {10, 10, 10, 0},   {11, 0, 11, 0},
-        {25, 0, 25, 0},   {39, 0, 39, 0},     {40, 0, 40, 1},    {255, 0, 255, 216},
-        {256, 0, 0, 0},   {-1, 0, 0, 0},      {-40, 0, 0, 0},    {32767, 0, 0, 0},
+        {0, 0, 0, 0},   {1, 1, 1, 0},       {10, 10, 10, 0}, {11, 0, 11, 0}, {25, 0, 25, 0}, {39, 0, 39, 0},
+        {40, 0, 40, 1}, {255, 0, 255, 216}, {256, 0, 0, 0},  {-1, 0, 0, 0},  {-40, 0, 0, 0}, {32767, 0, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShownRepeat(c.value), c.repeat) << c.value;
@@ -449,9 +444,8 @@ TEST(TonePlan, SamplesAreASineOfTheRightPitchAndLength) {
         int hz, ms, rate;
     };
     const Case cases[] = {
-        {400, 100, 44100}, {1000, 250, 44100}, {2550, 100, 44100},
-        {400, 100, 8000},  {1000, 30, 8000},   {2550, 200, 8000},
-        {440, 7, 22050},
+        {400, 100, 44100}, {1000, 250, 44100}, {2550, 100, 44100}, {400, 100, 8000},
+        {1000, 30, 8000},  {2550, 200, 8000},  {440, 7, 22050},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hz) + " Hz, " + std::to_string(c.ms) + " ms at " + std::to_string(c.rate));

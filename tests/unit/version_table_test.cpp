@@ -31,14 +31,10 @@ struct MapIni : test::MapIni {
 MapIni completeTable() {
     MapIni ini;
     ini.values = {
-        {{"Version", "CurrentVersion"}, "V300"},
-        {{"Version", "SoftVersionCount"}, "2"},
-        {{"Version", "FirmVersionCount"}, "3"},
-        {{"Soft", "Version0"}, "V300"},
-        {{"Soft", "Version1"}, "V200"},
-        {{"Firm", "Firm0"}, "V300V300"},
-        {{"Firm", "Firm1"}, "V200V200"},
-        {{"Firm", "Firm2"}, "V300V210"},
+        {{"Version", "CurrentVersion"}, "V300"}, {{"Version", "SoftVersionCount"}, "2"},
+        {{"Version", "FirmVersionCount"}, "3"},  {{"Soft", "Version0"}, "V300"},
+        {{"Soft", "Version1"}, "V200"},          {{"Firm", "Firm0"}, "V300V300"},
+        {{"Firm", "Firm1"}, "V200V200"},         {{"Firm", "Firm2"}, "V300V210"},
     };
     return ini;
 }
@@ -63,12 +59,10 @@ TEST(VersionTable, PairValuesAreCleanedAndSplitIntoFirstAndLastFourCharacters) {
         std::pair<std::string, std::string> pair;
     };
     const Case cases[] = {
-        {"  V300V200  ", {"V300", "V200"}},
-        {"V300V200\0junk"s, {"V300", "V200"}},
-        {"V300V200   \0"s, {"V300", "V200"}},
-        {"V300--V200", {"V300", "V200"}},  // longer than 8
-        {"V300", {"V300", "V300"}},        // 4 characters: both halves are the same text
-        {"V30020", {"V300", "0020"}},      // 5 to 7 characters: the halves overlap
+        {"  V300V200  ", {"V300", "V200"}},   {"V300V200\0junk"s, {"V300", "V200"}},
+        {"V300V200   \0"s, {"V300", "V200"}}, {"V300--V200", {"V300", "V200"}},  // longer than 8
+        {"V300", {"V300", "V300"}},    // 4 characters: both halves are the same text
+        {"V30020", {"V300", "0020"}},  // 5 to 7 characters: the halves overlap
     };
     for (const auto& c : cases) {
         MapIni ini = completeTable();
@@ -151,10 +145,22 @@ TEST(VersionTable, ValidDataVersionIsVAndThreeDigits) {
         bool valid;
     };
     const Case cases[] = {
-        {"V300", true},   {"V000", true},  {"V300  ", true}, {"V300\0\0"s, true},
-        {"v300", false},  {"V30", false},  {"V3000", false}, {"V30A", false},
-        {" V300", false}, {"", false},     {"300V", false},  {"V3 0", false},
-        {"V-12", false},  {"V\0"s "300", false},
+        {"V300", true},
+        {"V000", true},
+        {"V300  ", true},
+        {"V300\0\0"s, true},
+        {"v300", false},
+        {"V30", false},
+        {"V3000", false},
+        {"V30A", false},
+        {" V300", false},
+        {"", false},
+        {"300V", false},
+        {"V3 0", false},
+        {"V-12", false},
+        {"V\0"s
+         "300",
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidDataVersion(c.text), c.valid) << c.text;
 }
@@ -201,11 +207,8 @@ protected:
         app.versions.VersionPairs = {{"V300", "V300"}, {"V200", "V200"}};
     }
 
-    std::string programOf(const std::string& version) const {
-        return (base.path() / version / "rv38").string();
-    }
-    static constexpr const char* kFailText =
-        "Fail to start the software. This version does not exist.";
+    std::string programOf(const std::string& version) const { return (base.path() / version / "rv38").string(); }
+    static constexpr const char* kFailText = "Fail to start the software. This version does not exist.";
 
     test::TempDir base;
     Strings events;

@@ -6,7 +6,7 @@ namespace rv38 {
 namespace {
 
 TEST(WindowPlacement, KeepOnScreenBringsTheWindowWhereTheUserCanReachIt) {
-    const ScreenRect left{0, 0, 1920, 1040};     // available area: a panel takes the bottom
+    const ScreenRect left{0, 0, 1920, 1040};  // available area: a panel takes the bottom
     const ScreenRect right{1920, 0, 1280, 1024};
     struct Case {
         const char* what;

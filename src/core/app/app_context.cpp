@@ -9,17 +9,12 @@ std::filesystem::path AppPaths::BaseFolder() const {
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     return std::filesystem::path(ParentFolder(folder));
 }
-std::filesystem::path AppPaths::SettingsFile() const {
-    return BaseFolder() / "language" / "mysetup.ini";
-}
+std::filesystem::path AppPaths::SettingsFile() const { return BaseFolder() / "language" / "mysetup.ini"; }
 std::filesystem::path AppPaths::VersionFile() const { return BaseFolder() / "Version.ini"; }
-std::filesystem::path AppPaths::DefaultDataFile() const {
-    return ProgramFolder / "Init" / "ZB7171M_New.dat";
-}
+std::filesystem::path AppPaths::DefaultDataFile() const { return ProgramFolder / "Init" / "ZB7171M_New.dat"; }
 std::filesystem::path AppPaths::PictureFolder() const { return ProgramFolder / "PIC"; }
 
-AppContext::AppContext(Dialogs& dialogs_, AppPaths paths_)
-    : dialogs(dialogs_), paths(std::move(paths_)) {}
+AppContext::AppContext(Dialogs& dialogs_, AppPaths paths_) : dialogs(dialogs_), paths(std::move(paths_)) {}
 
 std::string BandTextOf(int workBand) { return workBand == 0 ? kHfBandText : kHamBandText; }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/app/version_table.h"
-#include "core/model/document.h"
 #include "core/base/label_tables.h"
+#include "core/model/document.h"
 
 namespace rv38 {
 
@@ -27,8 +27,8 @@ struct AppPaths {
     std::string ProgramFileName = "rv38";
 
     std::filesystem::path BaseFolder() const;
-    std::filesystem::path SettingsFile() const;  // <base>/language/mysetup.ini
-    std::filesystem::path VersionFile() const;   // <base>/Version.ini
+    std::filesystem::path SettingsFile() const;     // <base>/language/mysetup.ini
+    std::filesystem::path VersionFile() const;      // <base>/Version.ini
     std::filesystem::path DefaultDataFile() const;  // <program>/Init/ZB7171M_New.dat
     std::filesystem::path PictureFolder() const;    // <program>/PIC
 };
@@ -37,7 +37,7 @@ struct PortSettings {
     int16_t comPort = 1;      // Windows: "COM" and this number; 0 for none
     int16_t Handshaking = 0;  // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
     int16_t StopBit = 1;
-    std::string portName;     // other systems: a port name ("ttyUSB0") or a device path
+    std::string portName;  // other systems: a port name ("ttyUSB0") or a device path
 };
 
 struct AppContext {

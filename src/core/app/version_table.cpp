@@ -37,8 +37,7 @@ VersionTable ReadVersionTable(IniStore& ini) {
     const auto firmCount = readCount(ini, "FirmVersionCount");
     if (!softCount || !firmCount) return VersionTable::OwnOnly();
     for (int i = 0; i < *softCount; ++i) {
-        table.SoftVersions.push_back(
-            ReadIniValue(ini, "Soft", "Version" + std::to_string(i)).value_or(""));
+        table.SoftVersions.push_back(ReadIniValue(ini, "Soft", "Version" + std::to_string(i)).value_or(""));
     }
     for (int i = 0; i < *firmCount; ++i) {
         const auto value = ReadIniValue(ini, "Firm", "Firm" + std::to_string(i));
@@ -62,8 +61,7 @@ bool IsValidDataVersion(std::string_view text) {
     return true;
 }
 
-bool IsCompatibleVersion(const VersionTable& table, std::string_view software,
-                         std::string_view other) {
+bool IsCompatibleVersion(const VersionTable& table, std::string_view software, std::string_view other) {
     for (const auto& [soft, handled] : table.VersionPairs) {
         if (soft == software && handled == other) return true;
     }
@@ -82,19 +80,16 @@ std::string ShownVersion(std::string_view version) {
     return std::string(version.substr(0, 2)) + "." + std::string(version.substr(version.size() - 2));
 }
 
-std::string VersionMismatchText(std::string_view software, std::string_view other,
-                                VersionKind kind, int language) {
+std::string VersionMismatchText(std::string_view software, std::string_view other, VersionKind kind, int language) {
     const Msg label = kind == VersionKind::Firmware ? Msg::FirmwareVersionIs : Msg::DataFileVersionIs;
-    return MessageText(Msg::IncompatibleVersion, language) + "\r\n" +
-           MessageText(label, language) + " " + ShownVersion(other) + "\r\n" +
-           MessageText(Msg::SoftwareVersionIs, language) + " " + ShownVersion(software);
+    return MessageText(Msg::IncompatibleVersion, language) + "\r\n" + MessageText(label, language) + " " +
+           ShownVersion(other) + "\r\n" + MessageText(Msg::SoftwareVersionIs, language) + " " + ShownVersion(software);
 }
 
 bool StartMatchingVersion(AppContext& app, std::string_view other) {
     const std::string software = MatchingSoftware(app.versions, other);
     // The version becomes a folder name: only the plain "Vnnn" form may reach a path.
-    if (software.empty() || !IsValidDataVersion(software) || TrimAtNul(software) != software ||
-        !app.launcher) {
+    if (software.empty() || !IsValidDataVersion(software) || TrimAtNul(software) != software || !app.launcher) {
         app.ask(Msg::FailToStartVersion);
         return false;
     }

@@ -33,14 +33,12 @@ void LoadVersionTable(AppContext& app, IniStore& ini);
 
 // "V" followed by three digits, after TrimAtNul.
 bool IsValidDataVersion(std::string_view text);
-bool IsCompatibleVersion(const VersionTable& table, std::string_view software,
-                         std::string_view other);
+bool IsCompatibleVersion(const VersionTable& table, std::string_view software, std::string_view other);
 // Software version of the first pair that handles `other`; "" when none.
 std::string MatchingSoftware(const VersionTable& table, std::string_view other);
 // "V300" is shown as "V3.00".
 std::string ShownVersion(std::string_view version);
-std::string VersionMismatchText(std::string_view software, std::string_view other,
-                                VersionKind kind, int language);
+std::string VersionMismatchText(std::string_view software, std::string_view other, VersionKind kind, int language);
 // Starts the software version listed for `other` and ends this program; when there is
 // none, or it cannot be started, says so and returns false (the program goes on).
 bool StartMatchingVersion(AppContext& app, std::string_view other);

@@ -38,9 +38,7 @@ struct ScreenRect {
 // with none the window stays as it is.
 ScreenRect KeepOnScreen(ScreenRect window, const std::vector<ScreenRect>& screens);
 
-inline int TwipsToPixels(int twips, double dotsPerInch) {
-    return static_cast<int>(twips * dotsPerInch / 1440.0 + 0.5);
-}
+inline int TwipsToPixels(int twips, double dotsPerInch) { return static_cast<int>(twips * dotsPerInch / 1440.0 + 0.5); }
 inline int PixelsToTwips(int pixels, double dotsPerInch) {
     return dotsPerInch > 0 ? static_cast<int>(pixels * 1440.0 / dotsPerInch + 0.5) : pixels * 15;
 }

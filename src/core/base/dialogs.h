@@ -15,10 +15,10 @@ enum class Icon { None, Information, Warning, Question, Critical };
 enum class Answer { OK, Cancel, Yes, No, Retry };
 
 struct MessageRequest {
-    std::string text;          // already in the current language
+    std::string text;  // already in the current language
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
-    std::string detail;        // optional extra explanation (e.g. the system's reason)
+    std::string detail;                    // optional extra explanation (e.g. the system's reason)
     std::optional<Msg> id = std::nullopt;  // which message of the catalogue this is
 };
 
@@ -30,11 +30,9 @@ public:
     // File dialogs: filter is the full filter text ("Data File (*.dat)"); an empty
     // result means the user cancelled.
     virtual std::optional<std::string> openFileName(const std::string& filter) = 0;
-    virtual std::optional<std::string> saveFileName(const std::string& filter,
-                                                    const std::string& preset) = 0;
+    virtual std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset) = 0;
 
-    Answer message(const std::string& text, Buttons buttons = Buttons::OK,
-                   Icon icon = Icon::None) {
+    Answer message(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None) {
         return message(MessageRequest{text, buttons, icon, {}, {}});
     }
     // A catalogue message, given with its text in the current language.

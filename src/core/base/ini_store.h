@@ -11,11 +11,9 @@ class IniStore {
 public:
     virtual ~IniStore() = default;
     // The value of a key, or nothing when the file, the section or the key is missing.
-    virtual std::optional<std::string> read(const std::string& section,
-                                            const std::string& key) = 0;
+    virtual std::optional<std::string> read(const std::string& section, const std::string& key) = 0;
     // Writes one key, keeping the rest of the file; false when it could not be written.
-    virtual bool write(const std::string& section, const std::string& key,
-                       const std::string& value) = 0;
+    virtual bool write(const std::string& section, const std::string& key, const std::string& value) = 0;
 };
 
 // A value as the program reads its settings files: at most 511 characters, cut at the

@@ -12,10 +12,8 @@ namespace rv38 {
 namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -64,8 +62,7 @@ std::optional<std::pair<std::string_view, std::string_view>> entryOf(std::string
 
 }  // namespace
 
-std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
-                                     std::string_view key) {
+std::optional<std::string> IniLookup(std::string_view text, std::string_view section, std::string_view key) {
     bool inSection = false;
     for (const std::string_view line : splitLines(text)) {
         if (auto name = sectionOf(line)) {
@@ -85,8 +82,7 @@ std::optional<std::string> IniLookup(std::string_view text, std::string_view sec
     return std::nullopt;
 }
 
-std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value) {
+std::string IniAssign(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     const std::string newline = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::string entry(key);
     entry.append("=").append(value);

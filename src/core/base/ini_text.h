@@ -9,10 +9,8 @@
 
 namespace rv38 {
 
-std::optional<std::string> IniLookup(std::string_view text, std::string_view section,
-                                     std::string_view key);
+std::optional<std::string> IniLookup(std::string_view text, std::string_view section, std::string_view key);
 // The text with the key set (added to its section, or a new section at the end).
-std::string IniAssign(std::string_view text, std::string_view section, std::string_view key,
-                      std::string_view value);
+std::string IniAssign(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace rv38

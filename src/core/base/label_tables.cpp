@@ -22,22 +22,15 @@ constexpr std::array kMessages{
     std::pair{Msg::ClearAllData, L("All data will be cleared.", "所有数据将被清空。")},
     std::pair{Msg::DataFile, L("Data File", "数据文件")},
     std::pair{Msg::FileError, L("file error.", "文件错误。")},
-    std::pair{Msg::CannotOpenPort,
-              L("Cannot Open Communication Port.", "无法打开通信端口。")},
-    std::pair{Msg::ConnectionLost,
-              L("Connection to the radio was lost.", "与电台的连接已断开。")},
+    std::pair{Msg::CannotOpenPort, L("Cannot Open Communication Port.", "无法打开通信端口。")},
+    std::pair{Msg::ConnectionLost, L("Connection to the radio was lost.", "与电台的连接已断开。")},
     std::pair{Msg::ReadConfirm,
-              L("Read data from radio.\r\nDo you wish continue?",
-                "从对讲机读取数据。\r\n是否继续？")},
+              L("Read data from radio.\r\nDo you wish continue?", "从对讲机读取数据。\r\n是否继续？")},
     std::pair{Msg::WriteConfirm,
-              L("Write data to radio.\r\nDo you wish continue?",
-                "向对讲机写入数据。\r\n是否继续？")},
-    std::pair{Msg::SaveModified,
-              L("File has been modify,save it now?", "当前文件已被修改，是否现在保存？")},
-    std::pair{Msg::OverwriteFile,
-              L("file will be Overwrite,Continue?", "文件将被覆盖，是否继续？")},
-    std::pair{Msg::CheckConnection,
-              L("Check Connection. Retry or Cancel?", "检测连接。重试或取消？")},
+              L("Write data to radio.\r\nDo you wish continue?", "向对讲机写入数据。\r\n是否继续？")},
+    std::pair{Msg::SaveModified, L("File has been modify,save it now?", "当前文件已被修改，是否现在保存？")},
+    std::pair{Msg::OverwriteFile, L("file will be Overwrite,Continue?", "文件将被覆盖，是否继续？")},
+    std::pair{Msg::CheckConnection, L("Check Connection. Retry or Cancel?", "检测连接。重试或取消？")},
     std::pair{Msg::ReadCompleted, kReadCompleted},
     std::pair{Msg::WriteCompleted, kWriteCompleted},
     std::pair{Msg::WrongModel, L("Model type is wrong.", "机型类型错误。")},
@@ -45,18 +38,14 @@ constexpr std::array kMessages{
     std::pair{Msg::FirmwareVersionIs, L("Firmware version is", "固件版本为")},
     std::pair{Msg::SoftwareVersionIs, L("programming software is", "写频软件版本为")},
     std::pair{Msg::DataFileVersionIs, L("DataFile version is", "数据文件版本为")},
-    std::pair{Msg::IncompatibleVersion,
-              L("incompatible version. It may cause unknown error.To start the "
-                "corresponding software version, or not?",
-                "版本不兼容，有可能引起未知错误，是否启动对应版本软件？")},
+    std::pair{Msg::IncompatibleVersion, L("incompatible version. It may cause unknown error.To start the "
+                                          "corresponding software version, or not?",
+                                          "版本不兼容，有可能引起未知错误，是否启动对应版本软件？")},
     std::pair{Msg::FailToStartVersion,
-              L("Fail to start the software. This version does not exist.",
-                "未能启动，不存在此版本软件！")},
-    std::pair{Msg::UnknownDataVersion,
-              L("Unknown version Of DataFile!", "未能识别的数据版本!")},
+              L("Fail to start the software. This version does not exist.", "未能启动，不存在此版本软件！")},
+    std::pair{Msg::UnknownDataVersion, L("Unknown version Of DataFile!", "未能识别的数据版本!")},
     std::pair{Msg::UnexpectedError,
-              L("An unexpected error occurred. The document is kept as it is.",
-                "发生意外错误。文档保持不变。")},
+              L("An unexpected error occurred. The document is kept as it is.", "发生意外错误。文档保持不变。")},
     std::pair{Msg::UkNeedsFrequency,
               L("Require the frequency to be between 27.6012-27.9912 and the last two digits to be 12 in order "
                 "to turn on",
@@ -70,8 +59,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::NotNumeric) + 1 == kMessages.size(),
-              "every Msg needs a catalogue row");
+static_assert(static_cast<std::size_t>(Msg::NotNumeric) + 1 == kMessages.size(), "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
     std::array<Msg, kMessages.size()> all{};
@@ -87,56 +75,37 @@ struct NumberedLabel {
 // Sorted by id for the binary search in LabelById. 10221 and 12014 are the menu and tree
 // entries of the main window; the 29xxx ids belong to the tone window.
 constexpr std::array kNumberedLabels{
-    NumberedLabel{10221, L("&Roger Beep", "RB音(&R)")},
-    NumberedLabel{12014, L("Roger Beep", "RB音")},
-    NumberedLabel{29000, L("Roger Beep", "RB音")},
-    NumberedLabel{29001, L("RB Tone", "RB音")},
-    NumberedLabel{29002, L("Recycle Times", "循环次数")},
-    NumberedLabel{29003, L("Inter Time[ms]", "间隔时间[ms]")},
-    NumberedLabel{29004, L("Frequency[Hz]", "频率[Hz]")},
-    NumberedLabel{29005, L("Tone Long[ms]", "音长[ms]")},
-    NumberedLabel{29006, L("&Play", "播放(&P)")},
-    NumberedLabel{29007, L("&Stop", "停止(&S)")},
+    NumberedLabel{10221, L("&Roger Beep", "RB音(&R)")}, NumberedLabel{12014, L("Roger Beep", "RB音")},
+    NumberedLabel{29000, L("Roger Beep", "RB音")}, NumberedLabel{29001, L("RB Tone", "RB音")},
+    NumberedLabel{29002, L("Recycle Times", "循环次数")}, NumberedLabel{29003, L("Inter Time[ms]", "间隔时间[ms]")},
+    NumberedLabel{29004, L("Frequency[Hz]", "频率[Hz]")}, NumberedLabel{29005, L("Tone Long[ms]", "音长[ms]")},
+    NumberedLabel{29006, L("&Play", "播放(&P)")}, NumberedLabel{29007, L("&Stop", "停止(&S)")},
     // Row labels of the fourteen steps of a roger-beep sequence.
-    NumberedLabel{29100, L("First Tone", "第一个音")},
-    NumberedLabel{29101, L("Second Tone", "第二个音")},
-    NumberedLabel{29102, L("Third Tone", "第三个音")},
-    NumberedLabel{29103, L("Fourth Tone", "第四个音")},
-    NumberedLabel{29104, L("Fifth Tone", "第五个音")},
-    NumberedLabel{29105, L("Sixth Tone", "第六个音")},
-    NumberedLabel{29106, L("Seventh Tone", "第七个音")},
-    NumberedLabel{29107, L("Eighth Tone", "第八个音")},
-    NumberedLabel{29108, L("Ninth Tone", "第九个音")},
-    NumberedLabel{29109, L("Tenth Tone", "第十个音")},
-    NumberedLabel{29110, L("Eleventh Tone", "第十一个音")},
-    NumberedLabel{29111, L("Twelfth Tone", "第十二个音")},
-    NumberedLabel{29112, L("Thirteenth Tone", "第十三个音")},
-    NumberedLabel{29113, L("Fourteenth Tone", "第十四个音")},
+    NumberedLabel{29100, L("First Tone", "第一个音")}, NumberedLabel{29101, L("Second Tone", "第二个音")},
+    NumberedLabel{29102, L("Third Tone", "第三个音")}, NumberedLabel{29103, L("Fourth Tone", "第四个音")},
+    NumberedLabel{29104, L("Fifth Tone", "第五个音")}, NumberedLabel{29105, L("Sixth Tone", "第六个音")},
+    NumberedLabel{29106, L("Seventh Tone", "第七个音")}, NumberedLabel{29107, L("Eighth Tone", "第八个音")},
+    NumberedLabel{29108, L("Ninth Tone", "第九个音")}, NumberedLabel{29109, L("Tenth Tone", "第十个音")},
+    NumberedLabel{29110, L("Eleventh Tone", "第十一个音")}, NumberedLabel{29111, L("Twelfth Tone", "第十二个音")},
+    NumberedLabel{29112, L("Thirteenth Tone", "第十三个音")}, NumberedLabel{29113, L("Fourteenth Tone", "第十四个音")},
     NumberedLabel{29200, L("Off", "关")},   // first entry of the repeat list
     NumberedLabel{29201, L("None", "无")},  // first entry of the frequency lists
 };
 
 static_assert(std::is_sorted(kNumberedLabels.begin(), kNumberedLabels.end(),
-                             [](const NumberedLabel& a, const NumberedLabel& b) {
-                                 return a.id < b.id;
-                             }),
+                             [](const NumberedLabel& a, const NumberedLabel& b) { return a.id < b.id; }),
               "LabelById searches the ids in ascending order");
 
 // Entry i is language name i; entry 0 stays empty.
-constexpr std::array<std::string_view, 5> kLanguageNames{"", "English", "Chinese", "英语",
-                                                         "中文"};
+constexpr std::array<std::string_view, 5> kLanguageNames{"", "English", "Chinese", "英语", "中文"};
 
 }  // namespace
 
 // ---- Message catalogue --------------------------------------------------------------
 
-const LabelTable& MessageTable(Msg msg) {
-    return kMessages[static_cast<std::size_t>(msg)].second;
-}
+const LabelTable& MessageTable(Msg msg) { return kMessages[static_cast<std::size_t>(msg)].second; }
 
-std::string MessageText(Msg msg, int language) {
-    return std::string(MessageTable(msg)[language]);
-}
+std::string MessageText(Msg msg, int language) { return std::string(MessageTable(msg)[language]); }
 
 std::span<const Msg> AllMessages() { return kAllMessages; }
 
@@ -152,8 +121,7 @@ std::string LabelById(int id, int language) {
 // ---- Language names and the language window -----------------------------------------
 
 std::string_view LanguageName(int index) {
-    return index >= 1 && index <= 4 ? kLanguageNames[static_cast<std::size_t>(index)]
-                                     : std::string_view{};
+    return index >= 1 && index <= 4 ? kLanguageNames[static_cast<std::size_t>(index)] : std::string_view{};
 }
 
 std::vector<std::string_view> LanguageListEntries(int uiLanguage, bool singleLanguage) {
@@ -162,9 +130,7 @@ std::vector<std::string_view> LanguageListEntries(int uiLanguage, bool singleLan
     return entries;
 }
 
-std::string_view LanguageListSelection(int uiLanguage) {
-    return LanguageName(3 * uiLanguage - 2);
-}
+std::string_view LanguageListSelection(int uiLanguage) { return LanguageName(3 * uiLanguage - 2); }
 
 int ChosenLanguage(std::string_view listText, int uiLanguage) {
     // An empty name (a language outside 1..2) must not match an empty list text.

@@ -25,8 +25,7 @@ struct LabelTable {
 
     // Any language outside 1..2 gives an empty text.
     constexpr std::string_view operator[](int language) const {
-        return language == kEnglish || language == kChinese ? Text[language]
-                                                            : std::string_view{};
+        return language == kEnglish || language == kChinese ? Text[language] : std::string_view{};
     }
 };
 
@@ -38,16 +37,13 @@ struct LabelList {
     constexpr const LabelTable& operator[](int entry) const {
         return entry == 2 ? Entry[1] : entry == 1 ? Entry[0] : kNone;
     }
-    constexpr std::string_view text(int entry, int language) const {
-        return (*this)[entry][language];
-    }
+    constexpr std::string_view text(int entry, int language) const { return (*this)[entry][language]; }
 
 private:
     static constexpr LabelTable kNone{};
 };
 
 // ---- Message catalogue --------------------------------------------------------------
-
 
 const LabelTable& MessageTable(Msg msg);
 // The message in the given language (1 English, 2 Chinese); empty for any other value.
@@ -87,13 +83,13 @@ extern const LabelTable kButtonHelp;    // CommandHelp
 extern const LabelTable kButtonOK;      // CommandOK of the port window, Command1 of the language window
 extern const LabelTable kButtonCancel;  // CommandCancel, Command2
 
-extern const LabelTable kFileNameLabel;     // "File Name" caption of the main window
-extern const LabelTable kComPortCaption;    // port window caption
-extern const LabelTable kComPortLabel;      // port window Label1
+extern const LabelTable kFileNameLabel;   // "File Name" caption of the main window
+extern const LabelTable kComPortCaption;  // port window caption
+extern const LabelTable kComPortLabel;    // port window Label1
 
-extern const LabelList kOptionsOnOff;   // options window: 1 "OFF", 2 "ON"
-extern const LabelList kChannelOffOn;   // channel window: 1 "Off", 2 "On"
-extern const LabelList kDelAdd;         // scan lists: 1 "Del", 2 "Add"
+extern const LabelList kOptionsOnOff;  // options window: 1 "OFF", 2 "ON"
+extern const LabelList kChannelOffOn;  // channel window: 1 "Off", 2 "On"
+extern const LabelList kDelAdd;        // scan lists: 1 "Del", 2 "Add"
 
 // ---- Deferred messages --------------------------------------------------------------
 

@@ -70,8 +70,7 @@ std::optional<double> ParseNumber(std::string_view text) {
         t.remove_prefix(1);
     }
     double value = 0.0;
-    const auto result = std::from_chars(t.data(), t.data() + t.size(), value,
-                                        std::chars_format::fixed);
+    const auto result = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
     if (result.ec != std::errc() || result.ptr != t.data() + t.size()) return std::nullopt;
     return negative ? -value : value;
 }
@@ -99,8 +98,7 @@ std::string FormatFixed(double value, int decimals) {
     double scaled = value * scale;
     scaled = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
     char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, scaled / scale,
-                                std::chars_format::fixed, decimals);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, scaled / scale, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return "0";
     std::string text(buffer, result.ptr);
     if (text == "-0" || text.find_first_not_of("-0.") == std::string::npos) {

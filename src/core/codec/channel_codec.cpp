@@ -1,10 +1,10 @@
 #include "core/codec/channel_codec.h"
 
+#include "core/app/app_context.h"
+#include "core/base/text_util.h"
 #include "core/codec/image_bytes.h"
 #include "core/codec/settings_codec.h"
 #include "core/model/document.h"
-#include "core/app/app_context.h"
-#include "core/base/text_util.h"
 
 namespace rv38 {
 
@@ -23,12 +23,10 @@ struct ChannelBits {
     int16_t ChannelData::*member;
 };
 constexpr ChannelBits kChannelBits[] = {
-    {e::HiCut, &ChannelData::HiCut},       {e::NbAnl, &ChannelData::NbAnl},
-    {e::Echo, &ChannelData::Echo},         {e::Add10K, &ChannelData::Add10K},
-    {e::Busy, &ChannelData::Busy},         {e::Roger, &ChannelData::Roger},
-    {e::RogerOn, &ChannelData::RogerOn},   {e::UkEnable, &ChannelData::UkEnable},
-    {e::RepOn, &ChannelData::RepOn},       {e::RepShift, &ChannelData::RepShift},
-    {e::ToneOn, &ChannelData::ToneOn},     {e::Public, &ChannelData::Public},
+    {e::HiCut, &ChannelData::HiCut},       {e::NbAnl, &ChannelData::NbAnl},       {e::Echo, &ChannelData::Echo},
+    {e::Add10K, &ChannelData::Add10K},     {e::Busy, &ChannelData::Busy},         {e::Roger, &ChannelData::Roger},
+    {e::RogerOn, &ChannelData::RogerOn},   {e::UkEnable, &ChannelData::UkEnable}, {e::RepOn, &ChannelData::RepOn},
+    {e::RepShift, &ChannelData::RepShift}, {e::ToneOn, &ChannelData::ToneOn},     {e::Public, &ChannelData::Public},
 };
 // The stored text of a frequency the radio holds erased.
 constexpr const char* kErasedText = "FFFFFFFF";

@@ -12,9 +12,7 @@ namespace rv38 {
 
 inline uint8_t ClampByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 // A value clamped into a field of `width` bits.
-inline uint8_t ClampBits(int value, int width) {
-    return static_cast<uint8_t>(std::clamp(value, 0, (1 << width) - 1));
-}
+inline uint8_t ClampBits(int value, int width) { return static_cast<uint8_t>(std::clamp(value, 0, (1 << width) - 1)); }
 // A 0/1 flag from a document field (anything above 0 counts as on).
 inline uint8_t FlagBit(int value) { return ClampBits(value, 1); }
 
@@ -43,12 +41,9 @@ inline std::string HexPair(uint8_t byte) {
     return {digits[byte >> 4], digits[byte & 0x0F]};
 }
 // The byte whose hexadecimal form is the two decimal digits (BCD): "28" -> 0x28.
-inline uint8_t BcdByte(char high, char low) {
-    return static_cast<uint8_t>(((high - '0') << 4) | (low - '0'));
-}
+inline uint8_t BcdByte(char high, char low) { return static_cast<uint8_t>(((high - '0') << 4) | (low - '0')); }
 inline bool AllDigits(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace rv38

@@ -43,29 +43,29 @@ inline constexpr uint8_t kErased = 0xFF;  // an erased byte, as a frequency that
 
 // ---- Channel entries (16 bytes each) ------------------------------------------------
 inline constexpr std::size_t kEntrySize = 16;
-inline constexpr std::size_t kOrdinarySlots = 60;       // per ordinary group
-inline constexpr std::size_t kBankStride = 12480;       // bank 1's ordinary groups follow bank 0's
-inline constexpr std::size_t kHfMemEntries = 22080;     // HF memory group, 99 entries
-inline constexpr std::size_t kHamMemEntries = 23680;    // HAM memory group, 99 entries
-inline constexpr std::size_t kHfVfoEntry = 25280;       // HF VFO
-inline constexpr std::size_t kHamVfoEntry = 25296;      // HAM VFO
+inline constexpr std::size_t kOrdinarySlots = 60;     // per ordinary group
+inline constexpr std::size_t kBankStride = 12480;     // bank 1's ordinary groups follow bank 0's
+inline constexpr std::size_t kHfMemEntries = 22080;   // HF memory group, 99 entries
+inline constexpr std::size_t kHamMemEntries = 23680;  // HAM memory group, 99 entries
+inline constexpr std::size_t kHfVfoEntry = 25280;     // HF VFO
+inline constexpr std::size_t kHamVfoEntry = 25296;    // HAM VFO
 // Groups with channel entries of the ordinary shape.
-inline constexpr int kHfOrdinaryGroups = 13;            // A..L and UK
-inline constexpr int kHamOrdinaryGroups = 9;            // A..I
+inline constexpr int kHfOrdinaryGroups = 13;  // A..L and UK
+inline constexpr int kHamOrdinaryGroups = 9;  // A..I
 
 // Offsets within a channel entry.
 namespace entry {
-inline constexpr std::size_t RxFreq = 0;     // 3 BCD bytes, least significant pair first
+inline constexpr std::size_t RxFreq = 0;  // 3 BCD bytes, least significant pair first
 inline constexpr std::size_t Zero3 = 3;
 inline constexpr std::size_t Zero4 = 4;
-inline constexpr std::size_t RxTone = 5;     // number within its kind
+inline constexpr std::size_t RxTone = 5;  // number within its kind
 inline constexpr std::size_t Mode = 6;
 inline constexpr std::size_t TxTone = 7;
 inline constexpr std::size_t Zero8 = 8;
-inline constexpr std::size_t Flags = 9;      // HiCut, NbAnl, Echo, Add10K, Busy
-inline constexpr std::size_t RogerByte = 10; // Roger, RogerOn, transmit tone kind, UkEnable
-inline constexpr std::size_t ShiftByte = 11; // RepOn, RepShift, ToneOn, receive tone kind, Public
-inline constexpr std::size_t TxFreq = 12;    // 3 BCD bytes, least significant pair first
+inline constexpr std::size_t Flags = 9;       // HiCut, NbAnl, Echo, Add10K, Busy
+inline constexpr std::size_t RogerByte = 10;  // Roger, RogerOn, transmit tone kind, UkEnable
+inline constexpr std::size_t ShiftByte = 11;  // RepOn, RepShift, ToneOn, receive tone kind, Public
+inline constexpr std::size_t TxFreq = 12;     // 3 BCD bytes, least significant pair first
 // Byte 15 is never written: it keeps what the image held.
 
 inline constexpr Bit HiCut{Flags, 0};
@@ -75,17 +75,17 @@ inline constexpr Bit Add10K{Flags, 3};
 inline constexpr Bit Busy{Flags, 4};
 inline constexpr Bit Roger{RogerByte, 0, 4};
 inline constexpr Bit RogerOn{RogerByte, 4};
-inline constexpr Bit TxKind{RogerByte, 5, 2};   // kind of the transmit tone: 0 none, 1 CTCSS, 2 DCS
+inline constexpr Bit TxKind{RogerByte, 5, 2};  // kind of the transmit tone: 0 none, 1 CTCSS, 2 DCS
 inline constexpr Bit UkEnable{RogerByte, 7};
 inline constexpr Bit RepOn{ShiftByte, 0};
 inline constexpr Bit RepShift{ShiftByte, 1, 2};
 inline constexpr Bit ToneOn{ShiftByte, 3};
-inline constexpr Bit RxKind{ShiftByte, 4, 2};   // kind of the receive tone, as TxKind
+inline constexpr Bit RxKind{ShiftByte, 4, 2};  // kind of the receive tone, as TxKind
 inline constexpr Bit Public{ShiftByte, 7};
 }  // namespace entry
 
 // ---- Present and scan bitmaps (BitmapBit of the channel number) ----------------------
-inline constexpr std::size_t kBitmapStride = 8;          // per ordinary group
+inline constexpr std::size_t kBitmapStride = 8;  // per ordinary group
 inline constexpr std::size_t kHfPresent = 25344;
 inline constexpr std::size_t kHamPresent = 25472;
 inline constexpr std::size_t kHfScan = 25600;
@@ -99,16 +99,16 @@ inline constexpr Bit kHfVfoBit{25456, 0};
 inline constexpr Bit kHamVfoBit{25552, 0};
 
 // ---- Per-group data ----------------------------------------------------------------
-inline constexpr std::size_t kGroupValid = 26464;        // a bitmap of groups 1..13 per bank
+inline constexpr std::size_t kGroupValid = 26464;  // a bitmap of groups 1..13 per bank
 inline constexpr std::size_t kGroupValidStride = 2;
 inline constexpr int kGroupValidGroups = 13;
-inline constexpr std::size_t kGroupCh = 25856;           // 16 bytes per bank, groups 1..12, minus 1
+inline constexpr std::size_t kGroupCh = 25856;  // 16 bytes per bank, groups 1..12, minus 1
 inline constexpr std::size_t kGroupChStride = 16;
 inline constexpr int kGroupChGroups = 12;
-inline constexpr std::size_t kEmgCh = 25888;             // EmgCh1, EmgCh2 pairs (minus 1), 32 bytes per bank
-inline constexpr std::size_t kEmgMode = 25952;           // EmgMode1, EmgMode2 pairs
+inline constexpr std::size_t kEmgCh = 25888;    // EmgCh1, EmgCh2 pairs (minus 1), 32 bytes per bank
+inline constexpr std::size_t kEmgMode = 25952;  // EmgMode1, EmgMode2 pairs
 inline constexpr std::size_t kEmgStride = 32;
-inline constexpr std::size_t kEmgPair = 2;               // per group: the first, then the second
+inline constexpr std::size_t kEmgPair = 2;  // per group: the first, then the second
 inline constexpr int kHfEmgGroups = 13;
 inline constexpr int kHamEmgGroups = 10;
 
@@ -116,8 +116,8 @@ inline constexpr int kHamEmgGroups = 10;
 inline constexpr std::size_t WxDisplay = 26452;
 inline constexpr std::size_t WxSql = 26453;
 inline constexpr std::size_t BandByte = 26468;
-inline constexpr std::size_t HfWorkGroup = 26469;        // minus 1
-inline constexpr std::size_t HamWorkGroup = 26470;       // minus 1
+inline constexpr std::size_t HfWorkGroup = 26469;   // minus 1
+inline constexpr std::size_t HamWorkGroup = 26470;  // minus 1
 inline constexpr std::size_t BandFlags = 26471;
 inline constexpr std::size_t HfCurrentMem = 26472;
 inline constexpr std::size_t HamCurrentMem = 26473;
@@ -128,7 +128,7 @@ inline constexpr std::size_t HamDwBand = 26499;
 inline constexpr std::size_t HamDwChan = 26500;
 inline constexpr std::size_t HamDwMode = 26501;
 inline constexpr std::size_t CwBeep = 26881;
-inline constexpr std::size_t CwFreq = 26882;             // low byte, then high byte
+inline constexpr std::size_t CwFreq = 26882;  // low byte, then high byte
 inline constexpr std::size_t VoltProtectMax = 26884;
 inline constexpr std::size_t PubMode = 26885;
 inline constexpr std::size_t ModeEnables = 26886;
@@ -137,7 +137,7 @@ inline constexpr std::size_t PubRogerByte = 26888;
 inline constexpr std::size_t BeepOn = 26889;
 inline constexpr std::size_t MicGain = 26890;
 inline constexpr std::size_t Nog = 26891;
-inline constexpr std::size_t Tot = 26892;                // times kTotScale
+inline constexpr std::size_t Tot = 26892;  // times kTotScale
 inline constexpr int kTotScale = 3;
 inline constexpr std::size_t SwrProtect = 26893;
 inline constexpr std::size_t ScanType = 26894;
@@ -145,7 +145,7 @@ inline constexpr std::size_t Fin = 26895;
 inline constexpr std::size_t FreqStep = 26896;
 inline constexpr std::size_t FreqCh = 26897;
 inline constexpr std::size_t AsqLevel = 26898;
-inline constexpr std::size_t TxOffset = 26899;           // low byte, then second byte
+inline constexpr std::size_t TxOffset = 26899;  // low byte, then second byte
 inline constexpr std::size_t MenuPage = 26901;
 inline constexpr std::size_t MicType = 26902;
 inline constexpr std::size_t RxNrc = 26903;
@@ -170,13 +170,13 @@ inline constexpr std::size_t CwRx = 26921;
 inline constexpr std::size_t CwBkin = 26922;
 inline constexpr std::size_t CwOffset = 26923;
 inline constexpr std::size_t ChSave = 26924;
-inline constexpr std::size_t PowerOnText = 27008;        // five 16-bit segment codes, low byte first
+inline constexpr std::size_t PowerOnText = 27008;  // five 16-bit segment codes, low byte first
 inline constexpr std::size_t kPowerOnChars = 5;
 inline constexpr std::size_t kPowerOnCharSize = 2;
 
 // Bit fields of the band and option bytes.
 inline constexpr Bit WorkBand{BandByte, 0, 4};
-inline constexpr Bit BandHigh{BandByte, 4, 4};           // plus 1
+inline constexpr Bit BandHigh{BandByte, 4, 4};  // plus 1
 inline constexpr Bit BandFlagA{BandFlags, 0};
 inline constexpr Bit BandFlagB{BandFlags, 1};
 inline constexpr Bit BandFlagC{BandFlags, 2};
@@ -195,15 +195,14 @@ inline constexpr Bit PubRogerOn{PubRogerByte, 4};
 inline constexpr Bit PubFlag{PubRogerByte, 5};
 
 // ---- Roger-beep tone sequences (30 bytes each) --------------------------------------
-inline constexpr std::size_t kToneSeqStart[8] = {26624, 26654, 26688, 26718,
-                                                 26752, 26782, 26816, 26846};
+inline constexpr std::size_t kToneSeqStart[8] = {26624, 26654, 26688, 26718, 26752, 26782, 26816, 26846};
 inline constexpr std::size_t kToneHead1 = 0;
 inline constexpr std::size_t kToneHead2 = 1;
 inline constexpr std::size_t kToneTones = 2;     // steps 1..14
 inline constexpr std::size_t kToneLengths = 16;  // steps 1..14
 
 // ---- Broadcast (weather) channels ---------------------------------------------------
-inline constexpr std::size_t kBroadcastEntry1 = 26112;   // entries 1..40, 8 bytes apart
+inline constexpr std::size_t kBroadcastEntry1 = 26112;  // entries 1..40, 8 bytes apart
 inline constexpr std::size_t kBroadcastStride = 8;
 inline constexpr std::size_t kBroadcastEntry41 = 27024;  // the VFO entry, without bits of its own
 // Within an entry: 8 decimal digits of the frequency in 10 Hz units (BCD, most significant

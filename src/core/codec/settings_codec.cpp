@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/text_util.h"
 #include "core/codec/image_bytes.h"
 #include "core/model/channel_store.h"
 #include "core/model/radio_settings.h"
-#include "core/base/text_util.h"
 
 namespace rv38 {
 
@@ -22,13 +22,12 @@ struct DisplayGlyph {
 
 // "0" comes before "O" so that their shared code reads back as "0".
 constexpr std::array<DisplayGlyph, 38> kGlyphs = {{
-    {' ', 0x0000}, {'0', 0x1598}, {'1', 0x0090}, {'2', 0x13A8}, {'3', 0x12B8}, {'4', 0x06B0},
-    {'5', 0x1638}, {'6', 0x1738}, {'7', 0x0098}, {'8', 0x17B8}, {'9', 0x16B8}, {'A', 0x07B8},
-    {'B', 0x10BE}, {'C', 0x1508}, {'D', 0x109E}, {'E', 0x1728}, {'F', 0x0728}, {'G', 0x1538},
-    {'H', 0x07B0}, {'I', 0x100E}, {'J', 0x2148}, {'K', 0x0741}, {'L', 0x1500}, {'M', 0x45D0},
-    {'N', 0x4591}, {'O', 0x1598}, {'P', 0x07A8}, {'Q', 0x1599}, {'R', 0x07A9}, {'S', 0x5038},
-    {'T', 0x000E}, {'U', 0x1590}, {'V', 0x2540}, {'W', 0x2591}, {'X', 0x6041}, {'Y', 0x4042},
-    {'Z', 0x3048}, {'-', 0x0220},
+    {' ', 0x0000}, {'0', 0x1598}, {'1', 0x0090}, {'2', 0x13A8}, {'3', 0x12B8}, {'4', 0x06B0}, {'5', 0x1638},
+    {'6', 0x1738}, {'7', 0x0098}, {'8', 0x17B8}, {'9', 0x16B8}, {'A', 0x07B8}, {'B', 0x10BE}, {'C', 0x1508},
+    {'D', 0x109E}, {'E', 0x1728}, {'F', 0x0728}, {'G', 0x1538}, {'H', 0x07B0}, {'I', 0x100E}, {'J', 0x2148},
+    {'K', 0x0741}, {'L', 0x1500}, {'M', 0x45D0}, {'N', 0x4591}, {'O', 0x1598}, {'P', 0x07A8}, {'Q', 0x1599},
+    {'R', 0x07A9}, {'S', 0x5038}, {'T', 0x000E}, {'U', 0x1590}, {'V', 0x2540}, {'W', 0x2591}, {'X', 0x6041},
+    {'Y', 0x4042}, {'Z', 0x3048}, {'-', 0x0220},
 }};
 
 std::size_t offset(int n) { return static_cast<std::size_t>(n); }

@@ -94,16 +94,13 @@ ChannelData DecodeChannelRecord(ConstChannelRecordBytes in) {
     return channel;
 }
 
-int FileChannelCount(const Document& doc, int bank, int group) {
-    return HighestProgrammed(doc.Store, bank, group);
-}
+int FileChannelCount(const Document& doc, int bank, int group) { return HighestProgrammed(doc.Store, bank, group); }
 
 Bytes EncodeDataFile(const Document& doc) {
     RadioSettings settings = doc.Settings;
     for (int bank = 0; bank < kBankCount; ++bank) {
         for (int group = 1; group <= kMaxGroups; ++group) {
-            settings.ChCount[bank][group] =
-                static_cast<int16_t>(FileChannelCount(doc, bank, group));
+            settings.ChCount[bank][group] = static_cast<int16_t>(FileChannelCount(doc, bank, group));
         }
     }
     return EncodeSettingsRecord(settings);
@@ -157,8 +154,7 @@ void DecodeChannelFile(std::span<const uint8_t> bytes, Document& doc) {
 void RecountChannels(Document& doc) {
     for (int bank = 0; bank < kBankCount; ++bank) {
         for (int group = 1; group <= kMaxGroups; ++group) {
-            doc.Settings.ChCount[bank][group] =
-                static_cast<int16_t>(CountProgrammed(doc.Store, bank, group));
+            doc.Settings.ChCount[bank][group] = static_cast<int16_t>(CountProgrammed(doc.Store, bank, group));
         }
     }
 }

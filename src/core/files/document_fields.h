@@ -50,8 +50,7 @@ template <class Array, class Fn>
 void ForEachElement(std::size_t offset, Array& array, Fn&& fn) {
     using A = std::remove_cvref_t<Array>;
     for (int i = A::first; i <= A::last; ++i) {
-        fn(offset + static_cast<std::size_t>(i - A::first) * FieldWidthOf<decltype(array[i])>,
-           array[i]);
+        fn(offset + static_cast<std::size_t>(i - A::first) * FieldWidthOf<decltype(array[i])>, array[i]);
     }
 }
 

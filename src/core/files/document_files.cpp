@@ -1,13 +1,13 @@
 #include "core/files/document_files.h"
 
+#include "core/app/app_context.h"
+#include "core/app/version_table.h"
+#include "core/base/dialogs.h"
+#include "core/base/text_util.h"
 #include "core/files/data_file.h"
 #include "core/files/data_file_layout.h"
 #include "core/files/document_ranges.h"
 #include "core/files/file_io.h"
-#include "core/app/version_table.h"
-#include "core/app/app_context.h"
-#include "core/base/dialogs.h"
-#include "core/base/text_util.h"
 
 namespace rv38 {
 

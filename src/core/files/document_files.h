@@ -32,10 +32,10 @@ bool SaveDataFile(AppContext& app);
 
 enum class OpenResult {
     Loaded,
-    UnknownVersion,   // version text invalid
-    OtherVersion,     // valid but not handled by this version (question asked)
-    WrongSize,        // not exactly 2077 bytes
-    FileError,        // unreadable, or counts out of range
+    UnknownVersion,  // version text invalid
+    OtherVersion,    // valid but not handled by this version (question asked)
+    WrongSize,       // not exactly 2077 bytes
+    FileError,       // unreadable, or counts out of range
 };
 
 // Checks and loads CurrentFileName (set by the caller) and its channel file. Every refusal

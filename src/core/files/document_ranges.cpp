@@ -1,8 +1,8 @@
 #include "core/files/document_ranges.h"
 
 #include "core/files/data_file.h"
-#include "core/model/document.h"
 #include "core/model/channel_store.h"
+#include "core/model/document.h"
 
 namespace rv38 {
 

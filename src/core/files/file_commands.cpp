@@ -1,13 +1,13 @@
 #include "core/files/file_commands.h"
 
-#include "core/files/data_file.h"
-#include "core/files/document_files.h"
-#include "core/model/channel_store.h"
-#include "core/model/document.h"
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/label_tables.h"
 #include "core/base/text_util.h"
+#include "core/files/data_file.h"
+#include "core/files/document_files.h"
+#include "core/model/channel_store.h"
+#include "core/model/document.h"
 
 namespace rv38 {
 
@@ -18,8 +18,7 @@ namespace {
 // goes on only when that save succeeded: a failed save must not be followed by throwing
 // the document away.
 bool askSaveModified(AppContext& app) {
-    const Answer answer =
-        app.ask(Msg::SaveModified, Buttons::YesNoCancel, Icon::Warning);
+    const Answer answer = app.ask(Msg::SaveModified, Buttons::YesNoCancel, Icon::Warning);
     if (answer == Answer::Cancel) return false;
     if (answer == Answer::Yes) return SaveDataFile(app);
     return true;
@@ -70,9 +69,7 @@ std::string WithDataExtension(std::string_view name) {
     return std::string(name) + ".dat";
 }
 
-std::string DataFileFilter(int language) {
-    return MessageText(Msg::DataFile, language) + " (*.dat)";
-}
+std::string DataFileFilter(int language) { return MessageText(Msg::DataFile, language) + " (*.dat)"; }
 
 bool mnuFileNew_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
@@ -117,7 +114,8 @@ bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
     question += FileTitleOf(app.CurrentFileName);
     question += '"';
     question += app.message(Msg::OverwriteFile);
-    if (app.dialogs.message(Msg::OverwriteFile, question, Buttons::OKCancel, Icon::Question) != Answer::OK) return false;
+    if (app.dialogs.message(Msg::OverwriteFile, question, Buttons::OKCancel, Icon::Question) != Answer::OK)
+        return false;
     return SaveDataFile(app);
 }
 

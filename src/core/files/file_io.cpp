@@ -19,12 +19,10 @@ void fail(FileFailure* failure, const std::filesystem::path& path, std::string r
 
 }  // namespace
 
-std::string FailureDetail(const FileFailure& failure) {
-    return failure.path.string() + ": " + failure.reason;
-}
+std::string FailureDetail(const FileFailure& failure) { return failure.path.string() + ": " + failure.reason; }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                  std::size_t maxBytes, FileFailure* failure) {
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes,
+                                                  FileFailure* failure) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         fail(failure, path, systemReason(errno));
@@ -69,8 +67,7 @@ bool writeTemporary(const FileWrite& write, std::filesystem::path& temporary, Fi
         temporary.clear();
         return false;
     }
-    bool ok = write.bytes.empty() ||
-              std::fwrite(write.bytes.data(), 1, write.bytes.size(), file) == write.bytes.size();
+    bool ok = write.bytes.empty() || std::fwrite(write.bytes.data(), 1, write.bytes.size(), file) == write.bytes.size();
     if (!ok) fail(failure, write.target, systemReason(errno));
     if (std::fflush(file) != 0) {
         fail(failure, write.target, systemReason(errno));
@@ -85,8 +82,7 @@ bool writeTemporary(const FileWrite& write, std::filesystem::path& temporary, Fi
 
 // Keeps the current content of a target under a fresh name until the whole write has
 // succeeded (a hard link where the file system has them, a copy otherwise).
-bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& backup,
-                  FileFailure* failure) {
+bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& backup, FileFailure* failure) {
     std::error_code error;
     if (!std::filesystem::exists(target, error)) {
         backup.clear();

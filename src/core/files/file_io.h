@@ -20,8 +20,7 @@ std::string FailureDetail(const FileFailure& failure);
 
 // The file's bytes, at most maxBytes of them; nothing when it cannot be opened or read
 // (and then, when asked, why).
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path,
-                                                  std::size_t maxBytes = SIZE_MAX,
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX,
                                                   FileFailure* failure = nullptr);
 
 struct FileWrite {

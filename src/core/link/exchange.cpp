@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/codec/channel_codec.h"
-#include "core/link/ident_check.h"
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/text_util.h"
+#include "core/codec/channel_codec.h"
+#include "core/link/ident_check.h"
 
 namespace rv38 {
 
@@ -50,9 +50,7 @@ namespace {
 
 bool isAck(std::span<const uint8_t> r) { return r.size() == frame::kAckLength && r[0] == frame::kAck; }
 bool isProgramAccepted(std::span<const uint8_t> r) { return std::ranges::equal(r, frame::kProgramAccepted); }
-bool isIdent(std::span<const uint8_t> r) {
-    return r.size() == frame::kIdentReplyLength && r[0] == frame::kIdentPrefix;
-}
+bool isIdent(std::span<const uint8_t> r) { return r.size() == frame::kIdentReplyLength && r[0] == frame::kIdentPrefix; }
 std::string identField(std::span<const uint8_t> r, std::size_t at, std::size_t length) {
     const auto field = r.subspan(at, length);
     return {field.begin(), field.end()};
@@ -149,8 +147,7 @@ void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
         case step::EndFailed:
             if (!isAck(reply)) return;
             break;
-        default:
-            return;
+        default: return;
     }
     OnReplyOk();
 }
@@ -187,15 +184,9 @@ void LinkEngine::OnReplyOk() {
             }
             return;
         }
-        case step::ReadBlocks:
-            nextReadBlock();
-            return;
-        case step::WriteBlocks:
-            nextWriteBlock();
-            return;
-        case step::End:
-            FinishLink(true);
-            return;
+        case step::ReadBlocks: nextReadBlock(); return;
+        case step::WriteBlocks: nextWriteBlock(); return;
+        case step::End: FinishLink(true); return;
         default:  // the end request after a refused identification, among others
             FinishLink(false);
             return;
@@ -256,18 +247,13 @@ void LinkEngine::OnWaitTimeout() {
             }
             return;
         case step::ReadBlocks:
-        case step::WriteBlocks:
-            restartPrompt();
-            return;
+        case step::WriteBlocks: restartPrompt(); return;
         case step::End:
             // A radio that never acknowledges the end still holds a complete transfer.
             FinishLink(true);
             return;
-        case step::EndFailed:
-            FinishLink(false);
-            return;
-        default:
-            return;
+        case step::EndFailed: FinishLink(false); return;
+        default: return;
     }
 }
 

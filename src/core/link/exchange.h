@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/codec/radio_image.h"
 #include "core/base/dialogs.h"
+#include "core/codec/radio_image.h"
 
 namespace rv38 {
 
@@ -26,11 +26,11 @@ enum class LinkOp : int16_t { Idle = 0, Read = 1, Write = 2 };
 // Steps of an exchange; reads use 1, 3, 5, 69, 70 and writes 1, 3, 4, 69, 70.
 namespace step {
 inline constexpr int16_t None = 0;
-inline constexpr int16_t Program = 1;   // programming request sent
-inline constexpr int16_t Ident = 3;     // identification request sent
+inline constexpr int16_t Program = 1;  // programming request sent
+inline constexpr int16_t Ident = 3;    // identification request sent
 inline constexpr int16_t WriteBlocks = 4;
 inline constexpr int16_t ReadBlocks = 5;
-inline constexpr int16_t End = 69;      // end request sent after the last block
+inline constexpr int16_t End = 69;        // end request sent after the last block
 inline constexpr int16_t EndFailed = 70;  // end request sent after a refused identification
 }  // namespace step
 
@@ -103,8 +103,8 @@ struct LinkState {
     int16_t ProgramRetries = 0;
     int16_t IdentRetries = 0;
     int16_t LastPercent = 0;
-    std::string RadioModel;   // as the radio identified itself
-    int ExpectedLength = 0;   // of the reply the last request waits for
+    std::string RadioModel;  // as the radio identified itself
+    int ExpectedLength = 0;  // of the reply the last request waits for
 };
 
 class LinkEngine {
@@ -158,7 +158,7 @@ private:
     LinkHost& host_;
     LinkState state_;
     RadioImage image_;
-    bool prompting_ = false;  // a question is on screen: replies that still arrive are ignored
+    bool prompting_ = false;               // a question is on screen: replies that still arrive are ignored
     std::optional<std::string> portLost_;  // the system's reason, until reported
 };
 

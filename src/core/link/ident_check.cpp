@@ -1,7 +1,7 @@
 #include "core/link/ident_check.h"
 
-#include "core/app/version_table.h"
 #include "core/app/app_context.h"
+#include "core/app/version_table.h"
 #include "core/base/dialogs.h"
 #include "core/base/text_util.h"
 

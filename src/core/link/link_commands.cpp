@@ -1,9 +1,9 @@
 #include "core/link/link_commands.h"
 
-#include "core/link/exchange.h"
-#include "core/link/port.h"
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
+#include "core/link/exchange.h"
+#include "core/link/port.h"
 
 namespace rv38 {
 

@@ -3,16 +3,14 @@
 
 #include <algorithm>
 
-#include "core/link/exchange.h"
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/text_util.h"
+#include "core/link/exchange.h"
 
 namespace rv38 {
 
-std::string PortSettingsText(const PortSettings& settings) {
-    return "9600,N,8," + std::to_string(settings.StopBit);
-}
+std::string PortSettingsText(const PortSettings& settings) { return "9600,N,8," + std::to_string(settings.StopBit); }
 
 PortNaming SystemPortNaming() {
 #ifdef _WIN32
@@ -66,9 +64,8 @@ int ComNumberOf(const std::string& entry) {
 }
 
 void PortChoice::load(std::vector<std::string> ports, const PortSettings& settings, PortNaming naming) {
-    const std::string wanted = naming == PortNaming::ComNumbers
-                                   ? "COM" + std::to_string(settings.comPort)
-                                   : settings.portName;
+    const std::string wanted =
+        naming == PortNaming::ComNumbers ? "COM" + std::to_string(settings.comPort) : settings.portName;
     inUse.clear();
     if (naming == PortNaming::DeviceNames && FindPort(ports, wanted) < 0) inUse = wanted;
     list(std::move(ports));

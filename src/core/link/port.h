@@ -53,8 +53,8 @@ int ComNumberOf(const std::string& entry);
 // State of the port window: the list as last enumerated and the chosen port.
 struct PortChoice {
     std::vector<std::string> entries;
-    int selected = -1;       // index into entries, -1 for none
-    std::string PortID;      // the chosen entry ("COM3" or "ttyUSB0"); "" for none
+    int selected = -1;   // index into entries, -1 for none
+    std::string PortID;  // the chosen entry ("COM3" or "ttyUSB0"); "" for none
     // Device names only: the port this run uses when the system does not report it (a
     // device path given on the command line, a pseudo-terminal). It stays in the list after
     // the system's ports so the window shows the port in use and it can be chosen again.

@@ -8,10 +8,9 @@ namespace rv38 {
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kHfGroupNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "UK", "MEM", "VFO"};
-constexpr std::array<std::string_view, 11> kHamGroupNames = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"};
+constexpr std::array<std::string_view, 15> kHfGroupNames = {"A", "B", "C", "D", "E",  "F",   "G",  "H",
+                                                            "I", "J", "K", "L", "UK", "MEM", "VFO"};
+constexpr std::array<std::string_view, 11> kHamGroupNames = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"};
 
 // Slots of a lettered group and of the "UK" group.
 constexpr int kGroupSlots = 60;
@@ -34,9 +33,7 @@ int GroupSize(int bank, int group) {
     return kGroupSlots;
 }
 
-bool IsRealSlot(int bank, int group, int channel) {
-    return channel >= 1 && channel <= GroupSize(bank, group);
-}
+bool IsRealSlot(int bank, int group, int channel) { return channel >= 1 && channel <= GroupSize(bank, group); }
 
 int GridRows(int bank, int group) {
     if (GroupSize(bank, group) == 0) return 0;
@@ -88,18 +85,14 @@ int16_t ModeCode(std::string_view text) {
 ChannelStore::ChannelStore() : slots_(kBankCount * kMaxGroups * kMaxChannels) {}
 
 std::size_t ChannelStore::index(int bank, int group, int channel) {
-    if (bank < 0 || bank >= kBankCount || group < 1 || group > kMaxGroups || channel < 1 ||
-        channel > kMaxChannels) {
+    if (bank < 0 || bank >= kBankCount || group < 1 || group > kMaxGroups || channel < 1 || channel > kMaxChannels) {
         throw std::out_of_range("channel slot outside the store");
     }
-    return (static_cast<std::size_t>(bank) * kMaxGroups + static_cast<std::size_t>(group - 1)) *
-               kMaxChannels +
+    return (static_cast<std::size_t>(bank) * kMaxGroups + static_cast<std::size_t>(group - 1)) * kMaxChannels +
            static_cast<std::size_t>(channel - 1);
 }
 
-ChannelData& ChannelStore::operator()(int bank, int group, int channel) {
-    return slots_[index(bank, group, channel)];
-}
+ChannelData& ChannelStore::operator()(int bank, int group, int channel) { return slots_[index(bank, group, channel)]; }
 
 const ChannelData& ChannelStore::operator()(int bank, int group, int channel) const {
     return slots_[index(bank, group, channel)];

@@ -79,8 +79,21 @@ void ApplyBuiltInDefaults(AppContext& app, std::string_view madeDate) {
     };
     const std::array<Steps, 5> tones = {{
         {1, {{210, 10}, {0, 10}, {210, 10}, {0, 10}, {210, 10}, {0, 10}, {210, 10}}},
-        {2, {{80, 4}, {0, 4}, {80, 4}, {0, 4}, {80, 4}, {0, 4}, {80, 4},
-             {0, 4}, {80, 4}, {0, 4}, {80, 4}, {0, 4}, {80, 4}, {0, 4}}},
+        {2,
+         {{80, 4},
+          {0, 4},
+          {80, 4},
+          {0, 4},
+          {80, 4},
+          {0, 4},
+          {80, 4},
+          {0, 4},
+          {80, 4},
+          {0, 4},
+          {80, 4},
+          {0, 4},
+          {80, 4},
+          {0, 4}}},
         {3, {{170, 3}, {90, 3}, {170, 3}, {90, 3}, {170, 3}, {90, 3}, {170, 3}}},
         {4, {{64, 6}, {94, 6}, {134, 6}, {163, 6}, {192, 6}}},
         {5, {{150, 20}, {70, 20}, {150, 20}, {70, 20}, {150, 20}, {70, 20}}},
@@ -103,9 +116,7 @@ void ApplyFactoryFileValues(AppContext& app, std::string_view madeDate) {
     app.Live.Settings.Options.EmgCh2[kHfBank][UkGroup(kHfBank)] = 1;
 }
 
-bool LoadDefaultDocument(AppContext& app) {
-    return LoadDataFileQuiet(app, app.paths.DefaultDataFile());
-}
+bool LoadDefaultDocument(AppContext& app) { return LoadDataFileQuiet(app, app.paths.DefaultDataFile()); }
 
 void MakeDefaultDocument(AppContext& app) {
     ApplyBuiltInDefaults(app, TodayText());

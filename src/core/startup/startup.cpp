@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/app/version_table.h"
-#include "core/model/default_document.h"
 #include "core/app/app_context.h"
+#include "core/app/version_table.h"
 #include "core/base/ini_store.h"
 #include "core/base/text_util.h"
+#include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 
 namespace rv38 {
@@ -46,8 +46,7 @@ void Startup(AppContext& app, const StartupFiles& files) {
     app.CurrentDataVersion = kOwnVersion;
     const PortSettings fallback;
     app.port.comPort = ParseInt16(ReadSetting(files.settings, "comPort")).value_or(fallback.comPort);
-    app.port.Handshaking =
-        ParseInt16(ReadSetting(files.settings, "Handshaking")).value_or(fallback.Handshaking);
+    app.port.Handshaking = ParseInt16(ReadSetting(files.settings, "Handshaking")).value_or(fallback.Handshaking);
     app.port.StopBit = ParseInt16(ReadSetting(files.settings, "StopBit")).value_or(fallback.StopBit);
     // Systems without COM numbers keep the chosen port's name under a key of their own, so
     // sibling versions still find their "comPort".

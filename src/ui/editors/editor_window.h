@@ -44,8 +44,7 @@ inline bool IsPasteClick(const QEvent* event) {
             const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
             return button == Qt::RightButton || button == Qt::MiddleButton;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

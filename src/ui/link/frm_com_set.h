@@ -21,8 +21,7 @@ class FrmComSet : public QDialog {
     Q_OBJECT
 public:
     using PortLister = std::function<std::vector<std::string>()>;
-    FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming,
-              QWidget* parent = nullptr);
+    FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QComboBox* Combo1 = nullptr;

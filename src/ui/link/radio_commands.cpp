@@ -2,10 +2,10 @@
 
 #include <QTimer>
 
-#include "ui/link/frm_progress.h"
+#include "core/app/app_context.h"
 #include "core/link/link_commands.h"
 #include "platform/qt_link_host.h"
-#include "core/app/app_context.h"
+#include "ui/link/frm_progress.h"
 
 namespace rv38 {
 

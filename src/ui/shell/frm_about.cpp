@@ -12,9 +12,9 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "rv38_version.h"
 #include "core/base/dialogs.h"
 #include "core/base/label_tables.h"
+#include "rv38_version.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
@@ -86,9 +86,7 @@ QFrame* separator(QWidget* parent, const char* name) {
 
 }  // namespace
 
-QStringList DefaultSysInfoTools() {
-    return {"hardinfo2", "hardinfo", "kinfocenter", "gnome-system-monitor"};
-}
+QStringList DefaultSysInfoTools() { return {"hardinfo2", "hardinfo", "kinfocenter", "gnome-system-monitor"}; }
 
 bool StartSysInfo(Dialogs& dialogs, const QStringList& candidates, const ProgramStarter& start) {
     QString program;
@@ -101,8 +99,7 @@ bool StartSysInfo(Dialogs& dialogs, const QStringList& candidates, const Program
     return started;
 }
 
-AboutWindow::AboutWindow(int language, bool withSysInfo, const char* name, QWidget* parent)
-    : QDialog(parent) {
+AboutWindow::AboutWindow(int language, bool withSysInfo, const char* name, QWidget* parent) : QDialog(parent) {
     setObjectName(name);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setModal(true);

@@ -23,29 +23,28 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "core/app/app_context.h"
+#include "core/app/window_placement.h"
+#include "core/base/main_texts.h"
+#include "core/base/text_util.h"
 #include "core/editing/channel/channel_conversions.h"
+#include "core/model/default_document.h"
+#include "core/startup/factory_document.h"
+#include "platform/qt_link_host.h"
+#include "platform/qt_speaker.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
-#include "platform/qt_speaker.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/radio_commands.h"
-#include "core/model/default_document.h"
-#include "platform/qt_link_host.h"
-#include "core/app/app_context.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_set_language.h"
-#include "core/base/main_texts.h"
-#include "core/base/text_util.h"
-#include "core/app/window_placement.h"
-#include "core/startup/factory_document.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
 
 namespace {
-
 
 // Tree entries: key, the menu entry whose caption they show, the window they open.
 struct TreeEntry {
@@ -113,7 +112,8 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
             main.ShowChildWindow(ChildKind::Channel);
         };
         hooks.modesChanged = [&main] {
-            if (auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel))) channels->RecheckShownMode();
+            if (auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel)))
+                channels->RecheckShownMode();
         };
         return new FrmOptFeatures(main.app(), std::move(hooks));
     });
@@ -211,14 +211,12 @@ void frmMain::buildMenus() {
     tree->setCheckable(true);
     tree->setChecked(true);
     view->addSeparator();
-    QAction* toolbar = addEntry(view, "mnuViewToolbar", [this] {
-        tbToolBar->setVisible(entry("mnuViewToolbar")->isChecked());
-    });
+    QAction* toolbar =
+        addEntry(view, "mnuViewToolbar", [this] { tbToolBar->setVisible(entry("mnuViewToolbar")->isChecked()); });
     toolbar->setCheckable(true);
     toolbar->setChecked(true);
-    QAction* status = addEntry(view, "mnuViewStatusBar", [this] {
-        statusBar()->setVisible(entry("mnuViewStatusBar")->isChecked());
-    });
+    QAction* status =
+        addEntry(view, "mnuViewStatusBar", [this] { statusBar()->setVisible(entry("mnuViewStatusBar")->isChecked()); });
     status->setCheckable(true);
     status->setChecked(true);
 
@@ -256,10 +254,10 @@ void frmMain::buildToolbar() {
     tbToolBar->setMovable(false);
     tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const std::map<std::string_view, QStyle::StandardPixmap> icons = {
-        {"新建", QStyle::SP_FileIcon},          {"打开", QStyle::SP_DialogOpenButton},
-        {"保存", QStyle::SP_DialogSaveButton},  {"ReadRadio", QStyle::SP_ArrowDown},
-        {"CommSet", QStyle::SP_ComputerIcon},   {"WriteRadio", QStyle::SP_ArrowUp},
-        {"MWriteRadio", QStyle::SP_ArrowUp},    {"About", QStyle::SP_MessageBoxInformation},
+        {"新建", QStyle::SP_FileIcon},         {"打开", QStyle::SP_DialogOpenButton},
+        {"保存", QStyle::SP_DialogSaveButton}, {"ReadRadio", QStyle::SP_ArrowDown},
+        {"CommSet", QStyle::SP_ComputerIcon},  {"WriteRadio", QStyle::SP_ArrowUp},
+        {"MWriteRadio", QStyle::SP_ArrowUp},   {"About", QStyle::SP_MessageBoxInformation},
     };
     for (const auto& b : kToolButtons) {
         const QString key = qs(b.key);
@@ -298,7 +296,8 @@ void frmMain::buildTreePane() {
     Toolbar1 = new QToolBar;
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setIconSize(QSize(12, 12));
-    QAction* closeTree = Toolbar1->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), qs(kTreeCloseCaption));
+    QAction* closeTree =
+        Toolbar1->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), qs(kTreeCloseCaption));
     closeTree->setData(qs(kTreeCloseKey));
     closeTree->setToolTip(qs(kTreeCloseDescription));
     connect(closeTree, &QAction::triggered, this, [this] {
@@ -342,12 +341,8 @@ void frmMain::buildTreePane() {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched != CommandMove) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            moveTree = true;
-            return true;
-        case QEvent::MouseButtonRelease:
-            moveTree = false;
-            return true;
+        case QEvent::MouseButtonPress: moveTree = true; return true;
+        case QEvent::MouseButtonRelease: moveTree = false; return true;
         case QEvent::MouseMove: {
             if (!moveTree) return true;
             const double dpi = DotsPerInch(this);
@@ -359,8 +354,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             Picture1->setFixedWidth(Picture1->width() + x);
             return true;
         }
-        default:
-            return QMainWindow::eventFilter(watched, event);
+        default: return QMainWindow::eventFilter(watched, event);
     }
 }
 
@@ -678,8 +672,8 @@ void frmMain::storePlacement() {
     const double dpi = DotsPerInch(this);
     QSettings store;
     store.beginGroup(kPlacementSection);
-    const int values[4] = {PixelsToTwips(pos().x(), dpi), PixelsToTwips(pos().y(), dpi),
-                           PixelsToTwips(width(), dpi), PixelsToTwips(height(), dpi)};
+    const int values[4] = {PixelsToTwips(pos().x(), dpi), PixelsToTwips(pos().y(), dpi), PixelsToTwips(width(), dpi),
+                           PixelsToTwips(height(), dpi)};
     for (int i = 0; i < 4; ++i) store.setValue(kPlacementKeys[i], QString::number(values[i]));
 }
 

@@ -82,7 +82,7 @@ public:
     QLabel* Label1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
     QPushButton* CommandMove = nullptr;
-    QLabel* StatusPanel[6] = {};  // panels 1..5
+    QLabel* StatusPanel[6] = {};          // panels 1..5
     std::map<QString, QAction*> menu;     // entries and menus by control name
     std::map<QString, QAction*> buttons;  // toolbar buttons by key
     // Checked lookups of the two maps: a name the window did not make throws.

@@ -18,9 +18,7 @@
 namespace rv38 {
 
 // A text of the core (UTF-8) as a QString.
-inline QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+inline QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Texts of the core as list entries.
 inline QStringList toQStringList(const std::vector<std::string>& texts) {

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/editing/tones/tone_rules.h"
-#include "core/model/channel_store.h"
-#include "core/model/document.h"
-#include "core/model/radio_settings.h"
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/label_tables.h"
 #include "core/base/text_util.h"
+#include "core/editing/tones/tone_rules.h"
+#include "core/model/channel_store.h"
+#include "core/model/document.h"
+#include "core/model/radio_settings.h"
 
 namespace rv38 {
 
@@ -63,18 +63,16 @@ constexpr int kLastModeCheckedGroup = 10;
 
 // CTCSS tones by position 1..38, in tenths of a hertz.
 constexpr std::array<int, 38> kCtcssTenths = {
-    670,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000, 1035,
-    1072, 1109, 1148, 1188, 1230, 1273, 1318, 1365, 1413, 1462, 1514, 1567, 1622,
-    1679, 1738, 1799, 1862, 1928, 2035, 2107, 2181, 2257, 2336, 2418, 2503};
+    670,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273,
+    1318, 1365, 1413, 1462, 1514, 1567, 1622, 1679, 1738, 1799, 1862, 1928, 2035, 2107, 2181, 2257, 2336, 2418, 2503};
 
 // DCS codes by position 1..104, written as the radio's lists write them (octal digits).
 constexpr std::array<int, 104> kDcsCodes = {
-    23,  25,  26,  31,  32,  36,  43,  47,  51,  53,  54,  65,  71,  72,  73,  74,  114, 115,
-    116, 122, 125, 131, 132, 134, 143, 145, 152, 155, 156, 162, 165, 172, 174, 205, 212, 223,
-    225, 226, 243, 244, 245, 246, 251, 252, 255, 261, 263, 265, 266, 271, 274, 306, 311, 315,
-    325, 331, 332, 343, 346, 351, 356, 364, 365, 371, 411, 412, 413, 423, 431, 432, 445, 446,
-    452, 454, 455, 462, 464, 465, 466, 503, 506, 516, 523, 526, 532, 546, 565, 606, 612, 624,
-    627, 631, 632, 654, 662, 664, 703, 712, 723, 731, 732, 734, 743, 754};
+    23,  25,  26,  31,  32,  36,  43,  47,  51,  53,  54,  65,  71,  72,  73,  74,  114, 115, 116, 122, 125,
+    131, 132, 134, 143, 145, 152, 155, 156, 162, 165, 172, 174, 205, 212, 223, 225, 226, 243, 244, 245, 246,
+    251, 252, 255, 261, 263, 265, 266, 271, 274, 306, 311, 315, 325, 331, 332, 343, 346, 351, 356, 364, 365,
+    371, 411, 412, 413, 423, 431, 432, 445, 446, 452, 454, 455, 462, 464, 465, 466, 503, 506, 516, 523, 526,
+    532, 546, 565, 606, 612, 624, 627, 631, 632, 654, 662, 664, 703, 712, 723, 731, 732, 734, 743, 754};
 
 constexpr int kCtcssCount = static_cast<int>(kCtcssTenths.size());
 constexpr int kDcsCount = static_cast<int>(kDcsCodes.size());
@@ -198,11 +196,9 @@ std::vector<std::string> FillModeList(const RadioOptions& options, bool admitPA)
 
 int16_t FirstEnabledMode(const RadioOptions& options, int mode) {
     // CW is left out on purpose: a CW channel always falls back to the first voice mode.
-    const std::array<int16_t, 5> enables = {options.FmEnable, options.AmEnable,
-                                            options.UsbEnable, options.LsbEnable,
+    const std::array<int16_t, 5> enables = {options.FmEnable, options.AmEnable, options.UsbEnable, options.LsbEnable,
                                             options.PaEnable};
-    if (mode >= 0 && mode < static_cast<int>(enables.size()) &&
-        enables[static_cast<std::size_t>(mode)] > 0) {
+    if (mode >= 0 && mode < static_cast<int>(enables.size()) && enables[static_cast<std::size_t>(mode)] > 0) {
         return static_cast<int16_t>(mode);
     }
     for (std::size_t code = 0; code < enables.size(); ++code) {
@@ -228,14 +224,12 @@ void RecheckModes(Document& doc) {
 std::string CtcssEntry(int position) {
     if (position < 1 || position > kCtcssCount) return {};
     const int tenths = kCtcssTenths[static_cast<std::size_t>(position - 1)];
-    return "C_" + threeDigits(position) + "(" + std::to_string(tenths / 10) + "." +
-           std::to_string(tenths % 10) + "Hz)";
+    return "C_" + threeDigits(position) + "(" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "Hz)";
 }
 
 std::string DcsEntry(int position) {
     if (position < 1 || position > kDcsCount) return {};
-    return "D_" + threeDigits(position) + "(" +
-           threeDigits(kDcsCodes[static_cast<std::size_t>(position - 1)]) + "N)";
+    return "D_" + threeDigits(position) + "(" + threeDigits(kDcsCodes[static_cast<std::size_t>(position - 1)]) + "N)";
 }
 
 const std::vector<std::string>& CombinedToneList() {

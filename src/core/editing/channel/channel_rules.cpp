@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/app/app_context.h"
+#include "core/base/text_util.h"
 #include "core/editing/channel/channel_conversions.h"
+#include "core/model/channel_store.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
 #include "core/model/frequency_text.h"
-#include "core/app/app_context.h"
-#include "core/base/text_util.h"
-#include "core/model/channel_store.h"
 
 namespace rv38 {
 
@@ -63,12 +63,8 @@ int OtherChannelsOfBank(const Document& doc, int bank, int group, int number) {
 }
 
 int16_t& ToneOf(ChannelData& ch, ToneDirection dir) { return dir == ToneDirection::Rx ? ch.RxTone : ch.TxTone; }
-int16_t& OtherToneOf(ChannelData& ch, ToneDirection dir) {
-    return dir == ToneDirection::Rx ? ch.TxTone : ch.RxTone;
-}
-int16_t& KindOf(ChannelData& ch, ToneDirection dir) {
-    return dir == ToneDirection::Rx ? ch.RxToneKind : ch.TxToneKind;
-}
+int16_t& OtherToneOf(ChannelData& ch, ToneDirection dir) { return dir == ToneDirection::Rx ? ch.TxTone : ch.RxTone; }
+int16_t& KindOf(ChannelData& ch, ToneDirection dir) { return dir == ToneDirection::Rx ? ch.RxToneKind : ch.TxToneKind; }
 
 // A UK channel sits on the UK 27 MHz raster: 27.6012 .. 27.9912 MHz, ending in "12".
 bool IsUkFrequency(const FixedText<8>& stored) {
@@ -118,8 +114,8 @@ void RecheckGroupRefs(Document& doc, int bank, int group) {
         int16_t& v = (*refs)[bank][group];
         if (std::find(numbers.begin(), numbers.end(), v) != numbers.end()) continue;
         const bool low = v <= kLowChannelLimit;
-        const auto sameSide = std::find_if(numbers.begin(), numbers.end(),
-                                           [&](int n) { return (n <= kLowChannelLimit) == low; });
+        const auto sameSide =
+            std::find_if(numbers.begin(), numbers.end(), [&](int n) { return (n <= kLowChannelLimit) == low; });
         v = sameSide == numbers.end() ? int16_t{0} : static_cast<int16_t>(*sameSide);
     }
 }
@@ -199,20 +195,15 @@ void ChooseCodeTone(ChannelData& ch, ToneDirection dir, ToneKind list, int index
             // and changes nothing.)
             ChooseCombinedTone(ch, dir, index);
             break;
-        case ToneKind::Dcs:
-            ChooseCombinedTone(ch, dir, index + kFirstDcsToneNumber);
-            break;
-        case ToneKind::Off:
-            break;
+        case ToneKind::Dcs: ChooseCombinedTone(ch, dir, index + kFirstDcsToneNumber); break;
+        case ToneKind::Off: break;
     }
 }
 
 void ChooseToneKind(ChannelData& ch, ToneDirection dir, ToneKind kind) {
     KindOf(ch, dir) = static_cast<int16_t>(kind);
     switch (kind) {
-        case ToneKind::Off:
-            ch.ToneOn = 0;
-            break;
+        case ToneKind::Off: ch.ToneOn = 0; break;
         case ToneKind::Ctcss:
             ch.ToneOn = 1;
             ChooseCodeTone(ch, dir, ToneKind::Ctcss, 0);

@@ -26,11 +26,11 @@ void DeleteChannel(Document& doc, int bank, int group, int slot);
 void RecheckGroupRefs(Document& doc, int bank, int group);
 
 enum class StoreResult {
-    Nothing,        // nothing stored (column 2 on an empty row, refused deletion, ...)
-    Stored,         // a frequency of an existing slot changed
-    Added,          // a new channel was made in the row's slot
-    Deleted,        // the channel was deleted
-    DeletedGroupOff // the group's last low channel was deleted and the group switched off
+    Nothing,         // nothing stored (column 2 on an empty row, refused deletion, ...)
+    Stored,          // a frequency of an existing slot changed
+    Added,           // a new channel was made in the row's slot
+    Deleted,         // the channel was deleted
+    DeletedGroupOff  // the group's last low channel was deleted and the group switched off
 };
 
 // Stores a typed frequency of grid row `row` (the channel number) and column 1 or 2 in the
@@ -68,8 +68,8 @@ struct DetailsView {
     int rxKind = 0, txKind = 0;          // 0 Off, 1 CTC, 2 DCS
     int rep = 0;                         // 0 Off, 1 "+", 2 "-"
     int scan = 0, busy = 0, publicFlag = 0, hiCut = 0, nbAnl = 0, echo = 0, add10k = 0, uk = 0;
-    std::string mode;                    // text to select in the mode list
-    std::string roger;                   // text to select in the roger list ("" = first entry)
+    std::string mode;   // text to select in the mode list
+    std::string roger;  // text to select in the roger list ("" = first entry)
 };
 DetailsView ShowDetails(const ChannelData& ch);
 

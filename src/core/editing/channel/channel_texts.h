@@ -24,22 +24,22 @@ inline constexpr LabelTable kDwLabel{{"", "DW CHX", "DW信道"}};
 
 // Label5(i) of the details panel; fixed texts stand in both slots.
 inline constexpr std::array<LabelTable, 17> kDetailLabels = {{
-    {{"", "TXCDT", "TXCDT"}},    // 0 (unseen)
-    {{"", "", ""}},              // 1 (unseen)
-    {{"", "HI-CUT", "HI-CUT"}},  // 2
-    {{"", "NB/ANL", "NB/ANL"}},  // 3
-    {{"", "ECHO", "ECHO"}},      // 4
-    {{"", "+10KHz", "+10KHz"}},  // 5
-    {{"", "BUSY", "BUSY"}},      // 6
-    {{"", "REP", "REP"}},        // 7
-    {{"", "TXCDT", "TXCDT"}},    // 8
-    {{"", "Public", "Public"}},  // 9
-    {{"", "Scan", "扫描"}},      // 10
-    {{"", "Roger", "Roger"}},    // 11
-    {{"", "", ""}},              // 12 (unseen)
-    {{"", "Mode", "Mode"}},      // 13
-    {{"", "TXCDT", "编码"}},     // 14 (unseen)
-    {{"", "RXCDT", "RXCDT"}},    // 15
+    {{"", "TXCDT", "TXCDT"}},          // 0 (unseen)
+    {{"", "", ""}},                    // 1 (unseen)
+    {{"", "HI-CUT", "HI-CUT"}},        // 2
+    {{"", "NB/ANL", "NB/ANL"}},        // 3
+    {{"", "ECHO", "ECHO"}},            // 4
+    {{"", "+10KHz", "+10KHz"}},        // 5
+    {{"", "BUSY", "BUSY"}},            // 6
+    {{"", "REP", "REP"}},              // 7
+    {{"", "TXCDT", "TXCDT"}},          // 8
+    {{"", "Public", "Public"}},        // 9
+    {{"", "Scan", "扫描"}},            // 10
+    {{"", "Roger", "Roger"}},          // 11
+    {{"", "", ""}},                    // 12 (unseen)
+    {{"", "Mode", "Mode"}},            // 13
+    {{"", "TXCDT", "编码"}},           // 14 (unseen)
+    {{"", "RXCDT", "RXCDT"}},          // 15
     {{"", "Mem UK En", "Mem UK En"}},  // 16
 }};
 

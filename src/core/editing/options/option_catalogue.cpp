@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/base/text_util.h"
 #include "core/editing/channel/channel_conversions.h"
 #include "core/editing/tones/tone_rules.h"
 #include "core/model/channel_store.h"
 #include "core/model/document.h"
 #include "core/model/radio_settings.h"
-#include "core/base/text_util.h"
 
 namespace rv38 {
 namespace {
@@ -50,7 +50,6 @@ void writeField(RadioSettings& s, const Field& f, int value) {
 // First entry of the NOG and TOT lists; the other "Off" entries of the window are the
 // same English word in both languages.
 constexpr LabelTable kOffEntry{{"", "Off", "关"}};
-
 
 Entries numbers(int first, int last, int step = 1, std::string_view suffix = {}) {
     Entries out;
@@ -107,6 +106,8 @@ constexpr int kLastModeEnableId = Check(10);
 const std::vector<Def>& definitions() {
     using A = OptionArea;
     using K = OptionKind;
+    // One option a row, as the window lays them out.
+    // clang-format off
     static const std::vector<Def> defs = {
         // Left column; row 5 is the "Tx Offset" text box.
         {{37, A::Left, 0, Fixed("CW Beep"), K::Index}, Opt(&RadioOptions::CwBeep),
@@ -213,6 +214,7 @@ const std::vector<Def>& definitions() {
          [](const RadioSettings&, int) { return numbers(1, 60); }},
         {{56, A::DwData, 5, Fixed("HAM DW Mode"), K::ModeCode}, Byte(&RadioSettings::HamDwMode), dwModes},
     };
+    // clang-format on
     return defs;
 }
 
@@ -264,14 +266,12 @@ const OptionControl* FindOption(int id) {
     return nullptr;
 }
 
-std::vector<std::string> OptionEntries(const OptionControl& control, const RadioSettings& settings,
-                                       int language) {
+std::vector<std::string> OptionEntries(const OptionControl& control, const RadioSettings& settings, int language) {
     const Def* def = findDef(control.id);
     return def ? def->entries(settings, language) : Entries{};
 }
 
-int ShownOption(const OptionControl& control, const RadioSettings& settings,
-                const std::vector<std::string>& entries) {
+int ShownOption(const OptionControl& control, const RadioSettings& settings, const std::vector<std::string>& entries) {
     const Def* def = findDef(control.id);
     if (!def) return 0;
     if (control.kind == OptionKind::Check) {
@@ -290,9 +290,7 @@ int ShownOption(const OptionControl& control, const RadioSettings& settings,
             position = v >= 0 && v < count ? v : -1;
             break;
         }
-        case OptionKind::Number:
-            position = positionOf(entries, std::to_string(readField(settings, def->field)));
-            break;
+        case OptionKind::Number: position = positionOf(entries, std::to_string(readField(settings, def->field))); break;
         case OptionKind::ModeCode: {
             // A code outside the mode list counts as FM; PA has no entry in the dual-watch
             // lists, so a stored PA shows the first entry there.
@@ -305,8 +303,7 @@ int ShownOption(const OptionControl& control, const RadioSettings& settings,
             if (o.PubRogerOn != 0) position = positionOf(entries, std::to_string(o.PubRoger), 1);
             break;
         }
-        case OptionKind::Check:
-            break;
+        case OptionKind::Check: break;
     }
     return position >= 0 ? position : 0;
 }
@@ -330,15 +327,9 @@ OptionStored SaveOptFeat(Document& doc, int id, int position, const std::string&
             }
             writeField(s, def->field, position);
             break;
-        case OptionKind::IndexPlus30:
-            writeField(s, def->field, position + 30);
-            break;
-        case OptionKind::Number:
-            writeField(s, def->field, entryNumber(text));
-            break;
-        case OptionKind::ModeCode:
-            writeField(s, def->field, ModeCode(text));
-            break;
+        case OptionKind::IndexPlus30: writeField(s, def->field, position + 30); break;
+        case OptionKind::Number: writeField(s, def->field, entryNumber(text)); break;
+        case OptionKind::ModeCode: writeField(s, def->field, ModeCode(text)); break;
         case OptionKind::Check: {
             int state = position != 0 ? 1 : 0;
             const bool modeEnable = id >= kFirstModeEnableId && id <= kLastModeEnableId;
@@ -389,8 +380,8 @@ namespace {
 
 // Clamps a typed number into its range, shows it with the given decimals and returns the
 // shown text and its value scaled to the stored unit.
-std::pair<std::string, long long> commitNumber(std::string_view text, double low, double high,
-                                               double otherwise, int decimals, double scale) {
+std::pair<std::string, long long> commitNumber(std::string_view text, double low, double high, double otherwise,
+                                               int decimals, double scale) {
     const double value = std::clamp(ParseNumber(text).value_or(otherwise), low, high);
     std::string shown = FormatFixed(value, decimals);
     const long long stored = std::llround(ParseNumber(shown).value_or(otherwise) * scale);
@@ -405,9 +396,7 @@ std::string CommitMax(RadioSettings& settings, std::string_view text) {
     return shown;
 }
 
-std::string ShownMax(const RadioSettings& settings) {
-    return FormatFixed(settings.Options.VoltProtectMax / 10.0, 1);
-}
+std::string ShownMax(const RadioSettings& settings) { return FormatFixed(settings.Options.VoltProtectMax / 10.0, 1); }
 
 std::string CommitTxOffset(RadioSettings& settings, std::string_view text) {
     auto [shown, stored] = commitNumber(text, 0.0001, 5.0, 5.0, 4, 10000.0);
@@ -441,8 +430,7 @@ char FilterOptionKey(OptionTextBox box, char typed) {
     const bool digit = c >= '0' && c <= '9';
     switch (box) {
         case OptionTextBox::Max:
-        case OptionTextBox::TxOffset:
-            return digit || c == '.' ? typed : 0;
+        case OptionTextBox::TxOffset: return digit || c == '.' ? typed : 0;
         case OptionTextBox::StartChar:
             if (digit || (c >= 'A' && c <= 'Z') || c == '-') return typed;
             if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');

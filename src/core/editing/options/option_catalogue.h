@@ -29,7 +29,7 @@ enum class OptionKind {
 enum class OptionArea { Left, Middle, Public, ModeEnable, Right, DwData };
 
 struct OptionControl {
-    int id;            // n for Combo1(n), 100 + n for Check1(n), 200 + n for Combo2(n)
+    int id;  // n for Combo1(n), 100 + n for Check1(n), 200 + n for Combo2(n)
     OptionArea area;
     int row;           // 0-based position within its area
     LabelTable label;  // a fixed label holds the same text in both slots
@@ -51,15 +51,14 @@ std::vector<std::string> OptionEntries(const OptionControl& control, const Radio
 // What a control shows for the document: the entry position for a list (the first entry
 // when the stored value leads to none, -1 when the list has no entries at all), 1/0 for a
 // check box (its fallback for other values).
-int ShownOption(const OptionControl& control, const RadioSettings& settings,
-                const std::vector<std::string>& entries);
+int ShownOption(const OptionControl& control, const RadioSettings& settings, const std::vector<std::string>& entries);
 
 // What storing a choice did besides writing its field.
 struct OptionStored {
-    bool stored = false;         // false for an id without a catalogue entry
-    int publicBank = -1;         // 0 or 1: the Public flags of that bank's channels changed
+    bool stored = false;  // false for an id without a catalogue entry
+    int publicBank = -1;  // 0 or 1: the Public flags of that bank's channels changed
     bool modeEnablesChanged = false;
-    int checkState = -1;         // a mode enable's state after the "last one stays" rule
+    int checkState = -1;  // a mode enable's state after the "last one stays" rule
 };
 
 // Stores a choice: for a list the chosen position and its text, for a check box 1 or 0.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <numbers>
 
+#include "core/base/label_tables.h"
 #include "core/model/document.h"
 #include "core/model/radio_settings.h"
-#include "core/base/label_tables.h"
 
 namespace rv38 {
 
@@ -25,8 +25,8 @@ constexpr int kLowestToneCode = 40;  // 400 Hz, the lowest frequency the list of
 // both VFOs keep whatever they refer to.
 constexpr int kLastRogerGroup = 10;
 
-constexpr int kMsPerCode = 10;   // lengths and pauses are kept in 10 ms units
-constexpr int kHzPerCode = 10;   // frequencies in 10 Hz units
+constexpr int kMsPerCode = 10;  // lengths and pauses are kept in 10 ms units
+constexpr int kHzPerCode = 10;  // frequencies in 10 Hz units
 constexpr int kShortestStepMs = 5;
 constexpr int kLowestAudibleHz = 50;
 
@@ -54,9 +54,7 @@ std::vector<int> UsableSequences(const RadioSettings& settings) {
     return out;
 }
 
-int CountUsableSequences(const RadioSettings& settings) {
-    return static_cast<int>(UsableSequences(settings).size());
-}
+int CountUsableSequences(const RadioSettings& settings) { return static_cast<int>(UsableSequences(settings).size()); }
 
 int FirstUsableSequence(const RadioSettings& settings) {
     for (int n = 1; n <= kToneSequences; ++n) {
@@ -168,8 +166,8 @@ std::vector<Bar> DrawSequence(const RadioSettings& settings, int n, int width, i
         if (len < 1) continue;
         const long bw = std::lround(static_cast<double>(len) * w / static_cast<double>(total));
         const long bh = std::lround(ByteCode(seq.Step[j].Tone) * static_cast<double>(h) / 256.0);
-        bars.push_back(Bar{static_cast<int>(x), static_cast<int>(bottom - bh), static_cast<int>(x + bw),
-                           bottom, j % 2 == 1});
+        bars.push_back(
+            Bar{static_cast<int>(x), static_cast<int>(bottom - bh), static_cast<int>(x + bw), bottom, j % 2 == 1});
         x += bw;
     }
     return bars;

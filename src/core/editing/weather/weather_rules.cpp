@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/model/radio_settings.h"
 #include "core/base/text_util.h"
+#include "core/model/radio_settings.h"
 
 namespace rv38 {
 

@@ -49,7 +49,8 @@ std::vector<std::string> WeatherColumnEntries(int column, int language);
 
 inline constexpr LabelTable kWeatherCaption{{"", "Weather Channel", "气象信道"}};
 inline constexpr LabelTable kCurrentWeatherLabel{{"", "Current Weather Channel", "当前气象信道"}};
-inline constexpr std::string_view kWeatherSettingLabels[5] = {"Alert", "Wx Scan State", "Wx Vfo", "WX Display", "Wx Sql"};
+inline constexpr std::string_view kWeatherSettingLabels[5] = {"Alert", "Wx Scan State", "Wx Vfo", "WX Display",
+                                                              "Wx Sql"};
 inline constexpr LabelTable kWeatherChannelHeader{{"", "CH No.", "信道"}};
 inline constexpr LabelTable kWeatherFrequencyHeader{{"", "Frequency", "频率"}};
 inline constexpr LabelTable kWeatherBandwidthHeader{{"", "W/N", "带宽"}};

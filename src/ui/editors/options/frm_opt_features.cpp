@@ -12,14 +12,13 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "core/editing/options/option_catalogue.h"
 #include "core/app/app_context.h"
+#include "core/editing/options/option_catalogue.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
 
 namespace {
-
 
 // Geometry in twips: where each area's controls stand.
 struct AreaGeometry {
@@ -75,10 +74,10 @@ void FrmOptFeatures::buildControls() {
     PlaceTwips(FraDWData, 9600, 2880, 4785, 2655);
 
     for (const OptionControl& c : OptionCatalogue()) {
-        QWidget* parent = c.area == OptionArea::Public ? Frame2
+        QWidget* parent = c.area == OptionArea::Public       ? Frame2
                           : c.area == OptionArea::ModeEnable ? Frame1
-                          : c.area == OptionArea::DwData ? FraDWData
-                                                          : static_cast<QWidget*>(this);
+                          : c.area == OptionArea::DwData     ? FraDWData
+                                                             : static_cast<QWidget*>(this);
         const AreaGeometry g = geometryOf(c.area);
         if (c.kind == OptionKind::Check) {
             auto* box = new QCheckBox(parent);
@@ -95,7 +94,8 @@ void FrmOptFeatures::buildControls() {
         auto* list = new QComboBox(parent);
         const bool second = c.id >= kCombo2IdBase;
         list->setObjectName(QString(second ? "Combo2_%1" : "Combo1_%1").arg(second ? c.id - kCombo2IdBase : c.id));
-        (second ? Combo2[static_cast<std::size_t>(c.id - kCombo2IdBase)] : Combo1[static_cast<std::size_t>(c.id)]) = list;
+        (second ? Combo2[static_cast<std::size_t>(c.id - kCombo2IdBase)] : Combo1[static_cast<std::size_t>(c.id)]) =
+            list;
         const int row = c.area == OptionArea::Middle ? c.row - 2 : c.row;
         PlaceTwips(list, g.left, g.top + 360 * row, g.width, 345);
         // A user's pick is stored even when it is the entry already shown (OFF of a public
@@ -115,7 +115,8 @@ void FrmOptFeatures::buildControls() {
         PlaceTwips(Text3[static_cast<std::size_t>(i)], 2280 + 300 * i, 240, 255, 345);
         connect(Text3[static_cast<std::size_t>(i)], &QLineEdit::textChanged, this, [this, i] {
             std::array<std::string, 5> boxes;
-            for (int k = 0; k < 5; ++k) boxes[static_cast<std::size_t>(k)] = Text3[static_cast<std::size_t>(k)]->text().toStdString();
+            for (int k = 0; k < 5; ++k)
+                boxes[static_cast<std::size_t>(k)] = Text3[static_cast<std::size_t>(k)]->text().toStdString();
             StoreStartChars(app_.Live.Settings, boxes);
             Text3[static_cast<std::size_t>(i)]->selectAll();
         });
@@ -136,7 +137,8 @@ void FrmOptFeatures::buildControls() {
     maxLabel_ = new QLabel(this);
     mhzLabel_ = new QLabel(qs(kMhzUnit), this);
     mhzLabel_->adjustSize();
-    mhzLabel_->move(Text5->geometry().right() + Twips(this, 100), Text5->y() + (Text5->height() - mhzLabel_->height()) / 2);
+    mhzLabel_->move(Text5->geometry().right() + Twips(this, 100),
+                    Text5->y() + (Text5->height() - mhzLabel_->height()) / 2);
 
     CommandClose = new QPushButton(this);
     CommandClose->setObjectName("CommandClose");
@@ -215,7 +217,8 @@ void FrmOptFeatures::showList(int id) {
 void FrmOptFeatures::showValues() {
     for (const OptionControl& c : OptionCatalogue()) showList(c.id);
     const auto chars = ShownStartChars(app_.Live.Settings);
-    for (int i = 0; i < 5; ++i) Text3[static_cast<std::size_t>(i)]->setText(QString::fromStdString(chars[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 5; ++i)
+        Text3[static_cast<std::size_t>(i)]->setText(QString::fromStdString(chars[static_cast<std::size_t>(i)]));
     Text2->setText(QString::fromStdString(ShownMax(app_.Live.Settings)));
     Text5->setText(QString::fromStdString(ShownTxOffset(app_.Live.Settings)));
 }
@@ -249,7 +252,8 @@ void FrmOptFeatures::afterModeEnables() {
     const OptionControl* c = FindOption(18);
     filling_ = true;
     mode->clear();
-    for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage)) mode->addItem(QString::fromStdString(entry));
+    for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage))
+        mode->addItem(QString::fromStdString(entry));
     filling_ = false;
     if (hooks_.modesChanged) hooks_.modesChanged();
     mode->setCurrentIndex(ShownOption(*c, app_.Live.Settings, ListEntryTexts(mode)));
@@ -261,7 +265,8 @@ void FrmOptFeatures::ShowRB() {
     const OptionControl* c = FindOption(kCombo2IdBase + 5);
     filling_ = true;
     roger->clear();
-    for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage)) roger->addItem(QString::fromStdString(entry));
+    for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage))
+        roger->addItem(QString::fromStdString(entry));
     roger->setCurrentIndex(-1);
     filling_ = false;
     roger->setCurrentIndex(ShownOption(*c, app_.Live.Settings, ListEntryTexts(roger)));
@@ -278,18 +283,19 @@ void FrmOptFeatures::commitTextBoxes() {
 
 void FrmOptFeatures::commitTextBox(QLineEdit* box) {
     if (box == Text2) box->setText(QString::fromStdString(CommitMax(app_.Live.Settings, box->text().toStdString())));
-    if (box == Text5) box->setText(QString::fromStdString(CommitTxOffset(app_.Live.Settings, box->text().toStdString())));
+    if (box == Text5)
+        box->setText(QString::fromStdString(CommitTxOffset(app_.Live.Settings, box->text().toStdString())));
 }
 
 bool FrmOptFeatures::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box) return QWidget::eventFilter(watched, event);
-    const OptionTextBox kind = box == Text2 ? OptionTextBox::Max : box == Text5 ? OptionTextBox::TxOffset : OptionTextBox::StartChar;
+    const OptionTextBox kind = box == Text2   ? OptionTextBox::Max
+                               : box == Text5 ? OptionTextBox::TxOffset
+                                              : OptionTextBox::StartChar;
     if (IsPasteClick(event)) return true;
     switch (event->type()) {
-        case QEvent::FocusIn:
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-            break;
+        case QEvent::FocusIn: QTimer::singleShot(0, box, [box] { box->selectAll(); }); break;
         case QEvent::FocusOut:
             if (box == Text2 || (box == Text5 && loaded_)) commitTextBox(box);
             break;
@@ -300,7 +306,8 @@ bool FrmOptFeatures::eventFilter(QObject* watched, QEvent* event) {
                 focusNextChild();
                 return true;
             }
-            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)) {
+            if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
+                key->matches(QKeySequence::Paste)) {
                 return true;
             }
             const QString typed = key->text();
@@ -311,14 +318,14 @@ bool FrmOptFeatures::eventFilter(QObject* watched, QEvent* event) {
             if (filtered == 0) return true;
             if (filtered != static_cast<char>(code)) {
                 // A lower-case letter goes in as its capital.
-                QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, QString(QChar(filtered)));
+                QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier,
+                                QString(QChar(filtered)));
                 box->event(&upper);  // the filter is not consulted again for the capital
                 return true;
             }
             return false;
         }
-        default:
-            break;
+        default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -37,11 +37,11 @@ public:
     std::array<QComboBox*, 66> Combo1{};
     std::array<QComboBox*, 6> Combo2{};
     std::array<QCheckBox*, 11> Check1{};
-    QLineEdit* Text2 = nullptr;  // "Max"
+    QLineEdit* Text2 = nullptr;         // "Max"
     std::array<QLineEdit*, 5> Text3{};  // "Start Char"
-    QLineEdit* Text5 = nullptr;  // "Tx Offset"
-    QGroupBox* Frame2 = nullptr;  // public channel
-    QGroupBox* Frame1 = nullptr;  // mode enables
+    QLineEdit* Text5 = nullptr;         // "Tx Offset"
+    QGroupBox* Frame2 = nullptr;        // public channel
+    QGroupBox* Frame1 = nullptr;        // mode enables
     QGroupBox* FraDWData = nullptr;
     QPushButton* CommandClose = nullptr;
     QPushButton* CommandHelp = nullptr;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "platform/qt_speaker.h"
 #include "core/app/app_context.h"
+#include "platform/qt_speaker.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {

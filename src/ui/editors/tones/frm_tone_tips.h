@@ -52,7 +52,7 @@ public:
     QLabel* Label1_0 = nullptr;
     QComboBox* Combo1_0 = nullptr;  // repeat count
     QLabel* Label2_0 = nullptr;
-    QComboBox* Combo2_0 = nullptr;  // pause
+    QComboBox* Combo2_0 = nullptr;        // pause
     std::array<QComboBox*, 14> Combo3{};  // frequencies
     std::array<QComboBox*, 14> Combo4{};  // lengths
     std::array<QLabel*, 14> Label5{};

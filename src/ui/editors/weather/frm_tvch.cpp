@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QTableWidget>
 
-#include "core/editing/weather/weather_rules.h"
-#include "core/model/radio_settings.h"
 #include "core/app/app_context.h"
 #include "core/base/text_util.h"
+#include "core/editing/weather/weather_rules.h"
+#include "core/model/radio_settings.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
@@ -65,9 +65,8 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
     PlaceTwips(CommandHelp, 2520, 7320, 1095, 375);  // no action
     KeepWheelForFocusedLists(this);
 
-    connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        EditCell(row + 1, column + 1);
-    });
+    connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int column) { EditCell(row + 1, column + 1); });
     connect(Combo1, &QComboBox::activated, this, [this] {
         if (!loaded_) return;
         const auto number = ParseInt16(Combo1->currentText().toStdString());
@@ -94,7 +93,8 @@ void FrmTVCH::Form_Load() {
     CurrentColumn = 0;
     const int language = app_.UiLanguage;
     rebuildChannelList();
-    for (int c = 2; c <= 4; ++c) ColumnList[static_cast<std::size_t>(c - 2)]->addItems(toQStringList(WeatherColumnEntries(c, language)));
+    for (int c = 2; c <= 4; ++c)
+        ColumnList[static_cast<std::size_t>(c - 2)]->addItems(toQStringList(WeatherColumnEntries(c, language)));
 
     setWindowTitle(qs(kWeatherCaption[language]));
     Label[0]->setText(qs(kCurrentWeatherLabel[language]));
@@ -231,7 +231,8 @@ bool FrmTVCH::eventFilter(QObject* watched, QEvent* event) {
             MSFlexGrid1->setFocus();
             return true;
         }
-        if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)) return true;
+        if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))
+            return true;
         for (const QChar c : key->text()) {
             const char16_t code = c.unicode();
             if (code > 127) return true;

@@ -29,12 +29,12 @@ public:
     int CurrentEntry = 0;
     int CurrentColumn = 0;
 
-    QComboBox* Combo1 = nullptr;                 // current weather channel
-    std::array<QComboBox*, 5> SettingList{};     // Alert, Scan, Vfo, Display, Sql
+    QComboBox* Combo1 = nullptr;              // current weather channel
+    std::array<QComboBox*, 5> SettingList{};  // Alert, Scan, Vfo, Display, Sql
     std::array<QLabel*, 6> Label{};
     QTableWidget* MSFlexGrid1 = nullptr;
-    QLineEdit* Text1 = nullptr;                  // frequency editor
-    std::array<QComboBox*, 3> ColumnList{};      // editors of columns 2, 3, 4
+    QLineEdit* Text1 = nullptr;              // frequency editor
+    std::array<QComboBox*, 3> ColumnList{};  // editors of columns 2, 3, 4
     QPushButton* CommandClose = nullptr;
     QPushButton* CommandHelp = nullptr;
 
