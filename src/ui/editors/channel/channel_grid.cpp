@@ -252,7 +252,9 @@ bool ChannelGrid::editorKeyPress(QLineEdit* editor, int column, QKeyEvent* key) 
 
 bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 || watched == Text2) {
-        auto* editor = static_cast<QLineEdit*>(watched);
+        // The editor by its own pointer: events also come while it is being taken apart,
+        // when it is no longer a QLineEdit to cast to.
+        QLineEdit* editor = watched == Text1 ? Text1 : Text2;
         switch (event->type()) {
             case QEvent::KeyPress:
                 return editorKeyPress(editor, editor == Text1 ? kChFreqColumn : kVfoFreqColumn,

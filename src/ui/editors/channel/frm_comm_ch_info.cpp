@@ -102,7 +102,11 @@ frmCommChInfo::frmCommChInfo(AppContext& app, QWidget* parent)
     Form_Load();
 }
 
-frmCommChInfo::~frmCommChInfo() = default;
+frmCommChInfo::~frmCommChInfo() {
+    // Taking the window apart moves the focus off an open cell editor, which stores the edit;
+    // the parts must no longer call back into a window that is already half gone.
+    grid_->disconnect();
+}
 
 QString frmCommChInfo::channelHeader() const { return grid_->channelHeader(); }
 
