@@ -288,19 +288,25 @@ TEST(LanguageWindow, EnterInTheListMovesOnInsteadOfClosing) {
 // A fault in a handler is caught where window events enter the program: reported, and the
 // program goes on.
 TEST(EventBoundary, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+    // A handler that fails on every event it is given, as a window's would on a bad index.
+    class FailingHandler : public QObject {
+    public:
+        int calls = 0;
+        bool event(QEvent* event) override {
+            if (event->type() != QEvent::User) return QObject::event(event);
+            ++calls;
+            throw std::out_of_range("slot 0 of group 16");
+        }
+    };
     auto* application = static_cast<GuardedApplication*>(QCoreApplication::instance());
     std::vector<std::string> reported;
     application->setReporter([&reported](const std::string& what) { reported.push_back(what); });
-    QPushButton button("Throw");
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
-        ++clicks;
-        throw std::out_of_range("slot 0 of group 16");
-    });
-    button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
+    FailingHandler handler;
+    QEvent direct(QEvent::User);
+    QCoreApplication::sendEvent(&handler, &direct);                   // delivered at once
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));  // through the event loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handler.calls, 2);
     EXPECT_EQ(reported, (std::vector<std::string>{"slot 0 of group 16", "slot 0 of group 16"}));
     application->setReporter([](const std::string& what) { ADD_FAILURE() << "thrown in an event handler: " << what; });
 }
