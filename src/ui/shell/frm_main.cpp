@@ -400,6 +400,9 @@ void frmMain::showEvent(QShowEvent* event) {
         fitChannelWindow();
     }
     placeWithFrame();
+    // The frame may arrive without the window moving, so no move event tells of it: look
+    // again a few times while the window manager settles.
+    for (const int ms : {50, 250, 1000, 3000}) QTimer::singleShot(ms, this, [this] { placeWithFrame(); });
 }
 
 void frmMain::placeWithFrame() {
