@@ -25,6 +25,7 @@
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
+#include "support/widget_lists.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/shell/frm_main.h"
 
@@ -92,12 +93,8 @@ TEST_F(ChannelWindow, OpensOnTheCurrentBandAndGroup) {
     EXPECT_EQ(w->channelHeader(), "CH No.");
     EXPECT_TRUE(w->Frame2->isVisible());
     EXPECT_EQ(w->Frame2->title(), "More Information -- CH 1");
-    QStringList groups;
-    for (int i = 0; i < w->Combo6->count(); ++i) groups << w->Combo6->itemText(i);
-    EXPECT_EQ(groups, (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"}));
-    QStringList work;
-    for (int i = 0; i < w->Combo3->count(); ++i) work << w->Combo3->itemText(i);
-    EXPECT_EQ(work, (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM"}));
+    EXPECT_EQ(test::Entries(w->Combo6), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"}));
+    EXPECT_EQ(test::Entries(w->Combo3), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM"}));
 }
 
 TEST_F(ChannelWindow, BandAndGroupSwitchReshapeTheGrid) {
