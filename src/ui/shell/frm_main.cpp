@@ -524,10 +524,7 @@ QWidget* frmMain::ShowChildWindow(ChildKind kind) {
             return sub->widget();
         }
         children_.erase(it);
-        if (sub && mdiArea->subWindowList().contains(sub)) {
-            mdiArea->removeSubWindow(sub);
-            sub->deleteLater();
-        }
+        discardFrame(sub);
     }
     QWidget* window = nullptr;
     if (auto f = factories_.find(kind); f != factories_.end() && f->second) window = f->second(*this);
@@ -552,10 +549,7 @@ void frmMain::CloseChildWindows() {
     for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
         sub->close();
         // Closing may be refused by an editor; anything still there goes without asking.
-        if (mdiArea->subWindowList().contains(sub)) {
-            mdiArea->removeSubWindow(sub);
-            sub->deleteLater();
-        }
+        discardFrame(sub);
     }
     children_.clear();
 }
@@ -567,9 +561,14 @@ void frmMain::CloseChildWindow(ChildKind kind) {
     children_.erase(it);
     if (!sub) return;
     sub->close();
-    if (sub && mdiArea->subWindowList().contains(sub)) {
-        mdiArea->removeSubWindow(sub);
-        sub->deleteLater();
+    discardFrame(sub);
+}
+
+void frmMain::discardFrame(QMdiSubWindow* frame) {
+    // A frame still in the area after closing (refused, or left empty) is taken out of it.
+    if (frame && mdiArea->subWindowList().contains(frame)) {
+        mdiArea->removeSubWindow(frame);
+        frame->deleteLater();
     }
 }
 

@@ -109,6 +109,7 @@ private:
     void placeOnScreen(const QRect& wanted);
     void fitChannelWindow();
     void placeWithFrame();
+    void discardFrame(QMdiSubWindow* frame);
     void storePlacement();
     void fillWindowMenu();
     void showPortWindow();
