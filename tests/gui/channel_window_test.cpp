@@ -25,9 +25,9 @@
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
-#include "support/widget_lists.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/shell/frm_main.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 namespace {
@@ -93,8 +93,8 @@ TEST_F(ChannelWindow, OpensOnTheCurrentBandAndGroup) {
     EXPECT_EQ(w->channelHeader(), "CH No.");
     EXPECT_TRUE(w->Frame2->isVisible());
     EXPECT_EQ(w->Frame2->title(), "More Information -- CH 1");
-    EXPECT_EQ(test::Entries(w->Combo6), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"}));
-    EXPECT_EQ(test::Entries(w->Combo3), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM"}));
+    EXPECT_EQ(ListEntries(w->Combo6), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM", "VFO"}));
+    EXPECT_EQ(ListEntries(w->Combo3), (QStringList{"A", "B", "C", "D", "E", "F", "G", "H", "I", "MEM"}));
 }
 
 TEST_F(ChannelWindow, BandAndGroupSwitchReshapeTheGrid) {

@@ -21,10 +21,10 @@
 #include "support/map_ini.h"
 #include "support/processes.h"
 #include "support/random_document.h"
-#include "support/widget_lists.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_progress.h"
 #include "ui/link/radio_commands.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 namespace {
@@ -39,7 +39,7 @@ TEST(FrmComSetWindow, ListsPortsKeepsTheChoiceAndStoresIt) {
     EXPECT_EQ(window.windowTitle(), "Communication Port");
     EXPECT_EQ(window.Label1->text(), "COM");
     EXPECT_EQ(window.CommandOK->text(), "&OK");
-    EXPECT_EQ(test::EntryTexts(window.Combo1), ports);
+    EXPECT_EQ(ListEntryTexts(window.Combo1), ports);
     EXPECT_EQ(window.Combo1->currentText(), "ttyUSB1");
     EXPECT_TRUE(window.ReShowComPortTimer->isActive());
     EXPECT_EQ(window.ReShowComPortTimer->interval(), 1000);
@@ -84,13 +84,13 @@ TEST(FrmComSetWindow, OpenDropDownIsLeftAloneAndTheListChangesOnlyWithThePorts) 
         ports = now;
         window.ReShowComPortTimer_Timer();
         EXPECT_TRUE(window.Combo1->view()->isVisible()) << "the drop-down stays open";
-        EXPECT_EQ(test::EntryTexts(window.Combo1), (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyUSB1"}));
+        EXPECT_EQ(ListEntryTexts(window.Combo1), (std::vector<std::string>{"ttyS0", "ttyUSB0", "ttyUSB1"}));
     }
     EXPECT_EQ(rebuilds, 0);
 
     window.Combo1->hidePopup();
     window.ReShowComPortTimer_Timer();
-    EXPECT_EQ(test::EntryTexts(window.Combo1), ports);
+    EXPECT_EQ(ListEntryTexts(window.Combo1), ports);
     EXPECT_EQ(window.Combo1->currentText(), "ttyUSB0");
 }
 
@@ -115,7 +115,7 @@ TEST(FrmComSetWindow, ShowsThePortInUse) {
         f.app->port.portName = c.portName;
         FrmComSet window(
             *f.app, settings, [&] { return ports; }, PortNaming::DeviceNames);
-        EXPECT_EQ(test::EntryTexts(window.Combo1), c.entries) << c.portName;
+        EXPECT_EQ(ListEntryTexts(window.Combo1), c.entries) << c.portName;
         EXPECT_EQ(window.Combo1->currentText().toStdString(), c.shown) << c.portName;
         ports = {"ttyACM0", "ttyS0", "ttyUSB0"};  // a port comes; the one in use stays chosen
         window.ReShowComPortTimer_Timer();

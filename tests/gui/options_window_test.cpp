@@ -22,9 +22,9 @@
 #include "support/gui_exchange.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
-#include "support/widget_lists.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/link/frm_progress.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 namespace {
@@ -116,7 +116,7 @@ TEST_F(OptionsWindow, ShowRBDropsAPublicRogerNoLongerOffered) {
     // Only sequences 1 and 3 stay usable.
     for (int seq : {2, 4, 5}) s.Tones[seq].Head1 = 0;
     w->ShowRB();
-    EXPECT_EQ(test::Entries(w->Combo2[5]), (QStringList{"OFF", "1", "3"}));
+    EXPECT_EQ(ListEntries(w->Combo2[5]), (QStringList{"OFF", "1", "3"}));
     EXPECT_EQ(w->Combo2[5]->currentText(), "OFF");
     EXPECT_EQ(s.Options.PubRogerOn, 0);
     EXPECT_EQ(s.Options.PubRoger, 2);

@@ -23,10 +23,10 @@
 
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
-#include "support/widget_lists.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_set_language.h"
 #include "ui/support/guarded_application.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 namespace {
@@ -210,7 +210,7 @@ TEST(LanguageWindow, ListsTheLanguagesOfferedInTheCurrentLanguage) {
         EXPECT_EQ(window.Label1->text(), c.label);
         EXPECT_EQ(window.Command1->text(), c.ok);
         EXPECT_EQ(window.Command2->text(), c.cancel);
-        EXPECT_EQ(test::EntryTexts(window.Combo1), c.entries);
+        EXPECT_EQ(ListEntryTexts(window.Combo1), c.entries);
         EXPECT_EQ(window.Combo1->currentText(), c.selected);
         EXPECT_FALSE(window.Combo1->isEditable());
         EXPECT_TRUE(x.settings.writes.empty());

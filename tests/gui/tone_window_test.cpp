@@ -18,11 +18,11 @@
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
 #include "support/widget_input.h"
-#include "support/widget_lists.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/shell/frm_main.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 namespace {
@@ -200,7 +200,7 @@ TEST(ToneWindowInMain, ChannelAndOptionsRogerListsFollowAChange) {
     auto* tones = qobject_cast<FrmToneTips*>(main.childWindow(ChildKind::Tones));
     ASSERT_NE(options, nullptr);
     ASSERT_NE(tones, nullptr);
-    EXPECT_EQ(test::Entries(channels->Combo8[11]), (QStringList{"Off", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(ListEntries(channels->Combo8[11]), (QStringList{"Off", "1", "2", "3", "4", "5"}));
 
     // Channel 1 of HAM group A and the public channel use sequence 2.
     f.app->Live.Store(1, 1, 1).Roger = 2;
@@ -209,8 +209,8 @@ TEST(ToneWindowInMain, ChannelAndOptionsRogerListsFollowAChange) {
     tones->TabStrip1->setCurrentIndex(1);
     pick(tones->Combo1_0, 0);  // sequence 2 off
 
-    EXPECT_EQ(test::Entries(channels->Combo8[11]), (QStringList{"Off", "1", "3", "4", "5"}));
-    EXPECT_EQ(test::Entries(options->Combo2[5]), (QStringList{"OFF", "1", "3", "4", "5"}));
+    EXPECT_EQ(ListEntries(channels->Combo8[11]), (QStringList{"Off", "1", "3", "4", "5"}));
+    EXPECT_EQ(ListEntries(options->Combo2[5]), (QStringList{"OFF", "1", "3", "4", "5"}));
     EXPECT_EQ(f.app->Live.Store(1, 1, 1).Roger, 1);
     EXPECT_EQ(f.app->Live.Settings.Options.PubRoger, 1);
     PackSnapshot(*f.app);

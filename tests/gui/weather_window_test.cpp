@@ -19,9 +19,9 @@
 #include "support/gui_exchange.h"
 #include "support/processes.h"
 #include "support/widget_input.h"
-#include "support/widget_lists.h"
 #include "ui/editors/weather/frm_tvch.h"
 #include "ui/link/frm_progress.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 namespace {
@@ -44,7 +44,7 @@ struct WeatherWindow : ::testing::Test {
         QTest::keyClicks(w->Text1, text);
         QTest::keyClick(w->Text1, Qt::Key_Return);
     }
-    QStringList channelList() { return test::Entries(w->Combo1); }
+    QStringList channelList() { return ListEntries(w->Combo1); }
 };
 
 TEST_F(WeatherWindow, OpeningShowsAndStoresTheSettings) {
