@@ -67,6 +67,8 @@ struct AppContext {
     std::string CurrentDataVersion = "V300";
     VersionTable versions = VersionTable::OwnOnly();
     ::rv38::MessageQueue MessageQueue;
+    // Where every read and write leaves its backup; empty for none (tests, unless they ask).
+    std::filesystem::path BackupFolder;
 
     // Called when the document's file name, untitled state or band changed, so the main
     // window can rebuild its caption; empty when there is no main window.

@@ -51,6 +51,9 @@ constexpr std::array kMessages{
                 "to turn on",
                 "开启前，频率须在 27.6012-27.9912 之间，且最后两位为 12")},
     std::pair{Msg::NotNumeric, L("Not IsNumeric", "不是数字")},
+    std::pair{Msg::BackupFailed, L("The backup of this exchange could not be written. The radio and the document "
+                                   "are not affected.",
+                                   "无法写入本次通信的备份。电台和文档不受影响。")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -59,7 +62,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::NotNumeric) + 1 == kMessages.size(), "every Msg needs a catalogue row");
+static_assert(static_cast<std::size_t>(Msg::BackupFailed) + 1 == kMessages.size(), "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
     std::array<Msg, kMessages.size()> all{};

@@ -29,6 +29,7 @@ enum class Msg {
     UnexpectedError,      // a fault caught at the window events' boundary; the document is kept
     UkNeedsFrequency,     // the UK flag refused: the frequencies are not UK channels
     NotNumeric,           // a stored frequency that is not a number
+    BackupFailed,         // the backup of a read or write could not be written; the exchange stands
 };
 
 }  // namespace rv38
