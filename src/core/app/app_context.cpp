@@ -1,5 +1,7 @@
 #include "core/app/app_context.h"
 
+#include <utility>
+
 #include "core/base/text_util.h"
 
 namespace rv38 {
@@ -14,7 +16,35 @@ std::filesystem::path AppPaths::VersionFile() const { return BaseFolder() / "Ver
 std::filesystem::path AppPaths::DefaultDataFile() const { return ProgramFolder / "Init" / "ZB7171M_New.dat"; }
 std::filesystem::path AppPaths::PictureFolder() const { return ProgramFolder / "PIC"; }
 
-AppContext::AppContext(Dialogs& dialogs_, AppPaths paths_) : dialogs(dialogs_), paths(std::move(paths_)) {}
+AppContext::AppContext(Dialogs& dialogs_, AppPaths paths_) : dialogs(dialogs_), paths(std::move(paths_)) {
+    History.Reset(Live);
+}
+
+bool AppContext::CommitStep() {
+    StepName name = std::exchange(PendingStep, StepName{});
+    if (name.empty()) name = StepName{"Edit", "编辑"};
+    const bool recorded = History.Commit(Live, std::move(name));
+    if (recorded && historyChanged) historyChanged();
+    return recorded;
+}
+
+void AppContext::ResetHistory() {
+    History.Reset(Live);
+    PendingStep = {};
+    if (historyChanged) historyChanged();
+}
+
+bool AppContext::UndoStep() {
+    const bool done = History.Undo(Live);
+    if (done && historyChanged) historyChanged();
+    return done;
+}
+
+bool AppContext::RedoStep() {
+    const bool done = History.Redo(Live);
+    if (done && historyChanged) historyChanged();
+    return done;
+}
 
 std::string BandTextOf(int workBand) { return workBand == 0 ? kHfBandText : kHamBandText; }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "core/app/undo_history.h"
 #include "core/app/version_table.h"
 #include "core/base/label_tables.h"
 #include "core/model/document.h"
@@ -50,6 +51,10 @@ struct AppContext {
     // The document.
     Document Live;
     Document Snapshot;  // SavedSnapshot: as last saved or loaded
+    // The edit history of the live document, and the name the editors gave the change
+    // being made, until it is committed as a step.
+    UndoHistory History;
+    StepName PendingStep;
     std::string CurrentFileName = "new.dat";
     bool Untitled = true;
 
@@ -73,6 +78,8 @@ struct AppContext {
     // Called when the document's file name, untitled state or band changed, so the main
     // window can rebuild its caption; empty when there is no main window.
     std::function<void()> captionChanged;
+    // Called when a step was recorded, undone or redone, or the history was cleared.
+    std::function<void()> historyChanged;
     // Called just before handing over to another software version (closes the port).
     std::function<void()> beforeHandOver;
 
@@ -84,6 +91,21 @@ struct AppContext {
     void notifyCaption() const {
         if (captionChanged) captionChanged();
     }
+
+    // An editor names the change it is making; the first name given before the change is
+    // committed is the step's name.
+    void NameStep(StepName name) {
+        if (PendingStep.empty()) PendingStep = std::move(name);
+    }
+    // Records what changed in the live document since the last step as one step, under the
+    // pending name (or a general one); true when there was a change.
+    bool CommitStep();
+    // Clears the history: the live document is where the next step starts from (after New,
+    // Open, a read or a restore).
+    void ResetHistory();
+    // Undo and redo on the live document; false when there is nothing to take back or apply.
+    bool UndoStep();
+    bool RedoStep();
 };
 
 // "28.0000 - 29.7000 MHz" for any band other than 0, the HF text for 0.

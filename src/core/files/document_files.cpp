@@ -152,6 +152,7 @@ OpenResult OpenDataFile(AppContext& app) {
     UnpackSnapshot(app);
     app.Untitled = false;
     app.notifyCaption();
+    app.ResetHistory();
     return OpenResult::Loaded;
 }
 

@@ -324,6 +324,7 @@ void LinkEngine::FinishLink(bool success) {
         if (operation == LinkOp::Read) {
             host_.beforeReadDecoded();
             DecodeAll(app_, image_);
+            app_.ResetHistory();
             app_.CurrentFileName = "new.dat";
             app_.Untitled = true;
             app_.notifyCaption();

@@ -105,6 +105,10 @@ public:
     void clear();
     bool operator==(const ChannelStore&) const = default;
 
+    // Every slot in one flat run, for whole-store walks (the edit history's differences).
+    std::span<ChannelData> slots() { return slots_; }
+    std::span<const ChannelData> slots() const { return slots_; }
+
 private:
     static std::size_t index(int bank, int group, int channel);
     std::vector<ChannelData> slots_;

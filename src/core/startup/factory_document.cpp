@@ -116,7 +116,11 @@ void ApplyFactoryFileValues(AppContext& app, std::string_view madeDate) {
     app.Live.Settings.Options.EmgCh2[kHfBank][UkGroup(kHfBank)] = 1;
 }
 
-bool LoadDefaultDocument(AppContext& app) { return LoadDataFileQuiet(app, app.paths.DefaultDataFile()); }
+bool LoadDefaultDocument(AppContext& app) {
+    const bool loaded = LoadDataFileQuiet(app, app.paths.DefaultDataFile());
+    app.ResetHistory();
+    return loaded;
+}
 
 void MakeDefaultDocument(AppContext& app) {
     ApplyBuiltInDefaults(app, TodayText());

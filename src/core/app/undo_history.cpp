@@ -1,0 +1,123 @@
+#include "core/app/undo_history.h"
+
+#include "core/base/label_tables.h"
+
+namespace rv38 {
+
+namespace {
+
+// The fields a window moves by being used; never part of a step.
+void takeWindowFields(RadioSettings& into, const RadioSettings& from) {
+    into.DataVersion = from.DataVersion;
+    into.WorkBand = from.WorkBand;
+    into.CurrentPos = from.CurrentPos;
+}
+
+std::string entryText(std::string_view english, std::string_view chinese, char key, const StepName* step,
+                      int language) {
+    const bool inChinese = language == kChinese;
+    std::string text(inChinese ? chinese : english);
+    if (step) {
+        text.push_back(' ');
+        text.append(step->in(language));
+    }
+    if (inChinese) {
+        text.append("(&");
+        text.push_back(key);
+        text.push_back(')');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string_view StepName::in(int language) const {
+    if (language == kChinese && !chinese.empty()) return chinese;
+    return english;
+}
+
+std::size_t UndoHistory::Step::bytes() const {
+    return sizeof(Step) + name.english.capacity() + name.chinese.capacity() +
+           (settings ? sizeof(SettingsChange) : 0) + slots.capacity() * sizeof(SlotChange);
+}
+
+void UndoHistory::Reset(const Document& doc) {
+    state_ = doc;
+    undo_.clear();
+    redo_.clear();
+    bytes_ = 0;
+}
+
+bool UndoHistory::Commit(const Document& doc, StepName name) {
+    Step step;
+    RadioSettings settings = doc.Settings;
+    takeWindowFields(settings, state_.Settings);
+    if (!(settings == state_.Settings)) {
+        step.settings = std::make_unique<const SettingsChange>(SettingsChange{state_.Settings, settings});
+    }
+    const auto now = doc.Store.slots();
+    const auto was = state_.Store.slots();
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!(now[i] == was[i])) step.slots.push_back({static_cast<uint32_t>(i), was[i], now[i]});
+    }
+    if (!step.settings && step.slots.empty()) {
+        // The window fields still follow the document, so an undo later keeps them current.
+        takeWindowFields(state_.Settings, doc.Settings);
+        return false;
+    }
+    step.slots.shrink_to_fit();
+    step.name = std::move(name);
+    // The state moves on to the document as committed, window fields included.
+    if (step.settings) state_.Settings = doc.Settings;
+    takeWindowFields(state_.Settings, doc.Settings);
+    const auto slots = state_.Store.slots();
+    for (const SlotChange& change : step.slots) slots[change.slot] = change.after;
+
+    for (const Step& dropped : redo_) bytes_ -= dropped.bytes();
+    redo_.clear();
+    bytes_ += step.bytes();
+    undo_.push_back(std::move(step));
+    trim();
+    return true;
+}
+
+void UndoHistory::apply(const Step& step, bool forward, Document& doc) {
+    if (step.settings) {
+        RadioSettings settings = forward ? step.settings->after : step.settings->before;
+        takeWindowFields(settings, doc.Settings);
+        state_.Settings = settings;
+    } else {
+        takeWindowFields(state_.Settings, doc.Settings);
+    }
+    const auto slots = state_.Store.slots();
+    for (const SlotChange& change : step.slots) slots[change.slot] = forward ? change.after : change.before;
+    doc = state_;
+}
+
+bool UndoHistory::Undo(Document& doc) {
+    if (undo_.empty()) return false;
+    apply(undo_.back(), false, doc);
+    redo_.push_back(std::move(undo_.back()));
+    undo_.pop_back();
+    return true;
+}
+
+bool UndoHistory::Redo(Document& doc) {
+    if (redo_.empty()) return false;
+    apply(redo_.back(), true, doc);
+    undo_.push_back(std::move(redo_.back()));
+    redo_.pop_back();
+    return true;
+}
+
+void UndoHistory::trim() {
+    while (!undo_.empty() && (undo_.size() + redo_.size() > limits_.steps || bytes_ > limits_.bytes)) {
+        bytes_ -= undo_.front().bytes();
+        undo_.pop_front();
+    }
+}
+
+std::string UndoEntryText(const StepName* step, int language) { return entryText("&Undo", "撤销", 'U', step, language); }
+std::string RedoEntryText(const StepName* step, int language) { return entryText("&Redo", "重做", 'R', step, language); }
+
+}  // namespace rv38

@@ -1,0 +1,102 @@
+#pragma once
+// The edit history of the live document. Every change the user commits in an editor is one
+// step; undo puts the document back as it was before the step, redo applies it again, and
+// a new step after an undo drops what could have been redone.
+//
+// A step keeps only what it changed: the settings before and after when they changed, and
+// the channel slots that differ. The fields that only follow the windows (the current
+// positions, the shown band and the data version) are never part of a step, and undo and
+// redo leave them as the windows have them.
+//
+// The history is bounded: at most kHistorySteps steps and kHistoryBytes bytes of them,
+// whichever comes first; the oldest steps go first.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/document.h"
+
+namespace rv38 {
+
+inline constexpr std::size_t kHistorySteps = 500;
+inline constexpr std::size_t kHistoryBytes = 64u << 20;
+
+// What a step did, in both interface languages ("Channel 7 frequency", "信道 7 频率").
+struct StepName {
+    std::string english;
+    std::string chinese;
+
+    std::string_view in(int language) const;
+    bool empty() const { return english.empty() && chinese.empty(); }
+};
+
+struct HistoryLimits {
+    std::size_t steps = kHistorySteps;
+    std::size_t bytes = kHistoryBytes;
+};
+
+class UndoHistory {
+public:
+    explicit UndoHistory(HistoryLimits limits = {}) : limits_(limits) {}
+
+    // Forgets every step; the next step is measured from `doc`.
+    void Reset(const Document& doc);
+    // Records what changed from the state after the last step (or reset) to `doc` as one
+    // step. Nothing is recorded, and false returned, when nothing but the window fields
+    // changed.
+    bool Commit(const Document& doc, StepName name);
+    // Puts `doc` back to the state before the last step, or forward to the state after the
+    // next one, keeping its window fields. False when there is no such step. Changes in
+    // `doc` not yet committed are lost: commit first.
+    bool Undo(Document& doc);
+    bool Redo(Document& doc);
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // The name of the step Undo or Redo would take back or apply; nullptr when none.
+    const StepName* UndoName() const { return undo_.empty() ? nullptr : &undo_.back().name; }
+    const StepName* RedoName() const { return redo_.empty() ? nullptr : &redo_.back().name; }
+    std::size_t UndoCount() const { return undo_.size(); }
+    std::size_t RedoCount() const { return redo_.size(); }
+    // Memory held by the steps (not by the state they are measured from).
+    std::size_t Bytes() const { return bytes_; }
+
+private:
+    struct SlotChange {
+        uint32_t slot;
+        ChannelData before;
+        ChannelData after;
+    };
+    struct SettingsChange {
+        RadioSettings before;
+        RadioSettings after;
+    };
+    struct Step {
+        StepName name;
+        std::unique_ptr<const SettingsChange> settings;  // only when the settings changed
+        std::vector<SlotChange> slots;
+        std::size_t bytes() const;
+    };
+
+    // Applies one side of a step to the state and copies the state into `doc`.
+    void apply(const Step& step, bool forward, Document& doc);
+    void trim();
+
+    HistoryLimits limits_;
+    Document state_;  // the document as of the last step, undo or redo
+    std::deque<Step> undo_;
+    std::vector<Step> redo_;
+    std::size_t bytes_ = 0;
+};
+
+// The Edit menu's entries: "&Undo Channel 7 frequency", "撤销 信道 7 频率(&U)"; without a
+// step just "&Undo" or "撤销(&U)". The same for redo.
+std::string UndoEntryText(const StepName* step, int language);
+std::string RedoEntryText(const StepName* step, int language);
+
+}  // namespace rv38
