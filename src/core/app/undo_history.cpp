@@ -38,7 +38,7 @@ std::string_view StepName::in(int language) const {
 
 std::size_t UndoHistory::Step::bytes() const {
     return sizeof(Step) + name.english.capacity() + name.chinese.capacity() +
-           (settings ? sizeof(SettingsChange) : 0) + slots.capacity() * sizeof(SlotChange);
+           (settings ? sizeof(SettingsChange) : 0) + changes.capacity() * sizeof(SlotChange);
 }
 
 void UndoHistory::Reset(const Document& doc) {
@@ -55,23 +55,23 @@ bool UndoHistory::Commit(const Document& doc, StepName name) {
     if (!(settings == state_.Settings)) {
         step.settings = std::make_unique<const SettingsChange>(SettingsChange{state_.Settings, settings});
     }
-    const auto now = doc.Store.slots();
-    const auto was = state_.Store.slots();
+    const auto now = doc.Store.AllSlots();
+    const auto was = state_.Store.AllSlots();
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!(now[i] == was[i])) step.slots.push_back({static_cast<uint32_t>(i), was[i], now[i]});
+        if (!(now[i] == was[i])) step.changes.push_back({static_cast<uint32_t>(i), was[i], now[i]});
     }
-    if (!step.settings && step.slots.empty()) {
+    if (!step.settings && step.changes.empty()) {
         // The window fields still follow the document, so an undo later keeps them current.
         takeWindowFields(state_.Settings, doc.Settings);
         return false;
     }
-    step.slots.shrink_to_fit();
+    step.changes.shrink_to_fit();
     step.name = std::move(name);
     // The state moves on to the document as committed, window fields included.
     if (step.settings) state_.Settings = doc.Settings;
     takeWindowFields(state_.Settings, doc.Settings);
-    const auto slots = state_.Store.slots();
-    for (const SlotChange& change : step.slots) slots[change.slot] = change.after;
+    const auto stored = state_.Store.AllSlots();
+    for (const SlotChange& change : step.changes) stored[change.slot] = change.after;
 
     for (const Step& dropped : redo_) bytes_ -= dropped.bytes();
     redo_.clear();
@@ -89,8 +89,8 @@ void UndoHistory::apply(const Step& step, bool forward, Document& doc) {
     } else {
         takeWindowFields(state_.Settings, doc.Settings);
     }
-    const auto slots = state_.Store.slots();
-    for (const SlotChange& change : step.slots) slots[change.slot] = forward ? change.after : change.before;
+    const auto stored = state_.Store.AllSlots();
+    for (const SlotChange& change : step.changes) stored[change.slot] = forward ? change.after : change.before;
     doc = state_;
 }
 

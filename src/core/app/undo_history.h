@@ -56,6 +56,10 @@ public:
     bool Undo(Document& doc);
     bool Redo(Document& doc);
 
+    // Takes `doc` as the state the next step is measured from, keeping every step: for the
+    // values a window settles when it opens again after an undo, which are no step.
+    void Absorb(const Document& doc) { state_ = doc; }
+
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The name of the step Undo or Redo would take back or apply; nullptr when none.
@@ -79,7 +83,7 @@ private:
     struct Step {
         StepName name;
         std::unique_ptr<const SettingsChange> settings;  // only when the settings changed
-        std::vector<SlotChange> slots;
+        std::vector<SlotChange> changes;
         std::size_t bytes() const;
     };
 

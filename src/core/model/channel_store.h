@@ -106,8 +106,8 @@ public:
     bool operator==(const ChannelStore&) const = default;
 
     // Every slot in one flat run, for whole-store walks (the edit history's differences).
-    std::span<ChannelData> slots() { return slots_; }
-    std::span<const ChannelData> slots() const { return slots_; }
+    std::span<ChannelData> AllSlots() { return slots_; }
+    std::span<const ChannelData> AllSlots() const { return slots_; }
 
 private:
     static std::size_t index(int bank, int group, int channel);

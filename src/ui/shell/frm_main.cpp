@@ -21,7 +21,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/app/app_context.h"
 #include "core/app/window_placement.h"
@@ -38,6 +40,7 @@
 #include "ui/editors/weather/frm_tvch.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/radio_commands.h"
+#include "ui/support/guarded_application.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_set_language.h"
 #include "ui/support/qt_text.h"
@@ -100,8 +103,13 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
         Change_Language();
         ShowChildWindow(ChildKind::Channel);
         Cascade();
+        app_.History.Absorb(app_.Live);
     });
     app_.beforeHandOver = [this] { link_.close(); };
+    // Whatever a user's action changed in the document is one step of the edit history.
+    if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance()))
+        connect(guarded, &GuardedApplication::inputHandled, this, [this] { app_.CommitStep(); });
+    app_.historyChanged = [this] { updateHistoryEntries(); };
 
     setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
     setChildFactory(ChildKind::Options, [](frmMain& main) -> QWidget* {
@@ -140,6 +148,7 @@ void frmMain::readFromRadio() {
 
 frmMain::~frmMain() {
     app_.captionChanged = nullptr;
+    app_.historyChanged = nullptr;
     app_.beforeHandOver = nullptr;
 }
 
@@ -190,6 +199,10 @@ void frmMain::buildMenus() {
     edit->addSeparator();
     addEntry(edit, "mnuOptFeature", [this] { ShowChildWindow(ChildKind::Options); });
     addEntry(edit, "mnuToneTips", [this] { ShowChildWindow(ChildKind::Tones); });
+    edit->addSeparator();
+    addEntry(edit, "mnuUndo", [this] { UndoStep(); })->setShortcuts(QKeySequence::Undo);
+    addEntry(edit, "mnuRedo", [this] { RedoStep(); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     QMenu* program = addMenu("mnuProgram");
     addEntry(program, "mnuReadFromRadio", [this] { readFromRadio(); });
@@ -266,6 +279,10 @@ void frmMain::buildToolbar() {
         button->setData(key);
         connect(button, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
         buttons[key] = button;
+        if (b.key == "保存") {
+            tbToolBar->addSeparator();
+            addHistoryButtons();
+        }
         if (b.key == "保存" || b.key == "WriteRadio") tbToolBar->addSeparator();
         if (b.key == "MWriteRadio") {
             button->setVisible(app_.BatchWriteEnabled);
@@ -275,10 +292,26 @@ void frmMain::buildToolbar() {
     }
 }
 
+void frmMain::addHistoryButtons() {
+    const std::pair<QString, QIcon> history[] = {
+        {"Undo", QIcon::fromTheme("edit-undo", style()->standardIcon(QStyle::SP_ArrowBack))},
+        {"Redo", QIcon::fromTheme("edit-redo", style()->standardIcon(QStyle::SP_ArrowForward))},
+    };
+    for (const auto& [key, icon] : history) {
+        QAction* button = tbToolBar->addAction(icon, key);
+        button->setObjectName("tb_" + key);
+        button->setData(key);
+        connect(button, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+        buttons[key] = button;
+    }
+}
+
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
     if (key == "新建") LoadNewDocAfterQuestion(app_, *this);
     else if (key == "打开") mnuFileOpen_Click(app_, *this);
     else if (key == "保存") mnuFileSave_Click(app_, *this);
+    else if (key == "Undo") UndoStep();
+    else if (key == "Redo") RedoStep();
     else if (key == "ReadRadio") readFromRadio();
     else if (key == "CommSet") showPortWindow();
     else if (key == "WriteRadio") radio_->mnuWriteToRadio_Click();
@@ -446,6 +479,61 @@ void frmMain::ApplyLanguage() {
         if (b.tooltipFrom.empty()) continue;
         button(qs(b.key))->setToolTip(withoutAccelerator(entry(qs(b.tooltipFrom))->text()));
     }
+    updateHistoryEntries();
+}
+
+void frmMain::updateHistoryEntries() {
+    const int language = app_.UiLanguage;
+    const StepName* undo = app_.History.UndoName();
+    const StepName* redo = app_.History.RedoName();
+    for (auto [name, key, text, enabled] :
+         {std::tuple{"mnuUndo", "Undo", UndoEntryText(undo, language), undo != nullptr},
+          std::tuple{"mnuRedo", "Redo", RedoEntryText(redo, language), redo != nullptr}}) {
+        entry(name)->setText(qs(text));
+        entry(name)->setEnabled(enabled);
+        button(key)->setToolTip(withoutAccelerator(qs(text)));
+        button(key)->setEnabled(enabled);
+    }
+}
+
+void frmMain::UndoStep() { stepHistory(false); }
+void frmMain::RedoStep() { stepHistory(true); }
+
+void frmMain::stepHistory(bool forward) {
+    // An edit still being typed is the newest step.
+    StoreOpenEdits();
+    app_.CommitStep();
+    if (forward ? !app_.History.CanRedo() : !app_.History.CanUndo()) return;
+    // The editors show the document afresh as after an open: closed, and opened again where
+    // they were, in the same order, the same one in front.
+    struct OpenWindow {
+        ChildKind kind;
+        QRect geometry;
+        Qt::WindowStates states;
+    };
+    std::vector<OpenWindow> open;
+    std::optional<ChildKind> front;
+    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        for (const auto& [kind, frame] : children_) {
+            if (frame != sub || sub->isHidden()) continue;
+            open.push_back({kind, sub->geometry(), sub->windowState()});
+            if (sub == mdiArea->activeSubWindow()) front = kind;
+        }
+    }
+    CloseChildWindows();
+    if (forward) app_.RedoStep();
+    else app_.UndoStep();
+    for (const OpenWindow& window : open) ShowChildWindow(window.kind);
+    for (const OpenWindow& window : open) {
+        if (QMdiSubWindow* sub = children_[window.kind]) {
+            sub->setWindowState(window.states);
+            if (!(window.states & (Qt::WindowMaximized | Qt::WindowMinimized))) sub->setGeometry(window.geometry);
+        }
+    }
+    if (front && children_[*front]) mdiArea->setActiveSubWindow(children_[*front]);
+    // Values a window settles on opening are no step of their own.
+    app_.History.Absorb(app_.Live);
+    updateHistoryEntries();
 }
 
 void frmMain::BuildTree() {
@@ -586,6 +674,7 @@ void frmMain::LoadNewDoc() {
     ShowChildWindow(ChildKind::Channel);
     updateCaption();
     Cascade();
+    app_.History.Absorb(app_.Live);
 }
 
 void frmMain::DocumentOpened() {
@@ -593,6 +682,7 @@ void frmMain::DocumentOpened() {
     updateCaption();
     Change_Language();
     Cascade();
+    app_.History.Absorb(app_.Live);
 }
 
 void frmMain::CheckLanguage() {

@@ -66,6 +66,11 @@ public:
     void CheckLanguage();
     QString Caption() const;
 
+    // Edit > Undo and Redo: the document goes back before the last step, or forward again,
+    // and every open editor shows it.
+    void UndoStep();
+    void RedoStep();
+
     // Menu and toolbar handlers.
     void tbToolBar_ButtonClick(const QString& key);
     void TreeView1_NodeClick(QTreeWidgetItem* node);
@@ -100,6 +105,7 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
+    void addHistoryButtons();
     void buildTreePane();
     void buildStatusBar();
     QAction* addEntry(QMenu* into, const QString& name, std::function<void()> action);
@@ -116,6 +122,8 @@ private:
     void showLanguageWindow();
     void showAbout();
     void readFromRadio();
+    void stepHistory(bool forward);
+    void updateHistoryEntries();
     QString childCaption(ChildKind kind) const;
 
     AppContext& app_;

@@ -4,7 +4,37 @@
 
 namespace rv38 {
 
+namespace {
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Close:
+        case QEvent::Drop:
+        case QEvent::FocusOut:
+        case QEvent::WindowDeactivate: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
+    ++depth_;
+    const bool handled = handle(receiver, event);
+    --depth_;
+    if (depth_ == 0 && isUserInput(type)) emit inputHandled();
+    return handled;
+}
+
+bool GuardedApplication::handle(QObject* receiver, QEvent* event) {
     std::string what;
     try {
         return QApplication::notify(receiver, event);

@@ -9,6 +9,7 @@
 #include "core/editing/channel/channel_conversions.h"
 #include "core/editing/channel/channel_rules.h"
 #include "core/editing/channel/channel_texts.h"
+#include "core/editing/step_names.h"
 #include "ui/editors/channel/channel_grid.h"
 #include "ui/editors/channel/channel_window_state.h"
 #include "ui/support/qt_text.h"
@@ -28,6 +29,23 @@ constexpr std::array<int, Detail::Count> kDetailLabelOf = {
 // channel. BUSY stays available.
 constexpr int kPublicGoverned[] = {Detail::HiCut,       Detail::NbAnl, Detail::Echo, Detail::Add10K,
                                    Detail::RogerMirror, Detail::Roger, Detail::Mode};
+
+// The label a choice in list `index` is named by in the edit history; the tone lists go by
+// the label of their kind's list.
+const LabelTable& stepLabelOf(int index) {
+    switch (index) {
+        case Detail::RxCombinedTone:
+        case Detail::RxCtcss:
+        case Detail::RxDcs: return kDetailLabels[Detail::RxToneKind];
+        case Detail::TxCombinedTone:
+        case Detail::TxCtcss:
+        case Detail::TxDcs: return kDetailLabels[Detail::TxToneKind];
+        default: {
+            const int label = kDetailLabelOf[static_cast<std::size_t>(index)];
+            return kDetailLabels[static_cast<std::size_t>(label >= 0 ? label : Detail::Mode)];
+        }
+    }
+}
 
 }  // namespace
 
@@ -161,6 +179,7 @@ void ChannelDetailsPanel::Combo8_Click(int index) {
     const int v = Combo8[index]->currentIndex();
     if (v < 0) return;
     const std::string text = Combo8[index]->currentText().toStdString();
+    state_.app.NameStep(ChannelStep(grid_.currentRow(), stepLabelOf(index)));
     switch (index) {
         case Detail::RxCombinedTone: ChooseCombinedTone(*ch, ToneDirection::Rx, v); break;
         case Detail::TxCombinedTone: ChooseCombinedTone(*ch, ToneDirection::Tx, v); break;

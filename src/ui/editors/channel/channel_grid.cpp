@@ -12,6 +12,7 @@
 #include "core/base/text_util.h"
 #include "core/editing/channel/channel_conversions.h"
 #include "core/editing/channel/channel_texts.h"
+#include "core/editing/step_names.h"
 #include "ui/editors/channel/channel_window_state.h"
 #include "ui/editors/editor_window.h"
 #include "ui/support/qt_text.h"
@@ -213,8 +214,13 @@ void ChannelGrid::SaveShowGridData() {
     const std::string text = editor->text().toStdString();
     const auto number = ParseNumber(text);
     setCell(state_.editRow, state_.editCol, number ? QString::fromStdString(FormatFixed(*number, 4)) : editor->text());
-    emit editStored(
-        StoreChannelFrequency(state_.app, state_.bank(), state_.group(), state_.editRow, state_.editCol, text));
+    const StoreResult result =
+        StoreChannelFrequency(state_.app, state_.bank(), state_.group(), state_.editRow, state_.editCol, text);
+    const bool deleted = result == StoreResult::Deleted || result == StoreResult::DeletedGroupOff;
+    state_.app.NameStep(ChannelStep(state_.editRow, deleted                               ? kStepDeleted
+                                                    : state_.editCol == kChFreqColumn ? kStepFrequency
+                                                                                      : kStepTxFrequency));
+    emit editStored(result);
     storing_ = false;
 }
 

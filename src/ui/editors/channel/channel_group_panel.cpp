@@ -8,6 +8,7 @@
 #include "core/editing/channel/channel_conversions.h"
 #include "core/editing/channel/channel_rules.h"
 #include "core/editing/channel/channel_texts.h"
+#include "core/editing/step_names.h"
 #include "ui/editors/channel/channel_window_state.h"
 #include "ui/support/qt_text.h"
 
@@ -22,6 +23,19 @@ constexpr std::array<int, GroupSetting::Count> kGroupLefts = {2040, 2040, 2040, 
 // The items of the lettered groups and "UK"; the memory and VFO groups have none of them.
 constexpr int kLetteredGroupItems[] = {GroupSetting::GroupValid, GroupSetting::EmgCh1, GroupSetting::EmgMode1,
                                        GroupSetting::EmgCh2, GroupSetting::EmgMode2};
+
+// A choice in list `index` as the edit history names it: "Group A EMG 1".
+StepName stepName(std::string_view group, int index) {
+    switch (index) {
+        case GroupSetting::EmgCh1: return GroupStep(group, kEmgLabel, "1");
+        case GroupSetting::EmgCh2: return GroupStep(group, kEmgLabel, "2");
+        case GroupSetting::EmgMode1: return GroupStep(group, kEmgModeLabel, "1");
+        case GroupSetting::EmgMode2: return GroupStep(group, kEmgModeLabel, "2");
+        case GroupSetting::DwCh1: return GroupStep(group, kDwLabel, "1");
+        case GroupSetting::DwCh2: return GroupStep(group, kDwLabel, "2");
+        default: return GroupStep(group, kGroupValidLabel);
+    }
+}
 
 }  // namespace
 
@@ -115,6 +129,7 @@ void ChannelGroupPanel::Combo1_Click(int index) {
     if (list->currentIndex() < 0) return;
     RadioOptions& o = state_.app.Live.Settings.Options;
     const std::string text = list->currentText().toStdString();
+    state_.app.NameStep(stepName(state_.groupList->currentText().toStdString(), index));
     switch (index) {
         case GroupSetting::EmgCh1: o.EmgCh1[b][g] = GetCHID(text); break;
         case GroupSetting::EmgCh2: o.EmgCh2[b][g] = GetCHID(text); break;

@@ -13,6 +13,7 @@
 #include "core/app/app_context.h"
 #include "core/editing/channel/channel_conversions.h"
 #include "core/editing/channel/channel_texts.h"
+#include "core/editing/step_names.h"
 #include "core/model/channel_store.h"
 #include "ui/editors/channel/channel_details_panel.h"
 #include "ui/editors/channel/channel_grid.h"
@@ -204,6 +205,7 @@ void frmCommChInfo::InitComboWorkGroup() {
 
 void frmCommChInfo::Combo3_Click() {
     const int number = GroupNumber(bank(), Combo3->currentText().toStdString());
+    app_.NameStep(LabelStep(kStepWorkGroup));
     (bank() == kHfBank ? app_.Live.Settings.Options.HfWorkGroup : app_.Live.Settings.Options.HamWorkGroup) =
         static_cast<int16_t>(number);
 }

@@ -14,6 +14,7 @@
 
 #include "core/app/app_context.h"
 #include "core/editing/options/option_catalogue.h"
+#include "core/editing/step_names.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
@@ -117,6 +118,7 @@ void FrmOptFeatures::buildControls() {
             std::array<std::string, 5> boxes;
             for (int k = 0; k < 5; ++k)
                 boxes[static_cast<std::size_t>(k)] = Text3[static_cast<std::size_t>(k)]->text().toStdString();
+            app_.NameStep(OptionStep(kStartCharLabel[kEnglish], kStartCharLabel[kChinese]));
             StoreStartChars(app_.Live.Settings, boxes);
             Text3[static_cast<std::size_t>(i)]->selectAll();
         });
@@ -234,6 +236,7 @@ void FrmOptFeatures::SaveOptFeat(int id) {
     } else if (auto* box = qobject_cast<QCheckBox*>(controlOf(id))) {
         position = box->isChecked() ? 1 : 0;
     }
+    if (const OptionControl* c = FindOption(id)) app_.NameStep(OptionStep(c->label[kEnglish], c->label[kChinese]));
     const OptionStored result = rv38::SaveOptFeat(app_.Live, id, position, text);
     if (result.checkState >= 0) {
         auto* box = qobject_cast<QCheckBox*>(controlOf(id));
@@ -282,6 +285,8 @@ void FrmOptFeatures::commitTextBoxes() {
 }
 
 void FrmOptFeatures::commitTextBox(QLineEdit* box) {
+    const LabelTable& label = box == Text2 ? kMaxLabel : kTxOffsetLabel;
+    app_.NameStep(OptionStep(label[kEnglish], label[kChinese]));
     if (box == Text2) box->setText(QString::fromStdString(CommitMax(app_.Live.Settings, box->text().toStdString())));
     if (box == Text5)
         box->setText(QString::fromStdString(CommitTxOffset(app_.Live.Settings, box->text().toStdString())));

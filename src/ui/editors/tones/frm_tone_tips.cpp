@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "core/app/app_context.h"
+#include "core/editing/step_names.h"
 #include "platform/qt_speaker.h"
 #include "ui/support/qt_text.h"
 
@@ -198,6 +199,7 @@ void FrmToneTips::TabStrip1_Click(int index) {
 
 void FrmToneTips::Combo1_Click() {
     if (showing_) return;
+    app_.NameStep(NumberedStep(kStepRogerBeep, CurrentSequence));
     if (!ChooseRepeat(app_.Live, CurrentSequence, Combo1_0->currentIndex())) {
         showSequence();  // the last usable sequence stays on
         return;
@@ -207,11 +209,13 @@ void FrmToneTips::Combo1_Click() {
 
 void FrmToneTips::Combo2_Click() {
     if (showing_) return;
+    app_.NameStep(NumberedStep(kStepRogerBeep, CurrentSequence));
     app_.Live.Settings.Tones[CurrentSequence].Head2 = static_cast<int16_t>(Combo2_0->currentIndex());
 }
 
 void FrmToneTips::Combo3_Click(int i) {
     if (showing_) return;
+    app_.NameStep(NumberedStep(kStepRogerBeep, CurrentSequence));
     app_.Live.Settings.Tones[CurrentSequence].Step[i + 1].Tone =
         static_cast<int16_t>(FrequencyCodeOf(Combo3[static_cast<std::size_t>(i)]->currentIndex()));
     Picture1->update();
@@ -219,6 +223,7 @@ void FrmToneTips::Combo3_Click(int i) {
 
 void FrmToneTips::Combo4_Click(int i) {
     if (showing_) return;
+    app_.NameStep(NumberedStep(kStepRogerBeep, CurrentSequence));
     const int p = Combo4[static_cast<std::size_t>(i)]->currentIndex();
     if (p == app_.Live.Settings.Tones[CurrentSequence].Step[i + 1].Length) return;
     if (!ChooseLength(app_.Live, CurrentSequence, i + 1, p)) {

@@ -15,6 +15,7 @@
 #include "core/base/text_util.h"
 #include "core/editing/weather/weather_rules.h"
 #include "core/model/radio_settings.h"
+#include "core/editing/step_names.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
@@ -70,12 +71,15 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
     connect(Combo1, &QComboBox::activated, this, [this] {
         if (!loaded_) return;
         const auto number = ParseInt16(Combo1->currentText().toStdString());
+        app_.NameStep(LabelStep(kCurrentWeatherLabel));
         app_.Live.Settings.Options.WxChannel = static_cast<int16_t>(number.value_or(1) - 1);
     });
     for (int i = 0; i < 5; ++i) {
         // A selection stores at once, also while the window selects the shown entry.
         connect(SettingList[static_cast<std::size_t>(i)], &QComboBox::currentIndexChanged, this, [this, i](int index) {
-            if (index >= 0) WeatherSettingField(app_.Live.Settings, kSettings[i]) = static_cast<int16_t>(index);
+            if (index < 0) return;
+            app_.NameStep(LabelStep(kStepWeatherSettings));
+            WeatherSettingField(app_.Live.Settings, kSettings[i]) = static_cast<int16_t>(index);
         });
     }
     // Columns 2 and 3 commit on a choice; the scan column waits for the next commit point.
@@ -199,6 +203,7 @@ void FrmTVCH::EditCell(int row, int column) {
 void FrmTVCH::Save_TVChannel() {
     if (CurrentEntry == 0 || CurrentColumn == 0) return;
     BroadcastCh& entry = app_.Live.Settings.Broadcast[CurrentEntry];
+    app_.NameStep(NumberedStep(kStepWeatherChannel, CurrentEntry));
     // An editor is open until it is hidden, also while the window itself is not shown (a
     // minimized frame): the main window stores open edits before it replaces the document.
     if (CurrentColumn == 1 && !Text1->isHidden()) {
