@@ -540,8 +540,16 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
     f.app->CurrentFileName = "club.dat";
     window->ShowChildWindow(ChildKind::Weather);
 
+    // A step taken back: the read clears the history, redo included.
+    f.app->Live.Store(0, 1, 1).Busy ^= 1;
+    ASSERT_TRUE(f.app->CommitStep());
+    ASSERT_TRUE(f.app->UndoStep());
+    ASSERT_TRUE(entry("mnuRedo")->isEnabled());
+
     f.dialogs.answer(Answer::OK);          // the confirmation
     entry("mnuReadFromRadio")->trigger();  // runs modally until the read ends
+    EXPECT_FALSE(entry("mnuUndo")->isEnabled());
+    EXPECT_FALSE(entry("mnuRedo")->isEnabled());
 
     EXPECT_EQ(f.dialogs.texts().back(), "Read Data Completed.");
     Document expected = f.app->Snapshot;
@@ -556,6 +564,157 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
     EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
     EXPECT_TRUE(window->windowTitle().endsWith("][File Name:new.dat]")) << window->windowTitle().toStdString();
     EXPECT_TRUE(f.app->Untitled);
+}
+
+
+// ---- Undo and redo ------------------------------------------------------------------------
+
+struct MainWindowHistory : MainWindow {
+    // A real click on a toolbar button.
+    void clickButton(const char* key) {
+        QWidget* button = window->tbToolBar->widgetForAction(window->buttons.at(key));
+        ASSERT_NE(button, nullptr) << key;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+    template <typename W>
+    W* editor(ChildKind kind) {
+        if (!window->childWindow(kind)) window->ShowChildWindow(kind);
+        return qobject_cast<W*>(window->childWindow(kind));
+    }
+    // Chooses a list entry with the keyboard, as a user does.
+    static void chooseWithKey(QComboBox* list, Qt::Key key) {
+        list->setFocus();
+        QTest::keyClick(list, key);
+    }
+};
+
+TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
+    struct Case {
+        const char* name;  // the step's name in the Edit menu
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"Channel 3 frequency",
+         [&] {
+             auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+             c->MSFlexGrid1->setCurrentCell(2, 0);
+             QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
+             QTest::keyClicks(c->Text1, "28.4");
+             QTest::keyClick(c->Text1, Qt::Key_Escape);
+         }},
+        {"Channel 3 BUSY",
+         [&] {
+             auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+             c->MSFlexGrid1->setCurrentCell(2, 0);
+             QComboBox* busy = c->Combo8[Detail::Busy];
+             chooseWithKey(busy, busy->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+         }},
+        {"Group B Group Valid",
+         [&] {
+             auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+             c->Combo6->setCurrentIndex(c->Combo6->findText("B"));
+             chooseWithKey(c->Combo1[GroupSetting::GroupValid], c->Combo1[GroupSetting::GroupValid]->currentIndex() == 0
+                                                                    ? Qt::Key_Down
+                                                                    : Qt::Key_Up);
+         }},
+        {"Option HAM Public",
+         [&] {
+             QComboBox* list = editor<FrmOptFeatures>(ChildKind::Options)->Combo1[60];
+             chooseWithKey(list, list->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+         }},
+        {"Option Tx Offset",
+         [&] {
+             auto* o = editor<FrmOptFeatures>(ChildKind::Options);
+             o->Text5->setFocus();
+             o->Text5->selectAll();
+             QTest::keyClicks(o->Text5, "3");
+             QTest::keyClick(o->Text5, Qt::Key_Return);
+         }},
+        {"Roger beep 1", [&] { chooseWithKey(editor<FrmToneTips>(ChildKind::Tones)->Combo4[0], Qt::Key_Down); }},
+        {"Weather channel 3",
+         [&] {
+             auto* t = editor<FrmTVCH>(ChildKind::Weather);
+             t->EditCell(3, 1);
+             t->Text1->selectAll();
+             QTest::keyClicks(t->Text1, "162.4");
+             QTest::keyClick(t->Text1, Qt::Key_Return);
+         }},
+    };
+    EXPECT_FALSE(entry("mnuUndo")->isEnabled());
+    EXPECT_FALSE(window->buttons.at("Undo")->isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document before = f.app->Live;
+        c.edit();
+        const Document after = f.app->Live;
+        ASSERT_FALSE(after == before) << "the edit changed nothing";
+        ASSERT_TRUE(entry("mnuUndo")->isEnabled());
+        EXPECT_EQ(entry("mnuUndo")->text(), QString("&Undo ") + c.name);
+        EXPECT_EQ(window->buttons.at("Undo")->toolTip(), QString("Undo ") + c.name);
+        const QStringList open = openWindows();
+
+        clickButton("Undo");
+        EXPECT_TRUE(f.app->Live.Store == before.Store);
+        EXPECT_TRUE(f.app->Live.Settings.Options == before.Settings.Options);
+        EXPECT_TRUE(f.app->Live.Settings.Tones == before.Settings.Tones);
+        EXPECT_TRUE(f.app->Live.Settings.Broadcast == before.Settings.Broadcast);
+        EXPECT_EQ(f.app->Live.Settings.TxOffset, before.Settings.TxOffset);
+        EXPECT_EQ(openWindows(), open) << "every window open before is open again, in its place";
+        EXPECT_EQ(entry("mnuRedo")->text(), QString("&Redo ") + c.name);
+
+        clickButton("Redo");
+        EXPECT_TRUE(f.app->Live.Store == after.Store);
+        EXPECT_TRUE(f.app->Live.Settings.Options == after.Settings.Options);
+        EXPECT_EQ(f.app->Live.Settings.TxOffset, after.Settings.TxOffset);
+        EXPECT_FALSE(entry("mnuRedo")->isEnabled());
+    }
+    EXPECT_EQ(f.app->History.UndoCount(), std::size(cases));
+    EXPECT_TRUE(entry("mnuUndo")->shortcuts().contains(QKeySequence("Ctrl+Z")));
+    EXPECT_TRUE(entry("mnuRedo")->shortcuts().contains(QKeySequence("Ctrl+Y")));
+    EXPECT_TRUE(entry("mnuRedo")->shortcuts().contains(QKeySequence("Ctrl+Shift+Z")));
+}
+
+TEST_F(MainWindowHistory, UndoKeepsTheShownBandGroupAndRow) {
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    c->Combo2->setCurrentIndex(0);  // HF
+    c->Combo6->setCurrentIndex(c->Combo6->findText("C"));
+    c->MSFlexGrid1->setCurrentCell(4, 0);
+    QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
+    QTest::keyClicks(c->Text1, "27.5");
+    QTest::keyClick(c->Text1, Qt::Key_Escape);
+    c->MSFlexGrid1->setCurrentCell(6, 0);  // the user moves on
+    clickButton("Undo");
+    c = editor<frmCommChInfo>(ChildKind::Channel);
+    EXPECT_EQ(c->Combo2->currentIndex(), 0);
+    EXPECT_EQ(c->Combo6->currentText(), "C");
+    EXPECT_EQ(c->MSFlexGrid1->currentRow(), 6);
+}
+
+TEST_F(MainWindowHistory, UndoingToTheSavedStateIsUnmodifiedAndNewOrOpenClearTheHistory) {
+    const std::string saved = (f.dir.path() / "saved.dat").string();
+    f.dialogs.file(saved);
+    entry("mnuFileSaveAs")->trigger();
+    auto* o = editor<FrmOptFeatures>(ChildKind::Options);
+    o->Text5->setFocus();
+    o->Text5->selectAll();
+    QTest::keyClicks(o->Text5, "2");
+    QTest::keyClick(o->Text5, Qt::Key_Return);
+    EXPECT_TRUE(IsModified(*f.app));
+    clickButton("Undo");
+    EXPECT_FALSE(IsModified(*f.app));
+    clickButton("Redo");
+    EXPECT_TRUE(IsModified(*f.app));
+
+    f.dialogs.answer(Answer::No);  // do not save
+    f.dialogs.file(saved);
+    clickButton("打开");
+    EXPECT_FALSE(entry("mnuUndo")->isEnabled());
+    chooseWithKey(editor<FrmToneTips>(ChildKind::Tones)->Combo4[0], Qt::Key_Down);
+    ASSERT_TRUE(entry("mnuUndo")->isEnabled());
+    f.dialogs.answer(Answer::No);
+    clickButton("新建");
+    EXPECT_FALSE(entry("mnuUndo")->isEnabled());
 }
 
 }  // namespace

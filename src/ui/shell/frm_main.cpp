@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -506,31 +507,58 @@ void frmMain::stepHistory(bool forward) {
     if (forward ? !app_.History.CanRedo() : !app_.History.CanUndo()) return;
     // The editors show the document afresh as after an open: closed, and opened again where
     // they were, in the same order, the same one in front.
+    // The band and group come back with the document's window fields; the grids' current
+    // cells are kept here.
     struct OpenWindow {
         ChildKind kind;
         QRect geometry;
         Qt::WindowStates states;
+        QPoint cell{-1, -1};  // column, row
     };
-    std::vector<OpenWindow> open;
-    std::optional<ChildKind> front;
-    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+    const auto gridOf = [this](ChildKind kind) -> QTableWidget* {
+        if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(kind))) return channels->MSFlexGrid1;
+        if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(kind))) return weather->MSFlexGrid1;
+        return nullptr;
+    };
+    const auto kindOf = [this](const QMdiSubWindow* sub) -> std::optional<ChildKind> {
         for (const auto& [kind, frame] : children_) {
-            if (frame != sub || sub->isHidden()) continue;
-            open.push_back({kind, sub->geometry(), sub->windowState()});
-            if (sub == mdiArea->activeSubWindow()) front = kind;
+            if (frame == sub && !sub->isHidden()) return kind;
         }
+        return std::nullopt;
+    };
+    std::vector<OpenWindow> open;  // in the order they were opened
+    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        const auto kind = kindOf(sub);
+        if (!kind) continue;
+        open.push_back({*kind, sub->geometry(), sub->windowState()});
+        if (const QTableWidget* grid = gridOf(*kind)) open.back().cell = {grid->currentColumn(), grid->currentRow()};
     }
+    std::vector<ChildKind> stacking;  // from the back to the front
+    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (const auto kind = kindOf(sub)) stacking.push_back(*kind);
+    }
+    const std::optional<ChildKind> front = kindOf(mdiArea->activeSubWindow());
+    const auto frameOf = [this](ChildKind kind) -> QMdiSubWindow* {
+        const auto it = children_.find(kind);
+        return it == children_.end() ? nullptr : it->second.data();
+    };
     CloseChildWindows();
     if (forward) app_.RedoStep();
     else app_.UndoStep();
     for (const OpenWindow& window : open) ShowChildWindow(window.kind);
     for (const OpenWindow& window : open) {
-        if (QMdiSubWindow* sub = children_[window.kind]) {
+        if (QMdiSubWindow* sub = frameOf(window.kind)) {
             sub->setWindowState(window.states);
             if (!(window.states & (Qt::WindowMaximized | Qt::WindowMinimized))) sub->setGeometry(window.geometry);
         }
+        QTableWidget* grid = gridOf(window.kind);
+        if (grid && window.cell.y() >= 0 && window.cell.y() < grid->rowCount() && window.cell.x() >= 0)
+            grid->setCurrentCell(window.cell.y(), window.cell.x());
     }
-    if (front && children_[*front]) mdiArea->setActiveSubWindow(children_[*front]);
+    for (ChildKind kind : stacking) {
+        if (QMdiSubWindow* sub = frameOf(kind)) mdiArea->setActiveSubWindow(sub);
+    }
+    if (QMdiSubWindow* sub = front ? frameOf(*front) : nullptr) mdiArea->setActiveSubWindow(sub);
     // Values a window settles on opening are no step of their own.
     app_.History.Absorb(app_.Live);
     updateHistoryEntries();
