@@ -193,16 +193,15 @@ TEST(UndoHistoryBounds, TheOldestStepsGoFirst) {
     }
     EXPECT_EQ(doc.Settings.Options.Tot, 2);  // steps 1 and 2 were dropped
 
-    // A step of one channel costs about two channel records, one of the settings two
-    // settings records: the byte bound counts them.
-    UndoHistory bySize(HistoryLimits{500, 3 * sizeof(RadioSettings)});  // room for one settings step
+    // A step of the settings holds one settings record: the byte bound counts them.
+    UndoHistory bySize(HistoryLimits{500, 2 * sizeof(RadioSettings)});  // room for one settings step
     bySize.Reset(doc);
     for (int i = 1; i <= 4; ++i) {
         doc.Settings.Options.Tot = static_cast<int16_t>(10 + i);
         bySize.Commit(doc, {"settings", ""});
     }
     EXPECT_EQ(bySize.UndoCount(), 1u);
-    EXPECT_LE(bySize.Bytes(), 3 * sizeof(RadioSettings));
+    EXPECT_LE(bySize.Bytes(), 2 * sizeof(RadioSettings));
 
     UndoHistory full;
     full.Reset(doc);

@@ -1,5 +1,7 @@
 #include "core/app/undo_history.h"
 
+#include <utility>
+
 #include "core/base/label_tables.h"
 
 namespace rv38 {
@@ -37,8 +39,8 @@ std::string_view StepName::in(int language) const {
 }
 
 std::size_t UndoHistory::Step::bytes() const {
-    return sizeof(Step) + name.english.capacity() + name.chinese.capacity() +
-           (settings ? sizeof(SettingsChange) : 0) + changes.capacity() * sizeof(SlotChange);
+    return sizeof(Step) + name.english.capacity() + name.chinese.capacity() + (settings ? sizeof(RadioSettings) : 0) +
+           changes.capacity() * sizeof(SlotChange);
 }
 
 void UndoHistory::Reset(const Document& doc) {
@@ -52,26 +54,20 @@ bool UndoHistory::Commit(const Document& doc, StepName name) {
     Step step;
     RadioSettings settings = doc.Settings;
     takeWindowFields(settings, state_.Settings);
-    if (!(settings == state_.Settings)) {
-        step.settings = std::make_unique<const SettingsChange>(SettingsChange{state_.Settings, settings});
-    }
+    if (!(settings == state_.Settings)) step.settings = std::make_unique<RadioSettings>(state_.Settings);
     const auto now = doc.Store.AllSlots();
-    const auto was = state_.Store.AllSlots();
+    const auto stored = state_.Store.AllSlots();
     for (std::size_t i = 0; i < now.size(); ++i) {
-        if (!(now[i] == was[i])) step.changes.push_back({static_cast<uint32_t>(i), was[i], now[i]});
+        if (now[i] == stored[i]) continue;
+        step.changes.push_back({static_cast<uint32_t>(i), stored[i]});
+        stored[i] = now[i];
     }
-    if (!step.settings && step.changes.empty()) {
-        // The window fields still follow the document, so an undo later keeps them current.
-        takeWindowFields(state_.Settings, doc.Settings);
-        return false;
-    }
-    step.changes.shrink_to_fit();
-    step.name = std::move(name);
-    // The state moves on to the document as committed, window fields included.
+    // The state moves on to the document as committed; the window fields always follow it.
     if (step.settings) state_.Settings = doc.Settings;
     takeWindowFields(state_.Settings, doc.Settings);
-    const auto stored = state_.Store.AllSlots();
-    for (const SlotChange& change : step.changes) stored[change.slot] = change.after;
+    if (!step.settings && step.changes.empty()) return false;
+    step.changes.shrink_to_fit();
+    step.name = std::move(name);
 
     for (const Step& dropped : redo_) bytes_ -= dropped.bytes();
     redo_.clear();
@@ -81,22 +77,17 @@ bool UndoHistory::Commit(const Document& doc, StepName name) {
     return true;
 }
 
-void UndoHistory::apply(const Step& step, bool forward, Document& doc) {
-    if (step.settings) {
-        RadioSettings settings = forward ? step.settings->after : step.settings->before;
-        takeWindowFields(settings, doc.Settings);
-        state_.Settings = settings;
-    } else {
-        takeWindowFields(state_.Settings, doc.Settings);
-    }
+void UndoHistory::swap(Step& step, Document& doc) {
+    if (step.settings) std::swap(state_.Settings, *step.settings);
+    takeWindowFields(state_.Settings, doc.Settings);
     const auto stored = state_.Store.AllSlots();
-    for (const SlotChange& change : step.changes) stored[change.slot] = forward ? change.after : change.before;
+    for (SlotChange& change : step.changes) std::swap(stored[change.slot], change.other);
     doc = state_;
 }
 
 bool UndoHistory::Undo(Document& doc) {
     if (undo_.empty()) return false;
-    apply(undo_.back(), false, doc);
+    swap(undo_.back(), doc);
     redo_.push_back(std::move(undo_.back()));
     undo_.pop_back();
     return true;
@@ -104,7 +95,7 @@ bool UndoHistory::Undo(Document& doc) {
 
 bool UndoHistory::Redo(Document& doc) {
     if (redo_.empty()) return false;
-    apply(redo_.back(), true, doc);
+    swap(redo_.back(), doc);
     undo_.push_back(std::move(redo_.back()));
     redo_.pop_back();
     return true;

@@ -3,8 +3,8 @@
 // step; undo puts the document back as it was before the step, redo applies it again, and
 // a new step after an undo drops what could have been redone.
 //
-// A step keeps only what it changed: the settings before and after when they changed, and
-// the channel slots that differ. The fields that only follow the windows (the current
+// A step keeps only what it changed: the settings when they changed, and the channel slots
+// that differ, each once, so no step holds more than one document. The fields that only follow the windows (the current
 // positions, the shown band and the data version) are never part of a step, and undo and
 // redo leave them as the windows have them.
 //
@@ -71,24 +71,21 @@ public:
     std::size_t Bytes() const { return bytes_; }
 
 private:
+    // A step holds the side of each change that the document does not show: the values
+    // before it while it is done, after it while it is undone. Undo and redo swap them.
     struct SlotChange {
         uint32_t slot;
-        ChannelData before;
-        ChannelData after;
-    };
-    struct SettingsChange {
-        RadioSettings before;
-        RadioSettings after;
+        ChannelData other;
     };
     struct Step {
         StepName name;
-        std::unique_ptr<const SettingsChange> settings;  // only when the settings changed
+        std::unique_ptr<RadioSettings> settings;  // only when the settings changed
         std::vector<SlotChange> changes;
         std::size_t bytes() const;
     };
 
-    // Applies one side of a step to the state and copies the state into `doc`.
-    void apply(const Step& step, bool forward, Document& doc);
+    // Swaps a step's side with the state's and copies the state into `doc`.
+    void swap(Step& step, Document& doc);
     void trim();
 
     HistoryLimits limits_;
