@@ -1,9 +1,14 @@
-// Encoding and decoding a full document's two files.
+// Encoding and decoding a full document's two files, and the backup folder.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <random>
+
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
+#include "core/codec/channel_codec.h"
+#include "core/files/backups.h"
 #include "core/files/data_file.h"
 #include "core/files/file_commands.h"
 #include "core/model/default_document.h"
@@ -70,5 +75,56 @@ void BM_IsModified(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IsModified);
+
+// A backup folder full of backups of the largest document, removed afterwards.
+class FullBackupFolder {
+public:
+    FullBackupFolder() {
+        path_ = std::filesystem::temp_directory_path() / ("rv38-bench-" + std::to_string(std::random_device{}()));
+        rv38::RadioImage image;
+        image.Prepare();
+        rv38::EncodeAll(document, image);
+        for (std::size_t i = 0; i < rv38::kBackupsKept; ++i) store(image);
+    }
+    ~FullBackupFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    FullBackupFolder(const FullBackupFolder&) = delete;
+    FullBackupFolder& operator=(const FullBackupFolder&) = delete;
+
+    // One more backup, a second after the last.
+    void store(const rv38::RadioImage& image) {
+        rv38::StoreBackup(path_, rv38::BackupKind::Read, image, document, "ZB7171K", when_);
+        when_ += std::chrono::seconds(1);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+    const rv38::Document document = fullDocument();
+
+private:
+    std::filesystem::path path_;
+    std::chrono::system_clock::time_point when_ = std::chrono::system_clock::now();
+};
+
+// The list a restore window shows: every backup with its channel count.
+void BM_ListBackups(benchmark::State& state) {
+    const FullBackupFolder folder;
+    for (auto _ : state) {
+        auto entries = rv38::ListBackups(folder.path());
+        benchmark::DoNotOptimize(entries);
+    }
+}
+BENCHMARK(BM_ListBackups)->Unit(benchmark::kMillisecond);
+
+// A backup into a full folder, with the pruning of the oldest.
+void BM_StoreBackupIntoAFullFolder(benchmark::State& state) {
+    FullBackupFolder folder;
+    rv38::RadioImage image;
+    image.Prepare();
+    rv38::EncodeAll(folder.document, image);
+    for (auto _ : state) folder.store(image);
+}
+BENCHMARK(BM_StoreBackupIntoAFullFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,7 @@ CliSession::CliSession() {
     IniFile versionTable(QString::fromStdString(app->paths.VersionFile().string()));
     IniFile settings(QString::fromStdString(app->paths.SettingsFile().string()));
     Startup(*app, StartupFiles{versionTable, settings, /*writeSettings=*/false});
+    app->BackupFolder = ProgramBackupFolder();
 }
 
 int Usage(const std::string& text) {

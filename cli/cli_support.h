@@ -53,5 +53,6 @@ int CommandEncode(const Args& args);
 int CommandDecode(const Args& args);
 int CommandRead(const Args& args);
 int CommandWrite(const Args& args);
+int CommandBackups(const Args& args);
 
 }  // namespace rv38::cli

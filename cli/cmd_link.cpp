@@ -1,13 +1,20 @@
 // rv38-cli read --port DEVICE [--retries N] OUT.dat: reads the radio into the start-up
 //   document and saves it as OUT.dat, only when the read succeeded.
 // rv38-cli write --port DEVICE [--retries N] IN.dat: writes IN.dat into the radio.
+// rv38-cli write --port DEVICE [--retries N] --image IN.img: writes a radio image (a
+//   backup) into the radio byte for byte; a file that is not an image is refused before
+//   the port is opened.
+// Every read and write leaves a backup in the backup folder ("rv38-cli backups" lists them);
+// a backup that cannot be written is reported and changes nothing else.
 
 #include <QEventLoop>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 #include "cli_support.h"
 #include "core/base/text_util.h"
+#include "core/files/backups.h"
 #include "core/files/document_files.h"
 #include "core/link/link_commands.h"
 #include "platform/qt_link_host.h"
@@ -16,17 +23,24 @@ namespace rv38::cli {
 
 namespace {
 
+constexpr const char* kReadUsage = "rv38-cli read --port DEVICE [--retries N] OUT.dat";
+constexpr const char* kWriteUsage = "rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)";
+
 struct LinkArgs {
     std::string port;
     int retries = 0;
     std::string file;
+    std::string image;  // write only: a radio image to send as it is
 };
 
-std::optional<LinkArgs> parse(const Args& args) {
+// The port, and exactly one of a data file and (where allowed) an image.
+std::optional<LinkArgs> parse(const Args& args, bool imageAllowed) {
     LinkArgs out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--port" && i + 1 < args.size()) {
             out.port = args[++i];
+        } else if (imageAllowed && args[i] == "--image" && i + 1 < args.size() && out.image.empty()) {
+            out.image = args[++i];
         } else if (args[i] == "--retries" && i + 1 < args.size()) {
             const auto n = ParseInt16(args[++i]);
             if (!n || *n < 0) return std::nullopt;
@@ -37,7 +51,7 @@ std::optional<LinkArgs> parse(const Args& args) {
             return std::nullopt;
         }
     }
-    if (out.port.empty() || out.file.empty()) return std::nullopt;
+    if (out.port.empty() || out.file.empty() == out.image.empty()) return std::nullopt;
     return out;
 }
 
@@ -47,8 +61,11 @@ void drawProgress(int percent) {
     std::fflush(stderr);
 }
 
+// Opens the port and asks for the exchange (BeginRead and its siblings).
+using BeginCommand = std::function<bool(AppContext&, LinkEngine&, SerialPort&)>;
+
 // Runs one exchange to its end; true when it succeeded.
-bool runExchange(CliSession& session, const LinkArgs& args, bool read) {
+bool runExchange(CliSession& session, const LinkArgs& args, const BeginCommand& begin) {
     AppContext& app = *session.app;
     app.port.portName = args.port;
     session.dialogs.confirmRadioCommands(args.retries);
@@ -62,9 +79,7 @@ bool runExchange(CliSession& session, const LinkArgs& args, bool read) {
     QObject::connect(&host, &QtLinkHost::progressChanged, &drawProgress);
     QObject::connect(&host, &QtLinkHost::progressClosed, [] { std::fputs("\n", stderr); });
     LinkEngine& engine = host.engine();
-    const bool begun = read ? BeginRead(app, engine, host, PortNaming::DeviceNames)
-                            : BeginWrite(app, engine, host, PortNaming::DeviceNames);
-    if (!begun) return false;
+    if (!begin(app, engine, host)) return false;
     bool success = false;
     QEventLoop loop;
     QObject::connect(&host, &QtLinkHost::linkFinished, [&](bool ok) {
@@ -77,24 +92,47 @@ bool runExchange(CliSession& session, const LinkArgs& args, bool read) {
     return success;
 }
 
+bool beginRead(AppContext& app, LinkEngine& engine, SerialPort& port) {
+    return BeginRead(app, engine, port, PortNaming::DeviceNames);
+}
+
+bool beginWrite(AppContext& app, LinkEngine& engine, SerialPort& port) {
+    return BeginWrite(app, engine, port, PortNaming::DeviceNames);
+}
+
+int writeImage(const LinkArgs& args) {
+    FileFailure failure;
+    const auto image = ReadBackupImage(args.image, &failure);
+    if (!image) {
+        std::cerr << FailureDetail(failure) << std::endl;
+        return kExitRefused;
+    }
+    CliSession session;
+    const auto begin = [&](AppContext& app, LinkEngine& engine, SerialPort& port) {
+        return BeginImageWrite(app, engine, port, PortNaming::DeviceNames, *image);
+    };
+    return runExchange(session, args, begin) ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 int CommandRead(const Args& args) {
-    const auto parsed = parse(args);
-    if (!parsed) return Usage("rv38-cli read --port DEVICE [--retries N] OUT.dat");
+    const auto parsed = parse(args, /*imageAllowed=*/false);
+    if (!parsed) return Usage(kReadUsage);
     CliSession session;
-    if (!runExchange(session, *parsed, true)) return kExitFailed;
+    if (!runExchange(session, *parsed, beginRead)) return kExitFailed;
     session.app->CurrentFileName = parsed->file;
     return SaveDataFile(*session.app) ? kExitOk : kExitFailed;
 }
 
 int CommandWrite(const Args& args) {
-    const auto parsed = parse(args);
-    if (!parsed) return Usage("rv38-cli write --port DEVICE [--retries N] IN.dat");
+    const auto parsed = parse(args, /*imageAllowed=*/true);
+    if (!parsed) return Usage(kWriteUsage);
+    if (!parsed->image.empty()) return writeImage(*parsed);
     CliSession session;
     session.app->CurrentFileName = parsed->file;
     if (OpenDataFile(*session.app) != OpenResult::Loaded) return kExitRefused;
-    return runExchange(session, *parsed, false) ? kExitOk : kExitFailed;
+    return runExchange(session, *parsed, beginWrite) ? kExitOk : kExitFailed;
 }
 
 }  // namespace rv38::cli

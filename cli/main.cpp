@@ -12,14 +12,17 @@ int main(int argc, char** argv) {
     // reported, rather than end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication application(argc, argv);
+    // The same names as the program, so both keep their backups in one folder.
+    QCoreApplication::setOrganizationName("RV38");
+    QCoreApplication::setApplicationName("RV38");
     using namespace rv38::cli;
     const std::map<std::string, std::function<int(const Args&)>> commands = {
-        {"new", CommandNew},       {"dump", CommandDump}, {"encode", CommandEncode},
-        {"decode", CommandDecode}, {"read", CommandRead}, {"write", CommandWrite},
+        {"new", CommandNew},   {"dump", CommandDump},   {"encode", CommandEncode},   {"decode", CommandDecode},
+        {"read", CommandRead}, {"write", CommandWrite}, {"backups", CommandBackups},
     };
     const std::string list =
         "rv38-cli new OUT.dat | dump IN.dat | encode IN.dat OUT.img | decode IN.img BASE.dat OUT.dat | read --port "
-        "DEVICE [--retries N] OUT.dat | write --port DEVICE [--retries N] IN.dat";
+        "DEVICE [--retries N] OUT.dat | write --port DEVICE [--retries N] (IN.dat | --image IN.img) | backups";
     if (argc < 2) return Usage(list);
     const auto command = commands.find(argv[1]);
     if (command == commands.end()) return Usage(list);

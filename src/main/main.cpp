@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     IniFile versionTable(QString::fromStdString(app.paths.VersionFile().string()));
     IniFile settings(QString::fromStdString(app.paths.SettingsFile().string()));
     Startup(app, StartupFiles{versionTable, settings, true});
+    app.BackupFolder = ProgramBackupFolder();
     if (!portOverride.isEmpty()) app.port.portName = portOverride.toStdString();
 
     QtLinkHost link(app);

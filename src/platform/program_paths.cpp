@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace rv38 {
 
@@ -14,6 +15,12 @@ AppPaths RunningProgramPaths() {
     paths.ProgramFolder = QDir::cleanPath(programFolder).toStdString();
     paths.ProgramFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     return paths;
+}
+
+std::filesystem::path ProgramBackupFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty()) return {};
+    return std::filesystem::path(QDir(data).filePath("backups").toStdString());
 }
 
 }  // namespace rv38

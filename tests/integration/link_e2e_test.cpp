@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "core/codec/channel_codec.h"
+#include "core/files/backups.h"
+#include "core/files/document_files.h"
 #include "support/processes.h"
 #include "support/random_document.h"
 #include "support/temp_dir.h"
@@ -26,9 +28,23 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     return ReadFileBytes(path).value_or(std::vector<uint8_t>{});
 }
 
+std::vector<uint8_t> transferred(std::vector<uint8_t> image) {
+    image.resize(27072);  // the last byte never travels
+    return image;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 struct LinkEndToEnd : ::testing::Test {
     test::TempDir dir;
     std::filesystem::path memory = dir / "radio.img";
+    // The companion keeps its backups under XDG_DATA_HOME, here inside the test's folder.
+    std::filesystem::path dataHome = dir / "data";
+    std::filesystem::path backups = dataHome / "RV38" / "RV38" / "backups";
 
     LinkEndToEnd() {
         // A radio holding a document of its own.
@@ -38,7 +54,10 @@ struct LinkEndToEnd : ::testing::Test {
         writeFile(memory, image.bytes);
     }
 
-    ProcessResult cli(const std::vector<std::string>& args) { return test::RunProgram(RV38_CLI, args, dir.path()); }
+    ProcessResult cli(const std::vector<std::string>& args) { return cliWithData(args, dataHome); }
+    ProcessResult cliWithData(const std::vector<std::string>& args, const std::filesystem::path& data) {
+        return test::RunProgram(RV38_CLI, args, dir.path(), {{"XDG_DATA_HOME", data.string()}});
+    }
     std::vector<std::string> simArgs(std::vector<std::string> extra) {
         std::vector<std::string> args = {"--memory", memory.string(), "--idle-exit", "20"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -130,8 +149,9 @@ TEST_F(LinkEndToEnd, SimulatorGoneMidTransferEndsTheRead) {
         Simulator sim(RV38_SIM, simArgs({"--delay", "2"}));
         ASSERT_TRUE(sim.running());
         device = sim.device();
-        const std::string command = "(" + test::ShellQuoted(RV38_CLI) + " read --port " + test::ShellQuoted(device) +
-                                    " " + test::ShellQuoted(out.string()) + " >/dev/null 2>" +
+        const std::string command = "(XDG_DATA_HOME=" + test::ShellQuoted(dataHome.string()) + " " +
+                                    test::ShellQuoted(RV38_CLI) + " read --port " + test::ShellQuoted(device) + " " +
+                                    test::ShellQuoted(out.string()) + " >/dev/null 2>" +
                                     test::ShellQuoted((dir / "cut.err").string()) + "; echo $? >" +
                                     test::ShellQuoted(status.string()) + ") & echo $!";
         std::FILE* pipe = popen(command.c_str(), "r");
@@ -158,6 +178,106 @@ TEST_F(LinkEndToEnd, SimulatorGoneMidTransferEndsTheRead) {
     EXPECT_EQ(err.find(lost, at + 1), std::string::npos) << "told once\n" << err;
     EXPECT_NE(err.find(device, at), std::string::npos) << "the reason follows\n" << err;
     EXPECT_EQ(err.find("Cannot Open Communication Port."), std::string::npos) << err;
+}
+
+// Every read and write leaves a backup: the image as it went over the line, and the
+// document as saving it writes it.
+TEST_F(LinkEndToEnd, ReadsAndWritesLeaveBackupsThatRestoreARadio) {
+    const auto saved = dir / "saved.img";
+    {
+        Simulator sim(RV38_SIM, simArgs({"--save", saved.string()}));
+        ASSERT_TRUE(sim.running());
+        const auto out = dir / "read.dat";
+        const ProcessResult read = cli({"read", "--port", sim.device(), out.string()});
+        ASSERT_EQ(read.status, 0) << read.err;
+        auto entries = ListBackups(backups);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].kind, BackupKind::Read);
+        EXPECT_EQ(entries[0].model, "ZB7171K");
+        EXPECT_EQ(transferred(readFile(entries[0].image)), transferred(readFile(memory)));
+        EXPECT_EQ(readFile(entries[0].image).size(), 27073u);
+        EXPECT_EQ(readFile(entries[0].dataFile()), readFile(out)) << "the document the read saved";
+        EXPECT_EQ(readFile(ChannelFileOf(entries[0].dataFile().string())), readFile(dir / "read.fre"));
+
+        const auto doc = dir / "doc.dat";
+        ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+        const ProcessResult write = cli({"write", "--port", sim.device(), doc.string()});
+        ASSERT_EQ(write.status, 0) << write.err;
+        sim.stop();
+        entries = ListBackups(backups);
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].kind, BackupKind::Write);
+        EXPECT_EQ(transferred(readFile(entries[0].image)), readFile(saved)) << "what the radio received";
+        EXPECT_EQ(readFile(entries[0].dataFile()), readFile(doc));
+
+        // Listed newest first, with the programmed channels of each backup's document.
+        const ProcessResult list = cli({"backups"});
+        ASSERT_EQ(list.status, 0) << list.err;
+        const auto programmed = [&](const std::filesystem::path& data) {
+            return std::to_string(occurrences(cli({"dump", data.string()}).out, "\"Valid\": 1,"));
+        };
+        EXPECT_EQ(list.out, entries[0].image.string() + "\twrite\tZB7171K\t" + programmed(doc) + "\n" +
+                                entries[1].image.string() + "\tread\tZB7171K\t" + programmed(out) + "\n");
+    }
+
+    // The read backup written to a second radio leaves it holding that image.
+    const auto readBackup = ListBackups(backups)[1].image;
+    const auto restored = dir / "restored.img";
+    Simulator sim(RV38_SIM, {"--save", restored.string(), "--idle-exit", "20"});
+    ASSERT_TRUE(sim.running());
+    const ProcessResult write = cli({"write", "--port", sim.device(), "--image", readBackup.string()});
+    ASSERT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("Write Data Completed."), std::string::npos) << write.err;
+    sim.stop();
+    EXPECT_EQ(readFile(restored), transferred(readFile(memory)));
+    const auto entries = ListBackups(backups);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].kind, BackupKind::Write);
+    EXPECT_EQ(readFile(entries[0].image), readFile(readBackup));
+}
+
+TEST_F(LinkEndToEnd, ImageThatIsNotARadioImageIsRefusedBeforeThePortOpens) {
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    const auto shortImage = dir / "short.img";
+    writeFile(shortImage, std::vector<uint8_t>(27072, 0));
+    const auto noPort = (dir / "ttyNONE").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"one byte short", {"write", "--port", noPort, "--image", shortImage.string()}, "exactly 27073 bytes"},
+        {"missing", {"write", "--port", noPort, "--image", (dir / "none.img").string()}, "none.img"},
+        {"data file and image", {"write", "--port", noPort, doc.string(), "--image", shortImage.string()}, "usage:"},
+        {"image for a read", {"read", "--port", noPort, "--image", shortImage.string(), doc.string()}, "usage:"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run = cli(c.args);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.err.find("Cannot Open Communication Port."), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(LinkEndToEnd, BackupThatCannotBeWrittenIsReportedAndTheReadStands) {
+    writeFile(dir / "plain", std::vector<uint8_t>{1});
+    const auto unwritable = dir / "plain" / "data";
+    Simulator sim(RV38_SIM, simArgs({}));
+    ASSERT_TRUE(sim.running());
+    const auto out = dir / "read.dat";
+    const ProcessResult read = cliWithData({"read", "--port", sim.device(), out.string()}, unwritable);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(cli({"dump", out.string()}).out, expectedReadDump());
+    const std::string failed = "The backup of this exchange could not be written.";
+    EXPECT_EQ(occurrences(read.err, failed), 1u) << read.err;
+    EXPECT_LT(read.err.find("Read Data Completed."), read.err.find(failed)) << read.err;
+    EXPECT_NE(read.err.find((dir / "plain").string()), std::string::npos) << "with the reason\n" << read.err;
+
+    const ProcessResult list = cliWithData({"backups"}, unwritable);
+    EXPECT_EQ(list.status, 0);
+    EXPECT_TRUE(list.out.empty()) << list.out;
 }
 
 TEST_F(LinkEndToEnd, MissingPortIsReportedWithItsReason) {

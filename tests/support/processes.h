@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/file_io.h"
@@ -37,10 +38,18 @@ inline std::string ShellQuoted(const std::string& s) {
     return q;
 }
 
-// Runs a program with arguments; stderr goes through a file in `scratch`.
+// A variable set in the environment of a program run: name and value.
+using EnvironmentSetting = std::pair<std::string, std::string>;
+
+// Runs a program with arguments, and with `environment` added to this process's own;
+// stderr goes through a file in `scratch`.
 inline ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                const std::filesystem::path& scratch) {
-    std::string command = ShellQuoted(program);
+                                const std::filesystem::path& scratch,
+                                const std::vector<EnvironmentSetting>& environment = {}) {
+    std::string command;
+    for (const auto& [name, value] : environment)
+        command.append(name).append("=").append(ShellQuoted(value)).append(" ");
+    command.append(ShellQuoted(program));
     for (const auto& a : args) command.append(" ").append(ShellQuoted(a));
     const auto errFile = scratch / "stderr.txt";
     command.append(" 2>").append(ShellQuoted(errFile.string()));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 
 #include "core/codec/channel_codec.h"
+#include "core/files/backups.h"
+#include "core/files/document_files.h"
 #include "core/link/exchange.h"
 #include "core/link/link_commands.h"
 #include "core/link/port.h"
@@ -538,6 +541,142 @@ TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
     EXPECT_EQ(PortDevice(f.app->port, PortNaming::ComNumbers), "");
     f.app->port.comPort = 12;
     EXPECT_EQ(PortDevice(f.app->port, PortNaming::ComNumbers), "COM12");
+}
+
+// ---- Backups -----------------------------------------------------------------------------
+
+// Whether a backup's data file and channel file are what saving `doc` in the program
+// state of `app` writes.
+void expectSavedFiles(const BackupEntry& entry, const AppContext& app, const Document& doc) {
+    test::AppFixture g;
+    g.app->Live = doc;
+    g.app->RadioModelName = app.RadioModelName;
+    g.app->BandText = app.BandText;
+    g.app->CurrentFileName = g.file("saved.dat");
+    ASSERT_TRUE(SaveDataFile(*g.app));
+    EXPECT_EQ(ReadFileBytes(entry.dataFile()), ReadFileBytes(g.file("saved.dat")));
+    EXPECT_EQ(ReadFileBytes(ChannelFileOf(entry.dataFile().string())), ReadFileBytes(g.file("saved.fre")));
+}
+
+TEST_F(ExchangeTest, ReadAndWriteLeaveBackupsOfWhatWasExchanged) {
+    f.app->BackupFolder = f.dir / "backups";
+    start(LinkOp::Read);
+    answer();
+    ASSERT_EQ(host.result, std::optional<bool>(true));
+    auto entries = ListBackups(f.app->BackupFolder);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, BackupKind::Read);
+    EXPECT_EQ(entries[0].model, "ZB7171K");
+    EXPECT_EQ(ReadBackupImage(entries[0].image)->bytes, engine.image().bytes);
+    expectSavedFiles(entries[0], *f.app, f.app->Live);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Read Data Completed."});
+
+    // A write that restarts after a lost block is still one backup.
+    host = FakeHost{};
+    f.dialogs.shown.clear();
+    MakeChannel(f.app->Live, 1, 1, 7, "28.505000");
+    start(LinkOp::Write);
+    answer(2 + 50);
+    f.dialogs.answer(Answer::OK);
+    engine.OnWaitTimeout();
+    answer();
+    ASSERT_EQ(host.result, std::optional<bool>(true));
+    entries = ListBackups(f.app->BackupFolder);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].kind, BackupKind::Write);
+    EXPECT_EQ(ReadBackupImage(entries[0].image)->bytes, engine.image().bytes);
+    expectSavedFiles(entries[0], *f.app, f.app->Live);
+}
+
+// A backup that cannot be written does not stop the exchange; it is told once, last.
+TEST_F(ExchangeTest, BackupThatCannotBeWrittenIsToldOnceAfterTheExchange) {
+    std::ofstream(f.file("plain")) << "x";
+    f.app->BackupFolder = f.dir / "plain" / "backups";
+    struct Case {
+        LinkOp op;
+        bool cancelMidway;
+        std::vector<std::string> texts;
+    };
+    const std::string failed =
+        "The backup of this exchange could not be written. The radio and the document are not "
+        "affected.";
+    const Case cases[] = {
+        {LinkOp::Read, false, {"Read Data Completed.", failed}},
+        {LinkOp::Write, false, {"Write Data Completed.", failed}},
+        {LinkOp::Write, true, {"Check Connection. Retry or Cancel?", failed}},
+    };
+    for (const auto& c : cases) {
+        host = FakeHost{};
+        f.dialogs.shown.clear();
+        start(c.op);
+        if (c.cancelMidway) {
+            answer(2 + 10);
+            f.dialogs.answer(Answer::Cancel);
+            engine.OnWaitTimeout();
+        }
+        answer();
+        EXPECT_EQ(host.result, std::optional<bool>(!c.cancelMidway));
+        ASSERT_EQ(f.dialogs.texts(), c.texts);
+        EXPECT_EQ(f.dialogs.shown.back().id, std::optional<Msg>(Msg::BackupFailed));
+        EXPECT_NE(f.dialogs.shown.back().detail.find("plain"), std::string::npos) << f.dialogs.shown.back().detail;
+    }
+}
+
+TEST_F(ExchangeTest, ImageWriteSendsTheImageAsItIsAfterTheSameChecks) {
+    FakePort port;
+    f.app->port.portName = "ttyUSB0";
+    f.app->BackupFolder = f.dir / "backups";
+    const Document before = f.app->Live;
+    RadioImage wanted;
+    wanted.Prepare();
+    EncodeAll(test::RandomDocument(9), wanted);
+    wanted[26700] = 0x5A;  // beyond what a document encodes
+    wanted[27071] = 0xA5;  // the last byte that travels
+    wanted[27072] = 0x77;  // never travels, but is kept in the backup
+
+    f.dialogs.answer(Answer::OK);
+    ASSERT_TRUE(BeginImageWrite(*f.app, engine, port, PortNaming::DeviceNames, wanted));
+    EXPECT_EQ(f.dialogs.shown.back().id, std::optional<Msg>(Msg::WriteConfirm));
+    engine.StartLink();
+    answer();
+    ASSERT_EQ(host.result, std::optional<bool>(true));
+    EXPECT_TRUE(std::equal(wanted.bytes.begin(), wanted.bytes.begin() + 27072, radio.memory.bytes.begin()));
+    EXPECT_EQ(f.app->Live, before) << "the document is not touched";
+    const auto entries = ListBackups(f.app->BackupFolder);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, BackupKind::Write);
+    EXPECT_EQ(ReadBackupImage(entries[0].image)->bytes, wanted.bytes);
+    Document sent = before;
+    DecodeDocument(wanted, sent);
+    expectSavedFiles(entries[0], *f.app, sent);
+
+    // The next write encodes the document again (onto the image as the radio now holds it).
+    EXPECT_FALSE(engine.writesImage());
+    host = FakeHost{};
+    start(LinkOp::Write);
+    answer();
+    RadioImage encoded = wanted;
+    encoded.Prepare();
+    EncodeAll(before, encoded);
+    EXPECT_TRUE(std::equal(encoded.bytes.begin(), encoded.bytes.begin() + 27072, radio.memory.bytes.begin()));
+
+    // Declined, the image is forgotten; a radio of another model is refused as for a document.
+    f.dialogs.answer(Answer::Cancel);
+    EXPECT_FALSE(BeginImageWrite(*f.app, engine, port, PortNaming::DeviceNames, wanted));
+    EXPECT_FALSE(engine.writesImage());
+    radio.model = "ZB7171M";
+    radio.written.clear();
+    host = FakeHost{};
+    f.dialogs.shown.clear();
+    f.dialogs.answer(Answer::OK);
+    ASSERT_TRUE(BeginImageWrite(*f.app, engine, port, PortNaming::DeviceNames, wanted));
+    engine.StartLink();
+    answer();
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+    EXPECT_TRUE(radio.written.empty());
+    EXPECT_EQ(f.dialogs.texts().back(), "Model type is wrong.");
+    EXPECT_FALSE(engine.writesImage());
+    EXPECT_EQ(ListBackups(f.app->BackupFolder).size(), 2u) << "no backup of a refused write";
 }
 
 TEST(PortWindow, ChoosesTheStoredPortOrTheFirst) {

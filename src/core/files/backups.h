@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/codec/radio_image.h"
@@ -33,6 +34,16 @@ struct BackupEntry {
 
     std::filesystem::path dataFile() const;  // the .dat beside the image
 };
+
+// The model text as it goes into a file name: letters, digits, '_' and '-' are kept, any
+// other byte becomes '_', at most 32 characters; "unknown" for an empty text.
+std::string SafeModelText(std::string_view model);
+
+// The shared name of a backup's three files, without extension:
+// "2026-12-13_110955_read_ZB7171K" for sequence 1, "2026-12-13_110955-2_read_ZB7171K" for
+// the second backup of the same second. `when` is shown in local time.
+std::string BackupStem(std::chrono::system_clock::time_point when, int sequence, BackupKind kind,
+                       std::string_view model);
 
 // Writes a backup (image, data file, channel file) into `folder`, creating the folder when
 // missing, each file atomically, then removes the oldest backups beyond kBackupsKept.

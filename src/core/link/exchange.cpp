@@ -1,6 +1,7 @@
 #include "core/link/exchange.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "core/app/app_context.h"
@@ -89,6 +90,7 @@ void LinkEngine::ResetState() {
     state_.IdentRetries = 0;
     state_.LastPercent = 0;
     portLost_.reset();
+    writeBackedUp_ = false;
 }
 
 void LinkEngine::send(const std::vector<uint8_t>& bytes, int expectedLength) {
@@ -164,7 +166,11 @@ void LinkEngine::OnReplyOk() {
             return;
         case step::Ident: {
             // A write builds its image only now that a radio has answered.
-            if (write) EncodeAll(app_.Live, image_);
+            if (write && imageToWrite_) {
+                image_ = *imageToWrite_;
+            } else if (write) {
+                EncodeAll(app_.Live, image_);
+            }
             bool accepted = false;
             {
                 PromptGuard guard(prompting_);
@@ -177,6 +183,7 @@ void LinkEngine::OnReplyOk() {
                 return;
             }
             if (write) {
+                backUpWrite();
                 current = step::WriteBlocks;
                 nextWriteBlock();
             } else {
@@ -303,6 +310,26 @@ bool LinkEngine::endIfPortLost() {
     return true;
 }
 
+void LinkEngine::backUpWrite() {
+    if (std::exchange(writeBackedUp_, true)) return;
+    if (!imageToWrite_) {
+        storeBackup(BackupKind::Write, app_.Live);
+        return;
+    }
+    // The document of an image is what a read of that image would make of the current one.
+    Document sent = app_.Live;
+    DecodeDocument(image_, sent);
+    storeBackup(BackupKind::Write, sent);
+}
+
+void LinkEngine::storeBackup(BackupKind kind, const Document& document) {
+    if (app_.BackupFolder.empty()) return;
+    std::string model = state_.RadioModel;
+    if (model.empty()) model = TrimAtNul(document.Settings.Model.ModelName.str());
+    auto failure = StoreBackup(app_.BackupFolder, kind, image_, document, model, std::chrono::system_clock::now());
+    if (failure && !backupFailure_) backupFailure_ = std::move(failure);
+}
+
 Answer LinkEngine::Ask(const MessageRequest& request) {
     PromptGuard guard(prompting_);
     return app_.dialogs.message(request);
@@ -325,6 +352,7 @@ void LinkEngine::FinishLink(bool success) {
             host_.beforeReadDecoded();
             DecodeAll(app_, image_);
             app_.ResetHistory();
+            storeBackup(BackupKind::Read, app_.Live);
             app_.CurrentFileName = "new.dat";
             app_.Untitled = true;
             app_.notifyCaption();
@@ -332,6 +360,12 @@ void LinkEngine::FinishLink(bool success) {
         }
         app_.ask(operation == LinkOp::Read ? Msg::ReadCompleted : Msg::WriteCompleted);
     }
+    // A backup that could not be written is told after everything else, and only once.
+    if (const auto failure = std::exchange(backupFailure_, std::nullopt)) {
+        app_.ask(Msg::BackupFailed, Buttons::OK, Icon::Warning, FailureDetail(*failure));
+    }
+    imageToWrite_.reset();
+    writeBackedUp_ = false;
     portLost_.reset();
     state_.LinkOperation = LinkOp::Idle;
     state_.ReadStep = step::None;

@@ -14,6 +14,8 @@
 
 #include "core/base/dialogs.h"
 #include "core/codec/radio_image.h"
+#include "core/files/backups.h"
+#include "core/files/file_io.h"
 
 namespace rv38 {
 
@@ -120,6 +122,11 @@ public:
     void SetOperation(LinkOp operation);
     // The image made ready for the chosen exchange (RadioImage::Prepare).
     void PrepareImage() { image_.Prepare(); }
+    // Makes the next write send `image` byte for byte instead of encoding the document (a
+    // backup restored); nothing gives the document back. The choice lasts until that
+    // exchange ends. Only while no exchange runs.
+    void SetImageToWrite(std::optional<RadioImage> image) { imageToWrite_ = std::move(image); }
+    bool writesImage() const { return imageToWrite_.has_value(); }
     // The counters and the block position as a fresh exchange needs them.
     void ResetState();
     // Begins (or begins again) the chosen exchange with the programming request.
@@ -153,13 +160,21 @@ private:
     bool acceptBlock(std::span<const uint8_t> reply) const;
     // Ends the exchange when the port failed during a question; true when it did.
     bool endIfPortLost();
+    // The backup of the write about to start: once per exchange, however often it restarts.
+    void backUpWrite();
+    // Stores a backup of image_ and `document` when the program keeps backups; a failure
+    // is kept to be told when the exchange ends.
+    void storeBackup(BackupKind kind, const Document& document);
 
     AppContext& app_;
     LinkHost& host_;
     LinkState state_;
     RadioImage image_;
-    bool prompting_ = false;               // a question is on screen: replies that still arrive are ignored
-    std::optional<std::string> portLost_;  // the system's reason, until reported
+    bool prompting_ = false;                    // a question is on screen: replies that still arrive are ignored
+    std::optional<std::string> portLost_;       // the system's reason, until reported
+    std::optional<RadioImage> imageToWrite_;    // sent instead of the encoded document
+    bool writeBackedUp_ = false;                // this exchange's write backup is taken
+    std::optional<FileFailure> backupFailure_;  // until told at the end of the exchange
 };
 
 // Percentage of a transfer, to the nearest integer with halves to even.

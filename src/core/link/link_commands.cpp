@@ -38,7 +38,16 @@ bool BeginRead(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming
 }
 
 bool BeginWrite(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming) {
+    engine.SetImageToWrite(std::nullopt);
     return begin(app, engine, port, naming, LinkOp::Write, Msg::WriteConfirm);
+}
+
+bool BeginImageWrite(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming,
+                     const RadioImage& image) {
+    engine.SetImageToWrite(image);
+    if (begin(app, engine, port, naming, LinkOp::Write, Msg::WriteConfirm)) return true;
+    engine.SetImageToWrite(std::nullopt);
+    return false;
 }
 
 }  // namespace rv38

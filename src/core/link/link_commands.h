@@ -5,6 +5,7 @@
 namespace rv38 {
 
 struct AppContext;
+struct RadioImage;
 class LinkEngine;
 class SerialPort;
 enum class PortNaming;
@@ -15,5 +16,8 @@ bool BeginRead(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming
 // Write to the radio, after the editors have committed their pending edits. The document
 // is turned into the image only once the radio has identified itself.
 bool BeginWrite(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming);
+// Write an image to the radio byte for byte (a backup restored): the same confirmation and
+// identification check as BeginWrite, and the document stays as it is.
+bool BeginImageWrite(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming, const RadioImage& image);
 
 }  // namespace rv38
