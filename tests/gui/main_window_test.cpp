@@ -21,13 +21,16 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <fstream>
 
 #include "core/app/window_placement.h"
 #include "core/codec/channel_codec.h"
+#include "core/files/backups.h"
 #include "core/files/document_files.h"
+#include "core/files/file_commands.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
@@ -39,10 +42,13 @@
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
+#include "ui/link/frm_restore.h"
 #include "ui/shell/frm_main.h"
 
 namespace rv38 {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct MainWindow : ::testing::Test {
     test::AppFixture f;
@@ -566,7 +572,6 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
     EXPECT_TRUE(f.app->Untitled);
 }
 
-
 // ---- Undo and redo ------------------------------------------------------------------------
 
 struct MainWindowHistory : MainWindow {
@@ -614,9 +619,8 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
          [&] {
              auto* c = editor<frmCommChInfo>(ChildKind::Channel);
              c->Combo6->setCurrentIndex(c->Combo6->findText("B"));
-             chooseWithKey(c->Combo1[GroupSetting::GroupValid], c->Combo1[GroupSetting::GroupValid]->currentIndex() == 0
-                                                                    ? Qt::Key_Down
-                                                                    : Qt::Key_Up);
+             chooseWithKey(c->Combo1[GroupSetting::GroupValid],
+                           c->Combo1[GroupSetting::GroupValid]->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
          }},
         {"Option HAM Public",
          [&] {
@@ -715,6 +719,109 @@ TEST_F(MainWindowHistory, UndoingToTheSavedStateIsUnmodifiedAndNewOrOpenClearThe
     f.dialogs.answer(Answer::No);
     clickButton("新建");
     EXPECT_FALSE(entry("mnuUndo")->isEnabled());
+}
+
+// ---- Restore from a backup ------------------------------------------------------------------
+
+struct MainWindowRestore : MainWindowHistory {
+    test::TempDir backups;
+    Document readDoc = test::RandomDocument(41);
+    Document writeDoc = test::RandomDocument(42);
+    RadioImage readImage;
+
+    MainWindowRestore() {
+        f.app->BackupFolder = backups.path();
+        readImage.Prepare();
+        EncodeAll(readDoc, readImage);
+        RadioImage written;
+        written.Prepare();
+        EncodeAll(writeDoc, written);
+        const auto now = std::chrono::system_clock::now();
+        EXPECT_FALSE(StoreBackup(backups.path(), BackupKind::Read, readImage, readDoc, "ZB7171K", now - 60s));
+        EXPECT_FALSE(StoreBackup(backups.path(), BackupKind::Write, written, writeDoc, "ZB7171K", now));
+    }
+
+    // Opens the window through the File menu; `use` runs while it is shown.
+    void withRestoreWindow(const std::function<void(FrmRestore&)>& use) {
+        bool shown = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* restore = qobject_cast<FrmRestore*>(QApplication::activeModalWidget());
+            ASSERT_NE(restore, nullptr);
+            shown = true;
+            use(*restore);
+            if (restore->isVisible()) restore->CommandClose->click();
+        });
+        entry("mnuFileRestore")->trigger();
+        EXPECT_TRUE(shown);
+        settle();
+    }
+    static void clickRow(FrmRestore& restore, int row) {
+        const QRect cell = restore.List1->visualRect(restore.List1->model()->index(row, 0));
+        QTest::mouseClick(restore.List1->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+TEST_F(MainWindowRestore, ListsNewestFirstAndOpensABackupAsAfterARead) {
+    EXPECT_EQ(entry("mnuFileRestore")->text(), "Restore from &Backup...");
+    chooseWithKey(editor<FrmToneTips>(ChildKind::Tones)->Combo4[0], Qt::Key_Down);  // modified, with a step
+    ASSERT_TRUE(IsModified(*f.app));
+    f.dialogs.answer(Answer::No);  // the save question: do not save
+    withRestoreWindow([&](FrmRestore& restore) {
+        ASSERT_EQ(restore.List1->rowCount(), 2);
+        EXPECT_EQ(restore.List1->item(0, 1)->text(), "Write");
+        EXPECT_EQ(restore.List1->item(1, 1)->text(), "Read");
+        EXPECT_EQ(restore.List1->item(1, 2)->text(), "ZB7171K");
+        clickRow(restore, 1);
+        QTest::mouseClick(restore.CommandOpen, Qt::LeftButton);
+    });
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::SaveModified);
+    test::AppFixture other;  // the backup's document as File > Open gives it
+    other.app->CurrentFileName = ListBackups(backups.path()).back().dataFile().string();
+    ASSERT_EQ(OpenDataFile(*other.app), OpenResult::Loaded);
+    EXPECT_TRUE(f.app->Live.Store == other.app->Live.Store);
+    EXPECT_TRUE(f.app->Untitled);
+    EXPECT_TRUE(window->windowTitle().endsWith("][File Name:new.dat]")) << window->windowTitle().toStdString();
+    EXPECT_TRUE(IsModified(*f.app)) << "leaving asks to save it, as after a read";
+    EXPECT_FALSE(entry("mnuUndo")->isEnabled());
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+}
+
+TEST_F(MainWindowRestore, AnEmptyFolderSaysSoAndCancelOnTheQuestionKeepsTheDocument) {
+    f.app->BackupFolder = backups.path() / "none";
+    withRestoreWindow([&](FrmRestore& restore) {
+        EXPECT_TRUE(restore.entries().empty());
+        EXPECT_FALSE(restore.CommandOpen->isEnabled());
+        EXPECT_FALSE(restore.CommandWrite->isEnabled());
+    });
+    f.app->BackupFolder = backups.path();
+    f.app->Live.Settings.Options.Tot ^= 1;
+    const Document before = f.app->Live;
+    f.dialogs.answer(Answer::Cancel);
+    withRestoreWindow([&](FrmRestore& restore) {
+        restore.List1->selectRow(0);
+        QTest::mouseClick(restore.CommandOpen, Qt::LeftButton);
+        EXPECT_TRUE(restore.isVisible()) << "the window stays for another choice";
+    });
+    EXPECT_TRUE(f.app->Live == before);
+}
+
+TEST_F(MainWindowRestore, WriteImageLeavesTheRadiosMemoryEqualToTheBackup) {
+    const auto saved = backups / "radio-after.img";
+    test::Simulator sim(RV38_SIM, {"--save", saved.string(), "--idle-exit", "20"});
+    ASSERT_TRUE(sim.running());
+    f.app->port.portName = sim.device();
+    f.dialogs.answer(Answer::OK);  // the confirmation
+    withRestoreWindow([&](FrmRestore& restore) {
+        clickRow(restore, 1);                                     // the read backup
+        QTest::mouseClick(restore.CommandWrite, Qt::LeftButton);  // runs modally until the write ends
+    });
+    EXPECT_EQ(f.dialogs.texts().back(), "Write Data Completed.");
+    ASSERT_EQ(sim.stop(), 0);
+    const auto memory = ReadFileBytes(saved).value_or(std::vector<uint8_t>{});
+    ASSERT_EQ(memory.size(), memmap::kImageSize - 1);  // the simulator's memory ends before the last byte
+    EXPECT_TRUE(std::equal(memory.begin(), memory.end(), readImage.bytes.begin()));
+    EXPECT_EQ(ListBackups(backups.path()).size(), 3u) << "the write left its own backup";
 }
 
 }  // namespace

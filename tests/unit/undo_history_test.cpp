@@ -40,8 +40,7 @@ struct Change {
 
 std::vector<Change> everyKindOfChange() {
     return {
-        {"a stored frequency cell",
-         [](AppContext& app) { StoreChannelFrequency(app, kHfBank, 1, 3, 1, "27.1235"); }},
+        {"a stored frequency cell", [](AppContext& app) { StoreChannelFrequency(app, kHfBank, 1, 3, 1, "27.1235"); }},
         {"a new channel in an empty row",
          [](AppContext& app) { StoreChannelFrequency(app, kHamBank, 2, 7, 1, "28.5000"); }},
         {"a deleted channel",

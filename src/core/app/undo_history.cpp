@@ -108,7 +108,11 @@ void UndoHistory::trim() {
     }
 }
 
-std::string UndoEntryText(const StepName* step, int language) { return entryText("&Undo", "撤销", 'U', step, language); }
-std::string RedoEntryText(const StepName* step, int language) { return entryText("&Redo", "重做", 'R', step, language); }
+std::string UndoEntryText(const StepName* step, int language) {
+    return entryText("&Undo", "撤销", 'U', step, language);
+}
+std::string RedoEntryText(const StepName* step, int language) {
+    return entryText("&Redo", "重做", 'R', step, language);
+}
 
 }  // namespace rv38

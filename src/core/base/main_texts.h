@@ -16,12 +16,13 @@ struct MenuText {
 
 // Every menu and entry that carries a caption of its own, in menu order. The roger-beep
 // entry takes its caption from the numbered labels (10221).
-inline constexpr std::array<MenuText, 26> kMenuTexts = {{
+inline constexpr std::array<MenuText, 27> kMenuTexts = {{
     {"mnuFile", {{"", "&File", "文件&F"}}},
     {"mnuFileNew", {{"", "&New", "新建(&N)"}}},
     {"mnuFileOpen", {{"", "&Open", "打开(&O)"}}},
     {"mnuFileSave", {{"", "&Save", "保存(&S)"}}},
     {"mnuFileSaveAs", {{"", "Save &As", "另存为(&A)"}}},
+    {"mnuFileRestore", {{"", "Restore from &Backup...", "从备份恢复(&B)..."}}},
     {"mnuFileExit", {{"", "E&xit", "退出(&X)"}}},
     {"mnuEdit", {{"", "&Edit", "编辑(&E)"}}},
     {"mnuChannelInfo", {{"", "&Channel Information", "信道信息(&C)"}}},

@@ -36,9 +36,7 @@ StepName both(const LabelTable& first, std::string_view middle, const LabelTable
 
 StepName LabelStep(const LabelTable& what) { return {part(what[kEnglish]), part(what[kChinese])}; }
 
-StepName ChannelStep(int channel, const LabelTable& what) {
-    return both(kStepChannel, std::to_string(channel), what);
-}
+StepName ChannelStep(int channel, const LabelTable& what) { return both(kStepChannel, std::to_string(channel), what); }
 
 StepName GroupStep(std::string_view group, const LabelTable& what, std::string_view suffix) {
     StepName name = both(kStepGroup, group, what);

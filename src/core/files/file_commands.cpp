@@ -107,6 +107,26 @@ bool mnuFileOpen_Click(AppContext& app, ShellHost& host) {
     return true;
 }
 
+bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dataFile) {
+    host.StoreOpenEdits();
+    if (IsModified(app) && !askSaveModified(app)) return false;
+
+    const std::string previous = app.CurrentFileName;
+    const Document saved = app.Snapshot;
+    app.CurrentFileName = dataFile;
+    host.CloseChildWindows();
+    if (OpenDataFile(app) != OpenResult::Loaded) {
+        app.CurrentFileName = previous;
+        host.DocumentOpened();  // the kept document, shown again
+        return false;
+    }
+    app.Snapshot = saved;
+    app.CurrentFileName = "new.dat";
+    app.Untitled = true;
+    host.DocumentOpened();
+    return true;
+}
+
 bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     if (app.Untitled) return mnuFileSaveAs_Click(app, host);

@@ -53,6 +53,11 @@ bool LoadNewDocAfterQuestion(AppContext& app, ShellHost& host);
 // File > Open: optional save of a modified document, the open dialog, then the checked
 // open. A refused or failed open restores the previous file name and keeps the document.
 bool mnuFileOpen_Click(AppContext& app, ShellHost& host);
+// File > Restore from Backup > Open: the backup's document (its data file `dataFile`)
+// becomes the live document as after a read: untitled "new.dat", measured against what was
+// last saved, so leaving asks to save it. A modified document is offered for saving first.
+// A refused backup keeps the document and its name. Returns whether it was opened.
+bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dataFile);
 // File > Save: Save As for an untitled document, otherwise the overwrite question.
 bool mnuFileSave_Click(AppContext& app, ShellHost& host);
 // File > Save As: the save dialog preset with the current file name; a name without ".dat"

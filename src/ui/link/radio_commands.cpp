@@ -33,6 +33,11 @@ void RadioCommands::TimerWrite_Timer() {
     if (BeginWrite(app_, host_.engine(), host_, naming_)) runProgress();
 }
 
+void RadioCommands::WriteImage(const RadioImage& image) {
+    if (host_.engine().running()) return;
+    if (BeginImageWrite(app_, host_.engine(), host_, naming_, image)) runProgress();
+}
+
 void RadioCommands::runProgress() {
     FrmProgress progress(host_, app_.UiLanguage, window_);
     progress.runModal();

@@ -11,6 +11,7 @@ class QWidget;
 namespace rv38 {
 
 struct AppContext;
+struct RadioImage;
 class QtLinkHost;
 enum class PortNaming;
 
@@ -26,6 +27,9 @@ public:
     // Lets the editors finish committing through the event loop, then writes 20 ms later.
     void mnuWriteToRadio_Click();
     void TimerWrite_Timer();
+    // Writes an image into the radio byte for byte (a backup's), after the same confirmation
+    // and identity check as a write of the document.
+    void WriteImage(const RadioImage& image);
 
     QTimer* TimerWrite = nullptr;
 

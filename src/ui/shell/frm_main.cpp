@@ -30,7 +30,9 @@
 #include "core/app/window_placement.h"
 #include "core/base/main_texts.h"
 #include "core/base/text_util.h"
+#include "core/codec/radio_image.h"
 #include "core/editing/channel/channel_conversions.h"
+#include "core/files/file_io.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
@@ -40,10 +42,11 @@
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
 #include "ui/link/frm_com_set.h"
+#include "ui/link/frm_restore.h"
 #include "ui/link/radio_commands.h"
-#include "ui/support/guarded_application.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_set_language.h"
+#include "ui/support/guarded_application.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
@@ -191,6 +194,9 @@ void frmMain::buildMenus() {
     addEntry(file, "mnuFileOpen", [this] { mnuFileOpen_Click(app_, *this); })->setShortcut(QKeySequence("Ctrl+O"));
     addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, *this); });
     addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, *this); });
+    file->addSeparator();
+    addEntry(file, "mnuFileRestore", [this] { showRestoreWindow(); });
+    file->addSeparator();
     addEntry(file, "mnuFileExit", [this] { close(); });
 
     QMenu* edit = addMenu("mnuEdit");
@@ -202,8 +208,9 @@ void frmMain::buildMenus() {
     addEntry(edit, "mnuToneTips", [this] { ShowChildWindow(ChildKind::Tones); });
     edit->addSeparator();
     addEntry(edit, "mnuUndo", [this] { UndoStep(); })->setShortcuts(QKeySequence::Undo);
-    addEntry(edit, "mnuRedo", [this] { RedoStep(); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addEntry(edit, "mnuRedo", [this] {
+        RedoStep();
+    })->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     QMenu* program = addMenu("mnuProgram");
     addEntry(program, "mnuReadFromRadio", [this] { readFromRadio(); });
@@ -737,6 +744,25 @@ void frmMain::showLanguageWindow() {
     FrmSetLanguage window(app_, settingsFile_, this);
     window.exec();
     CheckLanguage();  // as when the main window is active again
+}
+
+void frmMain::showRestoreWindow() {
+    FrmRestore::Actions actions;
+    actions.open = [this](const BackupEntry& backup) {
+        return OpenBackupDocument(app_, *this, backup.dataFile().string());
+    };
+    actions.writeImage = [this](const BackupEntry& backup) {
+        FileFailure failure;
+        const auto image = ReadBackupImage(backup.image, &failure);
+        if (!image) {
+            app_.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
+            return false;
+        }
+        radio_->WriteImage(*image);
+        return true;
+    };
+    FrmRestore window(app_.BackupFolder, app_.UiLanguage, std::move(actions), this);
+    window.exec();
 }
 
 void frmMain::showAbout() { ShowAboutWindow(app_.UiLanguage, app_.dialogs, this); }

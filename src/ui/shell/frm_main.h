@@ -121,6 +121,7 @@ private:
     void showPortWindow();
     void showLanguageWindow();
     void showAbout();
+    void showRestoreWindow();
     void readFromRadio();
     void stepHistory(bool forward);
     void updateHistoryEntries();

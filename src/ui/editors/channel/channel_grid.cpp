@@ -217,7 +217,7 @@ void ChannelGrid::SaveShowGridData() {
     const StoreResult result =
         StoreChannelFrequency(state_.app, state_.bank(), state_.group(), state_.editRow, state_.editCol, text);
     const bool deleted = result == StoreResult::Deleted || result == StoreResult::DeletedGroupOff;
-    state_.app.NameStep(ChannelStep(state_.editRow, deleted                               ? kStepDeleted
+    state_.app.NameStep(ChannelStep(state_.editRow, deleted                           ? kStepDeleted
                                                     : state_.editCol == kChFreqColumn ? kStepFrequency
                                                                                       : kStepTxFrequency));
     emit editStored(result);

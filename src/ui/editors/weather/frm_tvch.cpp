@@ -13,9 +13,9 @@
 
 #include "core/app/app_context.h"
 #include "core/base/text_util.h"
+#include "core/editing/step_names.h"
 #include "core/editing/weather/weather_rules.h"
 #include "core/model/radio_settings.h"
-#include "core/editing/step_names.h"
 #include "ui/support/qt_text.h"
 
 namespace rv38 {
