@@ -65,8 +65,7 @@ void FrmRestore::fill(int language) {
     List1->setRowCount(static_cast<int>(entries_.size()));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const BackupEntry& e = entries_[i];
-        const QString kind =
-            qs(e.kind == BackupKind::Read ? kRestoreKindRead[language] : kRestoreKindWrite[language]);
+        const QString kind = qs(e.kind == BackupKind::Read ? kRestoreKindRead[language] : kRestoreKindWrite[language]);
         const QString channels = e.channels >= 0 ? QString::number(e.channels) : QString("-");
         const QString cells[] = {QString::fromStdString(e.when), kind, QString::fromStdString(e.model), channels};
         for (int c = 0; c < 4; ++c) {
