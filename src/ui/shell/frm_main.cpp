@@ -112,7 +112,7 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     app_.beforeHandOver = [this] { link_.close(); };
     // Whatever a user's action changed in the document is one step of the edit history.
     if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance()))
-        connect(guarded, &GuardedApplication::inputHandled, this, [this] { app_.CommitStep(); });
+        commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, [this] { app_.CommitStep(); });
     app_.historyChanged = [this] { updateHistoryEntries(); };
 
     setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
@@ -151,6 +151,8 @@ void frmMain::readFromRadio() {
 }
 
 frmMain::~frmMain() {
+    // Taking the widgets apart sends events of its own; none may reach a window half gone.
+    disconnect(commitOnInput_);
     app_.captionChanged = nullptr;
     app_.historyChanged = nullptr;
     app_.beforeHandOver = nullptr;

@@ -141,6 +141,7 @@ private:
     bool fitPending_ = false;
     bool placedWithFrame_ = false;
     std::map<ChildKind, ChildFactory> factories_;
+    QMetaObject::Connection commitOnInput_;
     std::map<ChildKind, QPointer<QMdiSubWindow>> children_;
 };
 
