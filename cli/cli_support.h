@@ -54,5 +54,9 @@ int CommandDecode(const Args& args);
 int CommandRead(const Args& args);
 int CommandWrite(const Args& args);
 int CommandBackups(const Args& args);
+int CommandExportCsv(const Args& args);
+int CommandImportCsv(const Args& args);
+int CommandDiff(const Args& args);
+int CommandPrint(const Args& args);
 
 }  // namespace rv38::cli

@@ -16,12 +16,17 @@ struct MenuText {
 
 // Every menu and entry that carries a caption of its own, in menu order. The roger-beep
 // entry takes its caption from the numbered labels (10221).
-inline constexpr std::array<MenuText, 27> kMenuTexts = {{
+inline constexpr std::array<MenuText, 32> kMenuTexts = {{
     {"mnuFile", {{"", "&File", "文件&F"}}},
     {"mnuFileNew", {{"", "&New", "新建(&N)"}}},
     {"mnuFileOpen", {{"", "&Open", "打开(&O)"}}},
     {"mnuFileSave", {{"", "&Save", "保存(&S)"}}},
     {"mnuFileSaveAs", {{"", "Save &As", "另存为(&A)"}}},
+    {"mnuFileImportCsv", {{"", "&Import Channels...", "导入信道(&I)..."}}},
+    {"mnuFileExportCsv", {{"", "&Export Channels...", "导出信道(&E)..."}}},
+    {"mnuFileCompare", {{"", "&Compare With...", "比较(&C)..."}}},
+    {"mnuFilePrint", {{"", "&Print...", "打印(&P)..."}}},
+    {"mnuFileExportPdf", {{"", "Export P&DF...", "导出 PDF(&D)..."}}},
     {"mnuFileRestore", {{"", "Restore from &Backup...", "从备份恢复(&B)..."}}},
     {"mnuFileExit", {{"", "E&xit", "退出(&X)"}}},
     {"mnuEdit", {{"", "&Edit", "编辑(&E)"}}},

@@ -37,13 +37,16 @@
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
 #include "platform/qt_speaker.h"
+#include "ui/compare/frm_compare.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
+#include "ui/interchange/csv_commands.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_restore.h"
 #include "ui/link/radio_commands.h"
+#include "ui/print/print_commands.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_set_language.h"
 #include "ui/support/guarded_application.h"
@@ -196,6 +199,13 @@ void frmMain::buildMenus() {
     addEntry(file, "mnuFileOpen", [this] { mnuFileOpen_Click(app_, *this); })->setShortcut(QKeySequence("Ctrl+O"));
     addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, *this); });
     addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, *this); });
+    file->addSeparator();
+    addEntry(file, "mnuFileImportCsv", [this] { ImportChannelsCommand(app_, *this, this); });
+    addEntry(file, "mnuFileExportCsv", [this] { ExportChannelsCommand(app_, *this, this); });
+    addEntry(file, "mnuFileCompare", [this] { CompareWithCommand(app_, *this, this); });
+    file->addSeparator();
+    addEntry(file, "mnuFilePrint", [this] { PrintCommand(app_, *this, this); })->setShortcut(QKeySequence::Print);
+    addEntry(file, "mnuFileExportPdf", [this] { ExportPdfCommand(app_, *this, this); });
     file->addSeparator();
     addEntry(file, "mnuFileRestore", [this] { showRestoreWindow(); });
     file->addSeparator();

@@ -1,0 +1,1 @@
+#include "core/interchange/channel_sheet.h"

@@ -1,0 +1,1 @@
+#include "core/interchange/document_diff.h"

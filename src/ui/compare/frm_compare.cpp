@@ -1,0 +1,7 @@
+#include "ui/compare/frm_compare.h"
+
+namespace rv38 {
+
+void CompareWithCommand(AppContext&, ShellHost&, QWidget*) {}
+
+}  // namespace rv38
