@@ -1,1 +1,61 @@
 #pragma once
+// The channels of a document as CSV: one row per programmed channel under a header row,
+// UTF-8, comma separated, quoted where needed (RFC 4180), "." as the decimal point.
+//
+//   Bank,Group,Channel,RxMHz,TxMHz,Mode,RxTone,TxTone,Scan,Busy,Rep,RepShift,Roger,Public,...
+//   HF,A,1,27.1235,27.1235,FM,88.5,D023N,Add,Off,Off,+,Off,On,...
+//
+// Values are written as the channel window shows them. An import replaces the channels of
+// every (bank, group) that appears in the file and leaves other groups alone; each row
+// passes the rules of typing into the grid and choosing in the details lists, and when any
+// row is refused nothing changes. A value equal to what the document already shows for
+// that channel leaves the channel's field as it is, so exporting and importing again
+// changes nothing.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rv38 {
+
+struct Document;
+
+inline constexpr std::array<std::string_view, 19> kCsvColumns = {
+    "Bank",  "Group",  "Channel", "RxMHz",  "TxMHz", "Mode", "RxTone", "TxTone", "Scan",    "Busy",
+    "Rep",   "RepShift", "Roger", "Public", "HiCut", "NbAnl", "Echo",  "Add10K", "UkEnable",
+};
+
+std::string ExportChannelsCsv(const Document& doc);
+
+// One refused value: the line of the file it stands on (the header is line 1), the column
+// by name ("" for the whole row) and why, in the interface language.
+struct CsvRefusal {
+    int line = 0;
+    std::string column;
+    std::string reason;
+};
+
+struct CsvImport {
+    std::vector<CsvRefusal> refusals;  // empty when the import was made
+    int channels = 0;                  // rows imported
+    int groups = 0;                    // groups replaced
+    bool ok() const { return refusals.empty(); }
+};
+
+// Imports `text` into `doc`; when anything is refused `doc` is left exactly as it was.
+CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language);
+
+// "Line 4, TxMHz: 31.0000 is outside the band 24.7150 - 30.1050 MHz." in the language.
+std::string RefusalLine(const CsvRefusal& refusal, int language);
+
+// RFC 4180 records: fields split at commas outside quotes, "" inside quotes for a quote,
+// records ended by CRLF or LF (also inside quotes a line end is kept). A UTF-8 byte order
+// mark at the start is skipped. Each record comes with the line it starts on.
+struct CsvRecord {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+std::vector<CsvRecord> ParseCsv(std::string_view text);
+
+}  // namespace rv38
