@@ -1,10 +1,60 @@
-// rv38-cli export-csv IN.dat OUT.csv and import-csv IN.csv BASE.dat OUT.dat.
+// rv38-cli export-csv IN.dat OUT.csv: the channels of IN.dat as CSV.
+// rv38-cli import-csv IN.csv BASE.dat OUT.dat: BASE.dat with the channels of IN.csv, saved
+//   as OUT.dat; every refused value on stderr and nothing written when any is refused.
+
+#include <iostream>
 
 #include "cli_support.h"
+#include "core/files/document_files.h"
+#include "core/files/file_io.h"
+#include "core/interchange/channel_csv.h"
 
 namespace rv38::cli {
 
-int CommandExportCsv(const Args&) { return Usage("rv38-cli export-csv IN.dat OUT.csv"); }
-int CommandImportCsv(const Args&) { return Usage("rv38-cli import-csv IN.csv BASE.dat OUT.dat"); }
+namespace {
+
+constexpr std::size_t kLargestCsv = 4u << 20;
+
+}  // namespace
+
+int CommandExportCsv(const Args& args) {
+    if (args.size() != 2) return Usage("rv38-cli export-csv IN.dat OUT.csv");
+    CliSession session;
+    AppContext& app = *session.app;
+    app.CurrentFileName = args[0];
+    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    const std::string text = ExportChannelsCsv(app.Live);
+    const FileWrite out[] = {{args[1], std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())}};
+    FileFailure failure;
+    if (!WriteFilesAtomically(out, &failure)) {
+        std::cerr << app.message(Msg::FileError) << "\n" << FailureDetail(failure) << std::endl;
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int CommandImportCsv(const Args& args) {
+    if (args.size() != 3) return Usage("rv38-cli import-csv IN.csv BASE.dat OUT.dat");
+    FileFailure failure;
+    const auto bytes = ReadFileBytes(args[0], kLargestCsv + 1, &failure);
+    if (!bytes || bytes->size() > kLargestCsv) {
+        if (bytes) failure = {args[0], "larger than any channel list"};
+        std::cerr << FailureDetail(failure) << std::endl;
+        return kExitRefused;
+    }
+    CliSession session;
+    AppContext& app = *session.app;
+    app.CurrentFileName = args[1];
+    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    const CsvImport result = ImportChannelsCsv(std::string(bytes->begin(), bytes->end()), app.Live, app.UiLanguage);
+    if (!result.ok()) {
+        std::cerr << app.message(Msg::CsvRefused) << "\n";
+        for (const CsvRefusal& refusal : result.refusals) std::cerr << RefusalLine(refusal, app.UiLanguage) << "\n";
+        std::cerr.flush();
+        return kExitRefused;
+    }
+    app.CurrentFileName = args[2];
+    return SaveDataFile(app) ? kExitOk : kExitFailed;
+}
 
 }  // namespace rv38::cli

@@ -824,5 +824,44 @@ TEST_F(MainWindowRestore, WriteImageLeavesTheRadiosMemoryEqualToTheBackup) {
     EXPECT_EQ(ListBackups(backups.path()).size(), 3u) << "the write left its own backup";
 }
 
+// ---- Channels as CSV --------------------------------------------------------------------
+
+TEST_F(MainWindowHistory, ExportedChannelsEditedAndImportedAreOneStepTheWindowsShow) {
+    const auto csv = f.dir.path() / "channels.csv";
+    f.dialogs.file(csv.string());
+    entry("mnuFileExportCsv")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(csv));
+    const auto bytes = ReadFileBytes(csv).value_or(std::vector<uint8_t>{});
+    std::string text(bytes.begin(), bytes.end());
+    const std::string from = "HAM,A,1,28.0150,28.0150,";
+    ASSERT_NE(text.find(from), std::string::npos) << text.substr(0, 300);
+    text.replace(text.find(from), from.size(), "HAM,A,1,28.2000,28.2000,");
+    std::ofstream(csv, std::ios::binary) << text;
+
+    const Document before = f.app->Live;
+    f.dialogs.file(csv.string());
+    entry("mnuFileImportCsv")->trigger();
+    EXPECT_EQ(f.app->Live.Store(kHamBank, 1, 1).TxFreq.str(), "282000  ");
+    auto* channels = editor<frmCommChInfo>(ChildKind::Channel);
+    EXPECT_EQ(channels->MSFlexGrid1->item(0, 0)->text(), "28.2000") << "the channel window shows the import";
+    EXPECT_EQ(entry("mnuUndo")->text(), "&Undo Import Channels");
+    EXPECT_TRUE(IsModified(*f.app));
+    clickButton("Undo");
+    EXPECT_TRUE(f.app->Live.Store == before.Store);
+
+    // A refused file: every refusal in one message, nothing changed.
+    std::ofstream(csv, std::ios::binary) << "Bank,Group,Channel,RxMHz,TxMHz,Mode\nHAM,A,1,28.1,28.1,XX\nHF,A,1,1,1\n";
+    f.dialogs.file(csv.string());
+    entry("mnuFileImportCsv")->trigger();
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::CsvRefused);
+    EXPECT_EQ(f.dialogs.shown.back().detail,
+              "Line 2, Mode: \"XX\" is no mode.\n"
+              "Line 3, RxMHz: 1 is outside the band 24.7150 - 30.1050 MHz.\n"
+              "Line 3, TxMHz: 1 is outside the band 24.7150 - 30.1050 MHz.");
+    EXPECT_TRUE(f.app->Live.Store == before.Store);
+    EXPECT_EQ(entry("mnuRedo")->text(), "&Redo Import Channels") << "a refused import is no step";
+}
+
 }  // namespace
 }  // namespace rv38

@@ -178,7 +178,8 @@ TEST(ChannelCsv, AnyRefusedRowChangesNothingAndEveryRefusalIsTold) {
 TEST(ChannelCsv, OnlyTheGroupsInTheFileAreReplacedAndMissingColumnsAreFactoryValues) {
     Document doc = knownDocument();
     const Document before = doc;
-    const CsvImport result = ImportChannelsCsv("Group,Bank,Channel,TxMHz,RxMHz\nB,HF,12,27.2000,27.2100\n", doc, kEnglish);
+    const CsvImport result =
+        ImportChannelsCsv("Group,Bank,Channel,TxMHz,RxMHz\nB,HF,12,27.2000,27.2100\n", doc, kEnglish);
     ASSERT_TRUE(result.ok()) << RefusalLine(result.refusals.front(), kEnglish);
     EXPECT_EQ(ProgrammedSlots(doc.Store, kHfBank, 2), std::vector<int>{12});
     const ChannelData& made = doc.Store(kHfBank, 2, 12);
@@ -197,7 +198,9 @@ TEST(ChannelCsv, OnlyTheGroupsInTheFileAreReplacedAndMissingColumnsAreFactoryVal
 }
 
 TEST(ChannelCsv, RecordsFollowRfc4180) {
-    const auto records = ParseCsv("\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\r\n1,\"two\nlines\",3\n4");
+    const auto records = ParseCsv(
+        "\xEF\xBB\xBF"
+        "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\r\n1,\"two\nlines\",3\n4");
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
     EXPECT_EQ(records[1].fields, (std::vector<std::string>{"1", "two\nlines", "3"}));

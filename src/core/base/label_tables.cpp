@@ -54,6 +54,8 @@ constexpr std::array kMessages{
     std::pair{Msg::BackupFailed, L("The backup of this exchange could not be written. The radio and the document "
                                    "are not affected.",
                                    "无法写入本次通信的备份。电台和文档不受影响。")},
+    std::pair{Msg::CsvRefused,
+              L("Nothing was imported. These values are refused:", "未导入任何内容。以下数值被拒绝：")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -62,7 +64,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::BackupFailed) + 1 == kMessages.size(), "every Msg needs a catalogue row");
+static_assert(static_cast<std::size_t>(Msg::CsvRefused) + 1 == kMessages.size(), "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
     std::array<Msg, kMessages.size()> all{};

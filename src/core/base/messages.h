@@ -30,6 +30,7 @@ enum class Msg {
     UkNeedsFrequency,     // the UK flag refused: the frequencies are not UK channels
     NotNumeric,           // a stored frequency that is not a number
     BackupFailed,         // the backup of a read or write could not be written; the exchange stands
+    CsvRefused,           // an import of channels refused: nothing changed; the refused rows follow
 };
 
 }  // namespace rv38

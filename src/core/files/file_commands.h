@@ -2,6 +2,7 @@
 // The File menu's commands and the modified check: New, Open, Save, Save As and the
 // question when the main window closes. Windows are reached through ShellHost.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ public:
     // Stores into the document whatever is still being typed in an editor window, so that
     // the modified check and a save see it. Runs first in every command here.
     virtual void StoreOpenEdits() {}
+    // Runs `change` on the document and lets the open editors show the result afresh, each
+    // where it was (undo, redo, an import).
+    virtual void ShowDocumentAfresh(const std::function<void()>& change) { change(); }
 };
 
 // The text after the last path separator ('\' or '/'), or the whole path without one.

@@ -62,14 +62,12 @@ const LabelTable& whyText(Why why) {
         {Why::NotAFrequency, {{"", "\"{0}\" is no frequency.", "“{0}”不是频率。"}}},
         {Why::OutOfBand, {{"", "{0} is outside the band {1}.", "{0} 超出频段 {1}。"}}},
         {Why::OffRaster, {{"", "{0} is not on the 10 Hz raster.", "{0} 不在 10 Hz 步进上。"}}},
-        {Why::VfoFixed,
-         {{"", "The VFO's channel frequency is not edited here.", "VFO 的信道频率不能在此编辑。"}}},
+        {Why::VfoFixed, {{"", "The VFO's channel frequency is not edited here.", "VFO 的信道频率不能在此编辑。"}}},
         {Why::MemoryOneFrequency,
          {{"", "A memory channel has one frequency: RxMHz must equal TxMHz.",
            "存储信道只有一个频率：RxMHz 必须等于 TxMHz。"}}},
         {Why::NoMode, {{"", "\"{0}\" is no mode.", "“{0}”不是模式。"}}},
-        {Why::ModeNotEnabled,
-         {{"", "The mode {0} is not enabled for this channel.", "此信道未启用模式 {0}。"}}},
+        {Why::ModeNotEnabled, {{"", "The mode {0} is not enabled for this channel.", "此信道未启用模式 {0}。"}}},
         {Why::NoTone, {{"", "\"{0}\" is not in the tone list.", "“{0}”不在亚音列表中。"}}},
         {Why::NoChoice, {{"", "\"{0}\" is none of {1}.", "“{0}”不是 {1} 之一。"}}},
         {Why::RogerNotInUse,
@@ -149,9 +147,7 @@ std::string offOn(int v) {
     return v == 0 || v == 1 ? std::string(kChannelOffOn.text(v + 1, kEnglish)) : std::to_string(v);
 }
 
-std::string delAdd(int v) {
-    return v == 0 || v == 1 ? std::string(kDelAdd.text(v + 1, kEnglish)) : std::to_string(v);
-}
+std::string delAdd(int v) { return v == 0 || v == 1 ? std::string(kDelAdd.text(v + 1, kEnglish)) : std::to_string(v); }
 
 std::string shift(int v) {
     return v == 1 || v == 2 ? std::string(kRepeaterEntries[static_cast<std::size_t>(v)]) : std::to_string(v);
@@ -288,9 +284,7 @@ void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelDat
     const int rxNumber = numberOf(rx, "RxTone", base.ToneOn == 1 ? base.RxTone : 0);
     const int txNumber = numberOf(tx, "TxTone", base.ToneOn == 1 ? base.TxTone : 0);
     if (rxNumber < 0 || txNumber < 0) return;
-    const auto kindOf = [](int n) {
-        return static_cast<int16_t>(n == 0 ? 0 : shortTone(n).starts_with("D") ? 2 : 1);
-    };
+    const auto kindOf = [](int n) { return static_cast<int16_t>(n == 0 ? 0 : shortTone(n).starts_with("D") ? 2 : 1); };
     ch.ToneOn = rxNumber > 0 || txNumber > 0 ? 1 : 0;
     ch.RxTone = static_cast<int16_t>(rxNumber);
     ch.TxTone = static_cast<int16_t>(txNumber);
@@ -307,7 +301,7 @@ void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelD
         std::string (*shown)(int);
     };
     const TwoWay twoWays[] = {
-        {"Scan", &ChannelData::Scan, kDelAdd, delAdd},         {"Busy", &ChannelData::Busy, kChannelOffOn, offOn},
+        {"Scan", &ChannelData::Scan, kDelAdd, delAdd},          {"Busy", &ChannelData::Busy, kChannelOffOn, offOn},
         {"Public", &ChannelData::Public, kChannelOffOn, offOn}, {"HiCut", &ChannelData::HiCut, kChannelOffOn, offOn},
         {"NbAnl", &ChannelData::NbAnl, kChannelOffOn, offOn},   {"Echo", &ChannelData::Echo, kChannelOffOn, offOn},
         {"Add10K", &ChannelData::Add10K, kChannelOffOn, offOn},
@@ -509,7 +503,8 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         columns.emplace(lower(TrimBlanks(records[0].fields[i])), i);
     }
     for (const char* required : {"Bank", "Group", "Channel", "RxMHz", "TxMHz"}) {
-        if (!columns.contains(lower(required))) refusals.push_back({1, required, say(Why::ColumnMissing, language, {required})});
+        if (!columns.contains(lower(required)))
+            refusals.push_back({1, required, say(Why::ColumnMissing, language, {required})});
     }
     if (!refusals.empty()) return result;
 
@@ -541,9 +536,9 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         const std::string channel = field(r, "Channel");
         const auto slot = ParseInt16(channel);
         if (!slot || !IsRealSlot(row.bank, row.group, *slot)) {
-            refusals.push_back({r.line, "Channel",
-                                say(Why::NoChannel, language,
-                                    {channel, group, std::to_string(GroupSize(row.bank, row.group))})});
+            refusals.push_back(
+                {r.line, "Channel",
+                 say(Why::NoChannel, language, {channel, group, std::to_string(GroupSize(row.bank, row.group))})});
             continue;
         }
         row.slot = *slot;
@@ -583,7 +578,14 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         if (ProgrammedSlots(work.Store, bank, group) != ProgrammedSlots(doc.Store, bank, group))
             RecheckGroupRefs(work, bank, group);
     }
-    std::stable_sort(refusals.begin(), refusals.end(), [](const CsvRefusal& a, const CsvRefusal& b) { return a.line < b.line; });
+    // In the order of the file: by line, then by column.
+    const auto columnAt = [&](const std::string& name) {
+        const auto it = columns.find(lower(name));
+        return it == columns.end() ? std::size_t{0} : it->second + 1;
+    };
+    std::stable_sort(refusals.begin(), refusals.end(), [&](const CsvRefusal& a, const CsvRefusal& b) {
+        return std::pair{a.line, columnAt(a.column)} < std::pair{b.line, columnAt(b.column)};
+    });
     if (!refusals.empty()) return result;
     doc = std::move(work);
     result.channels = static_cast<int>(rows.size());
@@ -592,8 +594,8 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
 }
 
 std::string RefusalLine(const CsvRefusal& refusal, int language) {
-    std::string text = language == kChinese ? "第 " + std::to_string(refusal.line) + " 行"
-                                            : "Line " + std::to_string(refusal.line);
+    std::string text =
+        language == kChinese ? "第 " + std::to_string(refusal.line) + " 行" : "Line " + std::to_string(refusal.line);
     if (!refusal.column.empty()) text += (language == kChinese ? "，" : ", ") + refusal.column;
     return text + (language == kChinese ? "：" : ": ") + refusal.reason;
 }

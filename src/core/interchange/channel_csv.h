@@ -22,8 +22,8 @@ namespace rv38 {
 struct Document;
 
 inline constexpr std::array<std::string_view, 19> kCsvColumns = {
-    "Bank",  "Group",  "Channel", "RxMHz",  "TxMHz", "Mode", "RxTone", "TxTone", "Scan",    "Busy",
-    "Rep",   "RepShift", "Roger", "Public", "HiCut", "NbAnl", "Echo",  "Add10K", "UkEnable",
+    "Bank", "Group",    "Channel", "RxMHz",  "TxMHz", "Mode",  "RxTone", "TxTone", "Scan",     "Busy",
+    "Rep",  "RepShift", "Roger",   "Public", "HiCut", "NbAnl", "Echo",   "Add10K", "UkEnable",
 };
 
 std::string ExportChannelsCsv(const Document& doc);

@@ -33,6 +33,7 @@
 #include "core/codec/radio_image.h"
 #include "core/editing/channel/channel_conversions.h"
 #include "core/files/file_io.h"
+#include "core/interchange/csv_commands.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
@@ -42,7 +43,6 @@
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
-#include "ui/interchange/csv_commands.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_restore.h"
 #include "ui/link/radio_commands.h"
@@ -114,8 +114,11 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     });
     app_.beforeHandOver = [this] { link_.close(); };
     // Whatever a user's action changed in the document is one step of the edit history.
-    if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance()))
+    if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance())) {
+        // A name given outside a user's action (a window opening) is no name for the next.
+        nameOnInput_ = connect(guarded, &GuardedApplication::inputStarting, this, [this] { app_.PendingStep = {}; });
         commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, [this] { app_.CommitStep(); });
+    }
     app_.historyChanged = [this] { updateHistoryEntries(); };
 
     setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
@@ -155,6 +158,7 @@ void frmMain::readFromRadio() {
 
 frmMain::~frmMain() {
     // Taking the widgets apart sends events of its own; none may reach a window half gone.
+    disconnect(nameOnInput_);
     disconnect(commitOnInput_);
     app_.captionChanged = nullptr;
     app_.historyChanged = nullptr;
@@ -200,8 +204,8 @@ void frmMain::buildMenus() {
     addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, *this); });
     addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, *this); });
     file->addSeparator();
-    addEntry(file, "mnuFileImportCsv", [this] { ImportChannelsCommand(app_, *this, this); });
-    addEntry(file, "mnuFileExportCsv", [this] { ExportChannelsCommand(app_, *this, this); });
+    addEntry(file, "mnuFileImportCsv", [this] { ImportChannels(app_, *this); });
+    addEntry(file, "mnuFileExportCsv", [this] { ExportChannels(app_, *this); });
     addEntry(file, "mnuFileCompare", [this] { CompareWithCommand(app_, *this, this); });
     file->addSeparator();
     addEntry(file, "mnuFilePrint", [this] { PrintCommand(app_, *this, this); })->setShortcut(QKeySequence::Print);
@@ -524,6 +528,16 @@ void frmMain::stepHistory(bool forward) {
     StoreOpenEdits();
     app_.CommitStep();
     if (forward ? !app_.History.CanRedo() : !app_.History.CanUndo()) return;
+    ShowDocumentAfresh([this, forward] {
+        if (forward) app_.RedoStep();
+        else app_.UndoStep();
+    });
+    // Values a window settles on opening are no step of their own.
+    app_.History.Absorb(app_.Live);
+    updateHistoryEntries();
+}
+
+void frmMain::ShowDocumentAfresh(const std::function<void()>& change) {
     // The editors show the document afresh as after an open: closed, and opened again where
     // they were, in the same order, the same one in front.
     // The band and group come back with the document's window fields; the grids' current
@@ -562,8 +576,7 @@ void frmMain::stepHistory(bool forward) {
         return it == children_.end() ? nullptr : it->second.data();
     };
     CloseChildWindows();
-    if (forward) app_.RedoStep();
-    else app_.UndoStep();
+    change();
     for (const OpenWindow& window : open) ShowChildWindow(window.kind);
     for (const OpenWindow& window : open) {
         if (QMdiSubWindow* sub = frameOf(window.kind)) {
@@ -578,9 +591,6 @@ void frmMain::stepHistory(bool forward) {
         if (QMdiSubWindow* sub = frameOf(kind)) mdiArea->setActiveSubWindow(sub);
     }
     if (QMdiSubWindow* sub = front ? frameOf(*front) : nullptr) mdiArea->setActiveSubWindow(sub);
-    // Values a window settles on opening are no step of their own.
-    app_.History.Absorb(app_.Live);
-    updateHistoryEntries();
 }
 
 void frmMain::BuildTree() {

@@ -57,6 +57,7 @@ public:
     void DocumentOpened() override;
     // Every open editor stores the edit still being typed.
     void StoreOpenEdits() override;
+    void ShowDocumentAfresh(const std::function<void()>& change) override;
     void ApplyLanguage();
     void BuildTree();
     void Change_Language();
@@ -141,6 +142,7 @@ private:
     bool fitPending_ = false;
     bool placedWithFrame_ = false;
     std::map<ChildKind, ChildFactory> factories_;
+    QMetaObject::Connection nameOnInput_;
     QMetaObject::Connection commitOnInput_;
     std::map<ChildKind, QPointer<QMdiSubWindow>> children_;
 };

@@ -26,11 +26,14 @@ bool isUserInput(QEvent::Type type) {
 }  // namespace
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
-    const QEvent::Type type = event->type();
+    // What the window system delivered, not what the program sends itself (closing its
+    // own windows, say): the event may be gone once handled.
+    const bool fromUser = event->spontaneous() && isUserInput(event->type());
+    if (depth_ == 0 && fromUser) emit inputStarting();
     ++depth_;
     const bool handled = handle(receiver, event);
     --depth_;
-    if (depth_ == 0 && isUserInput(type)) emit inputHandled();
+    if (depth_ == 0 && fromUser) emit inputHandled();
     return handled;
 }
 

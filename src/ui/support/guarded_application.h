@@ -21,10 +21,13 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 signals:
-    // A user's input (a key, a click, the wheel, a window closed or left) has been handled
-    // to its end, including every message box it opened: the moment a change it made is
-    // complete. Not sent for events that arrive while another one is being handled.
+    // A user's input from the window system (a key, a click, the wheel, a window closed or
+    // left) has been handled to its end, including every message box it opened: the moment
+    // a change it made is complete. Not sent for events that arrive while another one is
+    // being handled, nor for events the program sends itself.
     void inputHandled();
+    // The same input, before it is handled.
+    void inputStarting();
 
 private:
     bool handle(QObject* receiver, QEvent* event);

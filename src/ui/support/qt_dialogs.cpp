@@ -8,13 +8,25 @@ namespace rv38 {
 
 namespace {
 constexpr const char* kTitle = "RV38";
-}
+// A longer detail (a list of refused rows) shows its first lines in the box and the whole
+// of it behind "Show Details...", where it scrolls.
+constexpr qsizetype kDetailLinesShown = 15;
+}  // namespace
 
 Answer QtDialogs::message(const MessageRequest& request) {
     QMessageBox box(parent_);
     box.setWindowTitle(kTitle);
     box.setText(QString::fromStdString(request.text));
-    if (!request.detail.empty()) box.setInformativeText(QString::fromStdString(request.detail));
+    if (!request.detail.empty()) {
+        const QString detail = QString::fromStdString(request.detail);
+        const QStringList lines = detail.split('\n');
+        if (lines.size() > kDetailLinesShown) {
+            box.setInformativeText(lines.mid(0, kDetailLinesShown).join('\n') + "\n...");
+            box.setDetailedText(detail);
+        } else {
+            box.setInformativeText(detail);
+        }
+    }
     switch (request.icon) {
         case Icon::Information: box.setIcon(QMessageBox::Information); break;
         case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
