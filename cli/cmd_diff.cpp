@@ -1,9 +1,31 @@
-// rv38-cli diff A.dat B.dat.
+// rv38-cli diff A.dat B.dat: opens both with the checks of the Open command and prints the
+// differences, one a line (see core/interchange/document_diff.h). Exit status 0 when the
+// documents are equal, 1 when they differ, 2 for a usage error, a refused file or output
+// that could not be written (so that 1 always means "they differ").
+
+#include <iostream>
 
 #include "cli_support.h"
+#include "core/files/document_files.h"
+#include "core/interchange/document_diff.h"
 
 namespace rv38::cli {
 
-int CommandDiff(const Args&) { return Usage("rv38-cli diff A.dat B.dat"); }
+int CommandDiff(const Args& args) {
+    if (args.size() != 2) return Usage("rv38-cli diff A.dat B.dat");
+    CliSession session;
+    AppContext& app = *session.app;
+    app.CurrentFileName = args[0];
+    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    const Document first = app.Live;
+    app.CurrentFileName = args[1];
+    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+
+    const std::vector<Difference> differences = CompareDocuments(first, app.Live);
+    for (const Difference& d : differences) std::cout << DifferenceLine(d) << '\n';
+    std::cout.flush();
+    if (!std::cout) return kExitRefused;
+    return differences.empty() ? kExitOk : kExitFailed;
+}
 
 }  // namespace rv38::cli

@@ -1,1 +1,126 @@
+// rv38-cli diff run as a user runs it, on documents made from the start-up document.
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app/app_context.h"
+#include "core/files/data_file.h"
+#include "core/files/document_files.h"
+#include "support/fake_dialogs.h"
+#include "support/processes.h"
+#include "support/temp_dir.h"
+
+namespace rv38 {
+namespace {
+
+struct DiffCli : ::testing::Test {
+    test::TempDir dir;
+    test::FakeDialogs dialogs;
+    AppContext app{dialogs, AppPaths{dir.path() / "base" / "V300", "rv38"}};
+    Document start;
+
+    DiffCli() {
+        const auto fresh = (dir / "fresh.dat").string();
+        EXPECT_EQ(run({"new", fresh}).status, 0);
+        app.CurrentFileName = fresh;
+        EXPECT_EQ(OpenDataFile(app), OpenResult::Loaded);
+        start = app.Live;
+        // Places the documents below differ in.
+        ChannelData& hfA7 = start.Store(kHfBank, 1, 7);
+        hfA7.Valid = 1;
+        hfA7.ChNo = 7;
+        hfA7.TxFreq = "27123500";
+        hfA7.RxFreq = "27123500";
+        ChannelData& hamMem3 = start.Store(kHamBank, MemoryGroup(kHamBank), 3);
+        hamMem3.Valid = 1;
+        hamMem3.ChNo = 3;
+        hamMem3.TxFreq = "28400000";
+        hamMem3.RxFreq = "28400000";
+        start.Settings.Options.BeepOn = 1;
+        start.Settings.Tones[3].Step[2].Tone = 5;
+        start.Settings.Broadcast[4] = BroadcastCh{1, 162.55, 0, 1, 1};
+    }
+
+    // The start document changed by `edit`, saved under `name`.
+    std::string save(
+        const std::string& name, const std::function<void(Document&)>& edit = [](Document&) {}) {
+        app.Live = start;
+        edit(app.Live);
+        RecountChannels(app.Live);
+        app.CurrentFileName = (dir / name).string();
+        EXPECT_TRUE(SaveDataFile(app)) << name;
+        return app.CurrentFileName;
+    }
+    test::ProcessResult run(const std::vector<std::string>& args) {
+        return test::RunProgram(RV38_CLI, args, dir.path());
+    }
+};
+
+TEST_F(DiffCli, PrintsOneLinePerDifferenceAndExitsWithOne) {
+    const auto a = save("a.dat");
+    const auto b = save("b.dat", [](Document& d) {
+        d.Store(kHfBank, 1, 7).RxFreq = "26965000";
+        d.Store(kHamBank, MemoryGroup(kHamBank), 3).Valid = 0;
+        d.Settings.Options.BeepOn = 0;
+        d.Settings.Tones[3].Step[2].Tone = 7;
+        d.Settings.Broadcast[4].Freq = 162.4;
+    });
+    const auto differ = run({"diff", a, b});
+    EXPECT_EQ(differ.status, 1) << differ.err;
+    EXPECT_EQ(differ.out,
+              "HF A 7 RxFreq 27.1235 -> 26.9650\n"
+              "HAM MEM 3 deleted 28.4000\n"
+              "Options.BeepOn 1 -> 0\n"
+              "Tones 3 Step 2 Tone 5 -> 7\n"
+              "Weather 4 Freq 162.55000 -> 162.40000\n");
+    EXPECT_TRUE(differ.err.empty()) << differ.err;
+
+    const auto back = run({"diff", b, a});
+    EXPECT_EQ(back.status, 1);
+    EXPECT_NE(back.out.find("HAM MEM 3 added 28.4000\n"), std::string::npos) << back.out;
+}
+
+TEST_F(DiffCli, EqualDocumentsExitWithZeroAndPrintNothing) {
+    const auto a = save("a.dat");
+    // Only what follows the windows differs.
+    const auto moved = save("moved.dat", [](Document& d) {
+        d.Settings.WorkBand = d.Settings.WorkBand == 0 ? 1 : 0;
+        d.Settings.CurrentPos[kHfBank][0] = 3;
+    });
+    for (const auto& other : {a, moved}) {
+        const auto same = run({"diff", a, other});
+        EXPECT_EQ(same.status, 0) << other << ": " << same.out << same.err;
+        EXPECT_TRUE(same.out.empty()) << same.out;
+    }
+}
+
+TEST_F(DiffCli, RefusedFilesAndUsageErrorsExitWithTwo) {
+    const auto a = save("a.dat");
+    const auto bad = save("bad.dat");
+    std::fstream(bad, std::ios::in | std::ios::out | std::ios::binary).write("X300", 4);
+    const auto missing = (dir / "none.dat").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"diff", a}, "usage: rv38-cli diff A.dat B.dat"},
+        {{"diff", a, a, a}, "usage: rv38-cli diff A.dat B.dat"},
+        {{"diff", missing, a}, "file error."},
+        {{"diff", a, missing}, "file error."},
+        {{"diff", a, bad}, "Unknown version Of DataFile!"},
+    };
+    for (const Case& c : cases) {
+        const auto refused = run(c.args);
+        EXPECT_EQ(refused.status, 2) << c.args.size() << " " << c.args.back();
+        EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+        EXPECT_TRUE(refused.out.empty()) << refused.out;
+    }
+}
+
+}  // namespace
+}  // namespace rv38

@@ -1,7 +1,167 @@
 #include "ui/compare/frm_compare.h"
 
-namespace rv38 {
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
-void CompareWithCommand(AppContext&, ShellHost&, QWidget*) {}
+#include "core/app/app_context.h"
+#include "core/files/backup_texts.h"
+#include "core/files/file_commands.h"
+#include "core/interchange/compare_texts.h"
+#include "ui/support/qt_text.h"
+
+namespace rv38 {
+namespace {
+
+QTableWidget* MakeTable(const QStringList& headers) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+    table->setObjectName("List1");
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QPushButton* MakeButton(const LabelTable& caption, int language, const char* name) {
+    auto* button = new QPushButton(qs(caption[language]));
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+FrmCompareSource::FrmCompareSource(std::vector<BackupEntry> backups, int language, QWidget* parent)
+    : QDialog(parent), backups_(std::move(backups)) {
+    setObjectName("FrmCompareSource");
+    setWindowTitle(qs(kCompareSourceCaption[language]));
+    auto* column = new QVBoxLayout(this);
+    Label1 = new QLabel(qs(kCompareSourceLabel[language]));
+    Label1->setObjectName("Label1");
+    column->addWidget(Label1);
+
+    List1 = MakeTable({qs(kRestoreWhenHeader[language]), qs(kRestoreKindHeader[language]),
+                       qs(kRestoreModelHeader[language]), qs(kRestoreChannelsHeader[language])});
+    List1->setRowCount(static_cast<int>(backups_.size()));
+    for (std::size_t i = 0; i < backups_.size(); ++i) {
+        const BackupEntry& e = backups_[i];
+        const QString kind = qs(e.kind == BackupKind::Read ? kRestoreKindRead[language] : kRestoreKindWrite[language]);
+        const QString channels = e.channels >= 0 ? QString::number(e.channels) : QString("-");
+        const QString cells[] = {QString::fromStdString(e.when), kind, QString::fromStdString(e.model), channels};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            List1->setItem(static_cast<int>(i), c, item);
+        }
+    }
+    List1->resizeColumnsToContents();
+    if (!backups_.empty()) List1->selectRow(0);
+    column->addWidget(List1, 1);
+
+    auto* row = new QHBoxLayout;
+    CommandCompare = MakeButton(kCompareWithBackup, language, "CommandCompare");
+    CommandFile = MakeButton(kCompareWithFile, language, "CommandFile");
+    CommandCancel = MakeButton(kButtonCancel, language, "CommandCancel");
+    row->addWidget(CommandCompare);
+    row->addWidget(CommandFile);
+    row->addStretch(1);
+    row->addWidget(CommandCancel);
+    column->addLayout(row);
+
+    auto compare = [this] {
+        if (const BackupEntry* entry = selected()) {
+            chosen_ = *entry;
+            accept();
+        }
+    };
+    connect(CommandCompare, &QPushButton::clicked, this, compare);
+    connect(List1, &QTableWidget::cellDoubleClicked, this, compare);
+    connect(CommandFile, &QPushButton::clicked, this, [this] {
+        chosen_.reset();
+        accept();
+    });
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(List1, &QTableWidget::itemSelectionChanged, this,
+            [this] { CommandCompare->setEnabled(selected() != nullptr); });
+    CommandCompare->setEnabled(selected() != nullptr);
+    resize(640, 420);
+}
+
+const BackupEntry* FrmCompareSource::selected() const {
+    const int row = List1->currentRow();
+    if (row < 0 || row >= static_cast<int>(backups_.size()) || List1->selectedItems().isEmpty()) return nullptr;
+    return &backups_[static_cast<std::size_t>(row)];
+}
+
+FrmCompare::FrmCompare(const std::vector<Difference>& differences, const std::string& thisName,
+                       const std::string& otherName, int language, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName("FrmCompare");
+    setWindowTitle(qs(kCompareCaption[language]));
+    auto* column = new QVBoxLayout(this);
+    Label1 = new QLabel(qs(kCompareThisLabel[language]) + QString::fromStdString(thisName) + "\n" +
+                        qs(kCompareOtherLabel[language]) + QString::fromStdString(otherName));
+    Label1->setObjectName("Label1");
+    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(Label1);
+    Label2 = new QLabel(differences.empty() ? qs(kCompareEqual[language])
+                                            : qs(kCompareCountLabel[language]) + QString::number(differences.size()));
+    Label2->setObjectName("Label2");
+    column->addWidget(Label2);
+
+    List1 = MakeTable(
+        {qs(kCompareWhatHeader[language]), qs(kCompareThisHeader[language]), qs(kCompareOtherHeader[language])});
+    List1->setRowCount(static_cast<int>(differences.size()));
+    const QString absent = qs(kCompareAbsent[language]);
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        const Difference& d = differences[i];
+        const QString cells[] = {
+            QString::fromStdString(d.what),
+            d.kind == Difference::Kind::Added ? absent : QString::fromStdString(d.first),
+            d.kind == Difference::Kind::Deleted ? absent : QString::fromStdString(d.second),
+        };
+        for (int c = 0; c < 3; ++c) List1->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
+    }
+    List1->resizeColumnsToContents();
+    column->addWidget(List1, 1);
+
+    auto* row = new QHBoxLayout;
+    CommandClose = MakeButton(kButtonClose, language, "CommandClose");
+    row->addStretch(1);
+    row->addWidget(CommandClose);
+    column->addLayout(row);
+    connect(CommandClose, &QPushButton::clicked, this, &QDialog::accept);
+    resize(640, 480);
+}
+
+void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent) {
+    // What is still being typed counts, as it would for a save.
+    host.StoreOpenEdits();
+    const int language = app.UiLanguage;
+    std::vector<BackupEntry> backups;
+    if (!app.BackupFolder.empty()) backups = ListBackups(app.BackupFolder);
+
+    std::string path;
+    if (!backups.empty()) {
+        FrmCompareSource chooser(std::move(backups), language, parent);
+        if (chooser.exec() != QDialog::Accepted) return;
+        if (const BackupEntry* backup = chooser.chosenBackup()) path = backup->dataFile().string();
+    }
+    if (path.empty()) {
+        const auto chosen = app.dialogs.openFileName(DataFileFilter(language));
+        if (!chosen || chosen->empty()) return;
+        path = *chosen;
+    }
+
+    const std::optional<Document> other = OpenOtherDocument(app, host, path);
+    if (!other) return;
+    FrmCompare window(CompareDocuments(app.Live, *other), FileTitleOf(app.CurrentFileName), path, language, parent);
+    window.exec();
+}
 
 }  // namespace rv38

@@ -1,6 +1,20 @@
 #pragma once
-// File > Compare With: the open document against a chosen file or a backup.
+// File > Compare With: the open document against a chosen file or a backup. When there are
+// backups, a small window offers them (newest first) and a button for a file; otherwise
+// the open dialog comes straight away. The other document is opened with the checks of
+// File > Open beside the live one, which stays as it is, and the differences are listed.
 
+#include <QDialog>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/files/backups.h"
+#include "core/interchange/document_diff.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
 class QWidget;
 
 namespace rv38 {
@@ -9,5 +23,40 @@ struct AppContext;
 class ShellHost;
 
 void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent);
+
+// The choice of the other document: a backup of the list, or File... for the open dialog.
+class FrmCompareSource : public QDialog {
+    Q_OBJECT
+public:
+    FrmCompareSource(std::vector<BackupEntry> backups, int language, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QTableWidget* List1 = nullptr;
+    QPushButton* CommandCompare = nullptr;  // with the chosen backup
+    QPushButton* CommandFile = nullptr;     // with a file chosen in the open dialog
+    QPushButton* CommandCancel = nullptr;
+
+    // After Compare: the chosen backup; after File...: none.
+    const BackupEntry* chosenBackup() const { return chosen_ ? &*chosen_ : nullptr; }
+
+private:
+    const BackupEntry* selected() const;
+
+    std::vector<BackupEntry> backups_;
+    std::optional<BackupEntry> chosen_;
+};
+
+// The differences: what, its value in this document and in the other.
+class FrmCompare : public QDialog {
+    Q_OBJECT
+public:
+    FrmCompare(const std::vector<Difference>& differences, const std::string& thisName, const std::string& otherName,
+               int language, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;  // the two documents
+    QLabel* Label2 = nullptr;  // how many differences, or that there are none
+    QTableWidget* List1 = nullptr;
+    QPushButton* CommandClose = nullptr;
+};
 
 }  // namespace rv38
