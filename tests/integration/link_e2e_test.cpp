@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -158,7 +159,17 @@ TEST_F(LinkEndToEnd, SimulatorGoneMidTransferEndsTheRead) {
         char pid[32] = {};
         ASSERT_TRUE(std::fgets(pid, sizeof pid, pipe));
         pclose(pipe);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Cut once the transfer runs (its progress is on the screen), however slowly the
+        // companion started (a sanitized build, a busy machine).
+        const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto progressShown = [&] {
+            const auto bytes = readFile(dir / "cut.err");
+            return std::find(bytes.begin(), bytes.end(), '%') != bytes.end();
+        };
+        while (!progressShown() && std::chrono::steady_clock::now() < started) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         sim.stop();
         // The read must end by itself: nothing answers any more.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
