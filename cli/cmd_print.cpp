@@ -2,7 +2,6 @@
 // Open command and writes its channel sheet as a PDF file, on A4 paper unless told.
 
 #include <QDate>
-#include <iostream>
 
 #include "cli_support.h"
 #include "core/files/document_files.h"

@@ -302,7 +302,8 @@ int PaintSheet(const ChannelSheet& sheet, QPagedPaintDevice& device) {
 }
 
 QPageSize DefaultSheetPageSize() {
-    return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
+    return QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                                        : QPageSize::A4);
 }
 
 bool WriteSheetPdf(const ChannelSheet& sheet, const std::filesystem::path& path, const QPageSize& pageSize,
