@@ -6,7 +6,7 @@ RV38_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation python3 clang-format
+  fonts-liberation python3 clang-format poppler-utils
 )
 
 rv38_missing_packages() {

@@ -1,1 +1,149 @@
+// rv38-cli print run as a user runs it, the PDF read back with the poppler tools.
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/files/document_files.h"
+#include "core/model/channel_store.h"
+#include "core/model/frequency_text.h"
+#include "core/model/radio_settings.h"
+#include "support/app_fixture.h"
+#include "support/processes.h"
+#include "support/temp_dir.h"
+
+namespace rv38 {
+namespace {
+
+using test::ProcessResult;
+
+ProcessResult run(const std::string& program, const std::vector<std::string>& args, const test::TempDir& dir) {
+    return test::RunProgram(program, args, dir.path());
+}
+
+// The PDF's text, in reading order with the rows kept on their lines.
+std::string pdfText(const std::filesystem::path& pdf, const test::TempDir& dir, int page = 0) {
+    std::vector<std::string> args = {"-layout"};
+    if (page > 0) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    args.insert(args.end(), {pdf.string(), "-"});
+    const ProcessResult text = run("pdftotext", args, dir);
+    EXPECT_EQ(text.status, 0) << "pdftotext (poppler-utils) is needed: " << text.err;
+    return text.out;
+}
+
+std::string pdfInfo(const std::filesystem::path& pdf, const test::TempDir& dir) {
+    const ProcessResult info = run("pdfinfo", {pdf.string()}, dir);
+    EXPECT_EQ(info.status, 0) << "pdfinfo (poppler-utils) is needed: " << info.err;
+    return info.out;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The start-up document, as rv38-cli new writes it, with HF group A channel 1 moved to
+// 27.1235 MHz with a DCS tone and one weather channel in use: six groups of seven channels
+// in each bank and more, five pages of A4.
+struct PrintCli : ::testing::Test {
+    test::TempDir dir;
+    std::filesystem::path known = dir / "known.dat";
+
+    PrintCli() {
+        EXPECT_EQ(run(RV38_CLI, {"new", known.string()}, dir).status, 0);
+        test::AppFixture f;
+        f.app->CurrentFileName = known.string();
+        EXPECT_EQ(OpenDataFile(*f.app), OpenResult::Loaded);
+        ChannelData& ch = f.app->Live.Store(kHfBank, 1, 1);
+        ch.RxFreq = FrequencyToStored("27.123500");
+        ch.TxFreq = FrequencyToStored("27.123500");
+        ch.ToneOn = 1;
+        ch.RxTone = 39;  // the first DCS code
+        ch.TxTone = 8;   // 88.5 Hz
+        f.app->Live.Settings.Broadcast[4] = {.Used = 1, .Freq = 162.55, .Flag12 = 0, .Bandwidth = 1, .ScanAdd = 1};
+        EXPECT_TRUE(SaveDataFile(*f.app));
+    }
+};
+
+TEST_F(PrintCli, WritesTheChannelSheetOnA4UnlessToldLetter) {
+    const auto a4 = dir / "a4.pdf";
+    const ProcessResult printed = run(RV38_CLI, {"print", known.string(), a4.string()}, dir);
+    ASSERT_EQ(printed.status, 0) << printed.err;
+    EXPECT_TRUE(printed.out.empty());
+
+    const std::string info = pdfInfo(a4, dir);
+    EXPECT_TRUE(has(info, "Page size:       595 x 842 pts (A4)")) << info;
+    EXPECT_TRUE(has(info, "Pages:           5")) << info;
+
+    const std::string text = pdfText(a4, dir);
+    for (const char* expected : {"Channel Sheet", "File: known.dat", "Model: ZB7171K", "HF · Group A · 7 channels",
+                                 "HAM · Group MEM · 7 channels", "28.1450", "Weather Channels", "162.550",
+                                 "Optional Features", "Start Char", "7171M", "Page 1 of 5", "Page 5 of 5"}) {
+        EXPECT_TRUE(has(text, expected)) << expected;
+    }
+    // Channel 1 of HF group A on its row, as the channel window shows it.
+    EXPECT_TRUE(has(text, "27.1235")) << text;
+    const std::size_t row = text.find("27.1235");
+    const std::string line = text.substr(row, text.find('\n', row) - row);
+    for (const char* cell : {"FM", "D023N", "88.5", "Add", "Public, NbAnl"}) EXPECT_TRUE(has(line, cell)) << line;
+
+    // Every table that runs over a page starts the next one with its title and heading row.
+    int carried = 0;
+    for (int page = 2; page <= 5; ++page) {
+        const std::string pageText = pdfText(a4, dir, page);
+        const std::size_t continued = pageText.find("(continued)");
+        if (continued == std::string::npos) continue;
+        ++carried;
+        const std::size_t heading = pageText.find("Rx MHz", continued);
+        EXPECT_NE(heading, std::string::npos) << pageText;
+        EXPECT_EQ(pageText.substr(continued, heading - continued).find("28."), std::string::npos) << pageText;
+    }
+    EXPECT_GT(carried, 0);
+
+    const auto letter = dir / "letter.pdf";
+    ASSERT_EQ(run(RV38_CLI, {"print", "--page", "letter", known.string(), letter.string()}, dir).status, 0);
+    const std::string letterInfo = pdfInfo(letter, dir);
+    EXPECT_TRUE(has(letterInfo, "Page size:       612 x 792 pts (letter)")) << letterInfo;
+    EXPECT_TRUE(has(pdfText(letter, dir), "27.1235"));
+}
+
+TEST_F(PrintCli, RefusedInputAndUsageErrorsExitWithTwo) {
+    const auto badSize = dir / "short.dat";
+    std::filesystem::copy_file(known, badSize);
+    std::filesystem::copy_file(dir / "known.fre", dir / "short.fre");
+    std::filesystem::resize_file(badSize, 2000);
+    const auto out = dir / "out.pdf";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing file", {"print", (dir / "none.dat").string(), out.string()}, "file error."},
+        {"wrong size", {"print", badSize.string(), out.string()}, "This version does not exist."},
+        {"no output", {"print", known.string()}, "usage: rv38-cli print"},
+        {"unknown paper", {"print", "--page", "a3", known.string(), out.string()}, "usage: rv38-cli print"},
+        {"unknown option", {"print", "--pages", "a4", known.string(), out.string()}, "usage: rv38-cli print"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult printed = run(RV38_CLI, c.args, dir);
+        EXPECT_EQ(printed.status, 2) << c.name;
+        EXPECT_TRUE(has(printed.err, c.message)) << c.name << ": " << printed.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+    }
+}
+
+TEST_F(PrintCli, AnOutputThatCannotBeWrittenExitsWithOneAndSaysWhy) {
+    const std::filesystem::path outputs[] = {dir / "no" / "such" / "folder" / "x.pdf", known / "x.pdf"};
+    for (const auto& out : outputs) {
+        const ProcessResult printed = run(RV38_CLI, {"print", known.string(), out.string()}, dir);
+        EXPECT_EQ(printed.status, 1) << out;
+        EXPECT_TRUE(has(printed.err, "file error.")) << printed.err;
+        EXPECT_TRUE(has(printed.err, out.parent_path().string())) << printed.err;
+    }
+    // A failed print leaves the document alone.
+    EXPECT_EQ(run(RV38_CLI, {"dump", known.string()}, dir).status, 0);
+}
+
+}  // namespace
+}  // namespace rv38

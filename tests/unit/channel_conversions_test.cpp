@@ -322,19 +322,23 @@ TEST(ChannelConversions, ToneNumbersAndTheirTexts) {
     struct Case {
         int number;
         std::string text;
+        std::string shortText;  // as the printed sheet names it
     };
     const Case cases[] = {
-        {0, "Off"},
-        {1, "C_001(67.0Hz)"},
-        {12, "C_012(100.0Hz)"},
-        {38, "C_038(250.3Hz)"},
-        {39, "D_001(023N)"},
-        {56, "D_018(115N)"},
-        {142, "D_104(754N)"},
-        {143, ""},
-        {-1, ""},
+        {0, "Off", "Off"},
+        {1, "C_001(67.0Hz)", "67.0"},
+        {12, "C_012(100.0Hz)", "100.0"},
+        {38, "C_038(250.3Hz)", "250.3"},
+        {39, "D_001(023N)", "D023N"},
+        {56, "D_018(115N)", "D115N"},
+        {142, "D_104(754N)", "D754N"},
+        {143, "", ""},
+        {-1, "", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ToneText(c.number), c.text) << c.number;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToneText(c.number), c.text) << c.number;
+        EXPECT_EQ(ToneShortText(c.number), c.shortText) << c.number;
+    }
 
     EXPECT_EQ(CtcssEntry(0), "");
     EXPECT_EQ(CtcssEntry(39), "");

@@ -84,6 +84,13 @@ std::string threeDigits(int value) {
     return text;
 }
 
+// "88.5" for CTCSS position 8, "023" for DCS position 1 (positions checked by the caller).
+std::string ctcssHertz(int position) {
+    const int tenths = kCtcssTenths[static_cast<std::size_t>(position - 1)];
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+std::string dcsCode(int position) { return threeDigits(kDcsCodes[static_cast<std::size_t>(position - 1)]); }
+
 }  // namespace
 
 // ---- Frequencies ---------------------------------------------------------------------
@@ -223,13 +230,12 @@ void RecheckModes(Document& doc) {
 
 std::string CtcssEntry(int position) {
     if (position < 1 || position > kCtcssCount) return {};
-    const int tenths = kCtcssTenths[static_cast<std::size_t>(position - 1)];
-    return "C_" + threeDigits(position) + "(" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "Hz)";
+    return "C_" + threeDigits(position) + "(" + ctcssHertz(position) + "Hz)";
 }
 
 std::string DcsEntry(int position) {
     if (position < 1 || position > kDcsCount) return {};
-    return "D_" + threeDigits(position) + "(" + threeDigits(kDcsCodes[static_cast<std::size_t>(position - 1)]) + "N)";
+    return "D_" + threeDigits(position) + "(" + dcsCode(position) + "N)";
 }
 
 const std::vector<std::string>& CombinedToneList() {
@@ -268,6 +274,16 @@ const std::vector<std::string>& ToneKindList() {
 std::string ToneText(int number) {
     if (number < 0 || number > kLastToneNumber) return {};
     return CombinedToneList()[static_cast<std::size_t>(number)];
+}
+
+std::string ToneShortText(int number) {
+    if (number < 0 || number > kLastToneNumber) return {};
+    if (number == 0) return CombinedToneList().front();
+    if (number <= kCtcssCount) return ctcssHertz(number);
+    std::string code(1, 'D');
+    code += dcsCode(number - kCtcssCount);
+    code += 'N';
+    return code;
 }
 
 // ---- Roger beep ----------------------------------------------------------------------

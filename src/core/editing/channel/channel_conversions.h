@@ -76,6 +76,9 @@ const std::vector<std::string>& DcsToneList();
 const std::vector<std::string>& ToneKindList();
 // Entry of the combined list for a tone number; "" outside 0..142.
 std::string ToneText(int number);
+// The same tone in short, as a printed list names it: "Off", the CTCSS frequency ("88.5")
+// or the DCS code ("D023N"); "" outside 0..142.
+std::string ToneShortText(int number);
 
 // ---- Roger beep ----------------------------------------------------------------------
 
