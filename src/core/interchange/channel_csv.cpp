@@ -108,22 +108,9 @@ std::string joined(const std::vector<std::string>& entries) {
 
 std::string shownFrequency(const FixedText<8>& stored) { return StoredToFrequencyQuiet(stored.str()).value_or(""); }
 
-// A tone as a CTCSS frequency ("88.5") or a DCS code ("D023N"), the way the details lists
-// name it inside their entries ("C_019(88.5Hz)", "D_001(023N)").
-std::string shortTone(int number) {
-    const std::string entry = ToneText(number);
-    const auto open = entry.find('(');
-    const auto close = entry.find(')');
-    if (number <= 0 || open == std::string::npos || close == std::string::npos || close < open) return entry;
-    std::string inner = entry.substr(open + 1, close - open - 1);
-    if (entry.starts_with("D")) return "D" + inner;
-    if (inner.ends_with("Hz")) inner.resize(inner.size() - 2);
-    return inner;
-}
-
 std::string shownTone(const ChannelData& ch, int tone) {
     if (ch.ToneOn != 1 || tone <= 0) return "Off";
-    const std::string text = shortTone(tone);
+    const std::string text = ToneShortText(tone);
     return text.empty() ? std::to_string(tone) : text;
 }
 
@@ -136,8 +123,8 @@ std::optional<int> toneNumber(std::string_view text) {
     const auto frequency = ParseNumber(t);
     for (std::size_t n = 0; n < list.size(); ++n) {
         const int number = static_cast<int>(n);
-        if (same(t, list[n]) || same(t, shortTone(number))) return number;
-        if (n > 0 && frequency && !list[n].starts_with("D") && ParseNumber(shortTone(number)) == frequency)
+        if (same(t, list[n]) || same(t, ToneShortText(number))) return number;
+        if (n > 0 && frequency && !list[n].starts_with("D") && ParseNumber(ToneShortText(number)) == frequency)
             return number;
     }
     return std::nullopt;
@@ -284,7 +271,9 @@ void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelDat
     const int rxNumber = numberOf(rx, "RxTone", base.ToneOn == 1 ? base.RxTone : 0);
     const int txNumber = numberOf(tx, "TxTone", base.ToneOn == 1 ? base.TxTone : 0);
     if (rxNumber < 0 || txNumber < 0) return;
-    const auto kindOf = [](int n) { return static_cast<int16_t>(n == 0 ? 0 : shortTone(n).starts_with("D") ? 2 : 1); };
+    const auto kindOf = [](int n) {
+        return static_cast<int16_t>(n == 0 ? 0 : ToneShortText(n).starts_with("D") ? 2 : 1);
+    };
     ch.ToneOn = rxNumber > 0 || txNumber > 0 ? 1 : 0;
     ch.RxTone = static_cast<int16_t>(rxNumber);
     ch.TxTone = static_cast<int16_t>(txNumber);
