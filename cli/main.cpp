@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     const std::string list =
         "rv38-cli new OUT.dat | dump IN.dat | encode IN.dat OUT.img | decode IN.img BASE.dat OUT.dat | read --port "
         "DEVICE [--retries N] OUT.dat | write --port DEVICE [--retries N] (IN.dat | --image IN.img) | backups | "
-        "export-csv IN.dat OUT.csv | import-csv IN.csv BASE.dat OUT.dat | diff A.dat B.dat | print IN.dat OUT.pdf";
+        "export-csv IN.dat OUT.csv | import-csv IN.csv BASE.dat OUT.dat | diff A.dat B.dat | print [--page a4|letter] "
+        "IN.dat OUT.pdf";
     if (argc < 2) return Usage(list);
     const auto command = commands.find(argv[1]);
     if (command == commands.end()) return Usage(list);
