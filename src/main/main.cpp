@@ -1,13 +1,16 @@
 // RV38: the program.
 //
-//   rv38 [--port DEVICE]
+//   rv38 [--port DEVICE] [FILE.dat]
+//   rv38 --help | --version
 //
 // --port uses DEVICE for this run (a serial port name or device path) without storing it.
+// FILE.dat opens after the start-up document, with the checks of File > Open.
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "core/app/app_context.h"
 #include "core/startup/startup.h"
@@ -27,12 +30,34 @@ QString versionText() {
     return QString("%1.%2.%3").arg(RV38_VERSION_MAJOR).arg(RV38_VERSION_MINOR).arg(RV38_VERSION_PATCH);
 }
 
+constexpr const char* kUsage =
+    "usage: rv38 [--port DEVICE] [FILE.dat]\n"
+    "\n"
+    "Programs the radio over a serial cable: read, edit, save and write its configuration.\n"
+    "\n"
+    "  FILE.dat         open this document after start-up\n"
+    "  --port DEVICE    use this serial port for this run (a name such as ttyUSB0, or a path)\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // A file that may not grow (a full disk, a quota) must fail the write, which is then
     // reported, rather than end the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Answered before any window system is needed, so they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("rv38 %s\n", qPrintable(versionText()));
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--port") == 0) ++i;  // its value may be anything
+    }
     QElapsedTimer sinceStart;
     sinceStart.start();
     rv38::GuardedApplication application(argc, argv);
@@ -42,6 +67,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(rv38::ProgramIcon());
 
     QString portOverride;
+    QString document;
     bool quitWhenShown = false;  // for measuring the start-up
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -49,8 +75,10 @@ int main(int argc, char** argv) {
             portOverride = args[++i];
         } else if (args[i] == "--quit-when-shown") {
             quitWhenShown = true;
+        } else if (document.isEmpty() && !args[i].startsWith('-')) {
+            document = args[i];
         } else {
-            std::fprintf(stderr, "usage: rv38 [--port DEVICE]\n");
+            std::fprintf(stderr, "rv38: unknown argument '%s'\n%s", qPrintable(args[i]), kUsage);
             return 2;
         }
     }
@@ -74,6 +102,9 @@ int main(int argc, char** argv) {
         [&app](const std::string& what) { app.ask(Msg::UnexpectedError, Buttons::OK, Icon::Critical, what); });
     window.Form_Load();
     window.show();
+    // The document named on the command line, once the window is up so that a refusal
+    // shows over it; the start-up document stays when it is refused.
+    if (!document.isEmpty()) QTimer::singleShot(0, &window, [&window, document] { window.OpenDocument(document); });
     if (quitWhenShown) {
         QTimer::singleShot(0, &window, [&] {
             std::fprintf(stderr, "shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));

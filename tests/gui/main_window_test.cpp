@@ -7,14 +7,20 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -24,6 +30,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <fstream>
 
 #include "core/app/window_placement.h"
@@ -44,6 +51,7 @@
 #include "ui/editors/weather/frm_tvch.h"
 #include "ui/link/frm_restore.h"
 #include "ui/shell/frm_main.h"
+#include "ui/shell/frm_set_language.h"
 
 namespace rv38 {
 namespace {
@@ -443,6 +451,105 @@ TEST_F(MainWindow, OpenAndSaveThroughTheMenus) {
     EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:club.dat]");
 }
 
+// ---- Documents from anywhere: the command line, drops and the recent files ------------
+
+// The File menu's recent entries as the user sees them.
+QStringList recentEntries(frmMain& window) {
+    QStringList texts;
+    for (int i = 1; i <= 6; ++i) {
+        auto* action = window.findChild<QAction*>(QString("mnuFileRecent%1").arg(i));
+        if (action && action->isVisible()) texts << action->text();
+    }
+    return texts;
+}
+
+// Drags a file onto `target` and lets go; true when the window took the drag.
+bool dropFile(QWidget* target, const QString& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();  // the open runs once the drop has ended
+    return drop.isAccepted();
+}
+
+TEST_F(MainWindow, RecentFilesListOpenedAndSavedDocumentsAndForgetMissingOnes) {
+    EXPECT_TRUE(recentEntries(*window).isEmpty());
+    const QString folder = QString::fromStdString(f.dir.path().string());
+    const std::string club = (f.dir.path() / "club.dat").string();
+    const std::string car = (f.dir.path() / "car.dat").string();
+    f.dialogs.file(club);
+    entry("mnuFileSaveAs")->trigger();
+    f.app->Live.Settings.Options.Tot = 3;
+    f.dialogs.file(car);
+    entry("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(recentEntries(*window), (QStringList{"&1 car.dat  (" + folder + ")", "&2 club.dat  (" + folder + ")"}));
+
+    // Kept with the placement: the next start lists them too; choosing one opens it.
+    closeWithoutQuestion();
+    open();
+    EXPECT_EQ(recentEntries(*window).size(), 2);
+    window->findChild<QAction*>("mnuFileRecent2")->trigger();
+    EXPECT_EQ(f.app->CurrentFileName, club);
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 0);
+    EXPECT_EQ(window->RecentFiles(), (QStringList{QString::fromStdString(club), QString::fromStdString(car)}));
+
+    // A file gone since: a message, and it leaves the list; the document stays.
+    std::filesystem::remove(car);
+    window->findChild<QAction*>("mnuFileRecent2")->trigger();
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::RecentFileMissing);
+    EXPECT_NE(f.dialogs.shown.back().detail.find("car.dat"), std::string::npos);
+    EXPECT_EQ(recentEntries(*window).size(), 1);
+    EXPECT_EQ(f.app->CurrentFileName, club);
+}
+
+TEST_F(MainWindow, ADroppedDocumentOpensAfterTheSaveQuestionAndOtherFilesAreRefused) {
+    const std::string club = (f.dir.path() / "club.dat").string();
+    f.app->Live.Settings.Options.Tot = 5;
+    f.app->CurrentFileName = club;
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    MakeDefaultDocument(*f.app);
+    window->LoadNewDoc();
+    f.app->Live.Settings.Options.Tot = 2;  // a change not saved yet
+
+    // Onto a text box of the channel window, which would otherwise take it as text.
+    auto* channels = qobject_cast<frmCommChInfo*>(window->childWindow(ChildKind::Channel));
+    ASSERT_NE(channels, nullptr);
+    QWidget* target = channels->findChild<QLineEdit*>();
+    ASSERT_NE(target, nullptr);
+    std::ofstream((f.dir.path() / "notes.txt").string()) << "x";
+    EXPECT_FALSE(dropFile(target, QString::fromStdString((f.dir.path() / "notes.txt").string())));
+
+    f.dialogs.answer(Answer::Cancel);
+    EXPECT_TRUE(dropFile(target, QString::fromStdString(club)));
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 2);
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::SaveModified);
+
+    f.dialogs.answer(Answer::No);
+    EXPECT_TRUE(dropFile(window->mdiArea->viewport(), QString::fromStdString(club)));
+    EXPECT_EQ(f.app->CurrentFileName, club);
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 5);
+    EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:club.dat]");
+    EXPECT_EQ(window->RecentFiles(), QStringList{QString::fromStdString(club)});
+}
+
+TEST_F(MainWindow, ARefusedDocumentFromTheCommandLineLeavesTheStartUpDocument) {
+    const QString bad = QString::fromStdString((f.dir.path() / "bad.dat").string());
+    std::ofstream(bad.toStdString()) << "XXXX";
+    const Document before = f.app->Live;
+    EXPECT_FALSE(window->OpenDocument(bad));
+    EXPECT_EQ(f.dialogs.shown.back().text, "Unknown version Of DataFile!");
+    EXPECT_EQ(f.app->Live, before);
+    EXPECT_TRUE(f.app->Untitled);
+    EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:new.dat]");
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+    EXPECT_TRUE(window->RecentFiles().isEmpty());
+}
+
 TEST_F(MainWindow, OptionsWindowReopensTheChannelWindowAfterAPublicChange) {
     entry("mnuOptFeature")->trigger();
     auto* options = qobject_cast<FrmOptFeatures*>(window->childWindow(ChildKind::Options));
@@ -529,6 +636,115 @@ TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow
     EXPECT_EQ(treeItem("N1")->text(0), "信道信息");
     EXPECT_EQ(treeItem("N12")->text(0), "RB音");
     EXPECT_EQ(window->StatusPanel[3]->text(), "通信口 -");
+}
+
+// Every text a user can read in the main window, its menus and its editors, by where it is.
+std::map<QString, QString> shownTexts(frmMain& window) {
+    std::map<QString, QString> texts;
+    const auto put = [&texts](const QString& where, const QString& text) {
+        if (!text.isEmpty()) texts[where] = text;
+    };
+    const auto pathOf = [&window](QObject* object) {
+        QStringList parts;
+        for (QObject* o = object; o && o != &window; o = o->parent()) {
+            const QObject* parent = o->parent();
+            const int index = parent ? static_cast<int>(parent->children().indexOf(o)) : 0;
+            parts.prepend(o->objectName().isEmpty() ? QString("%1#%2").arg(o->metaObject()->className()).arg(index)
+                                                    : o->objectName());
+        }
+        return parts.join('/');
+    };
+    put("caption", window.windowTitle());
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QString at = pathOf(w);
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) put(at + ":title", w->windowTitle());
+        if (auto* label = qobject_cast<QLabel*>(w)) put(at, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) put(at, button->text());
+        if (auto* box = qobject_cast<QGroupBox*>(w)) put(at, box->title());
+        if (auto* list = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < list->count(); ++i) put(at + ":" + QString::number(i), list->itemText(i));
+        if (auto* table = qobject_cast<QTableWidget*>(w))
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->horizontalHeaderItem(c))
+                    put(at + ":head" + QString::number(c), table->horizontalHeaderItem(c)->text());
+        if (auto* tree = qobject_cast<QTreeWidget*>(w))
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                put(at + ":" + (*it)->data(0, Qt::UserRole).toString(), (*it)->text(0));
+        // Menus by their names; the menu bar's overflow menu repeats what it cannot show.
+        if (!qobject_cast<QMenu*>(w) || !w->objectName().isEmpty())
+            for (QAction* action : w->actions()) put(at + ":" + pathOf(action), action->text());
+    }
+    return texts;
+}
+
+TEST_F(MainWindow, BothLanguagesOnOfferSwitchEveryWindowAndQtsOwnTexts) {
+    f.app->SingleLanguage = false;  // as "SingleLanguage=0" in the settings file
+    const auto openAll = [&] {
+        for (const ChildKind kind : {ChildKind::Channel, ChildKind::Options, ChildKind::Tones, ChildKind::Weather})
+            window->ShowChildWindow(kind);
+        settle();
+    };
+    // Through the Setup menu's language window, as a user picks a language.
+    const auto choose = [&](const QString& language) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<FrmSetLanguage*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->Combo1->setCurrentIndex(dialog->Combo1->findText(language));
+            QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        });
+        entry("mnuLanguage")->trigger();
+        settle();
+    };
+    openAll();
+    const auto english = shownTexts(*window);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+
+    choose("Chinese");
+    ASSERT_EQ(f.app->UiLanguage, 2);
+    EXPECT_EQ(settings.read("language", "CurrentLanguage"), "2");
+    openAll();
+    const auto chinese = shownTexts(*window);
+    // A text left in English where the tables have a Chinese one shows up as a text that
+    // did not change. These stay English in both languages by the tables: the toolbar's
+    // captions, the names the radio's panel prints (modes, options, units), band ranges and
+    // the fixed entries of the tone and switch lists. A text not listed here that stays the
+    // same is a window that missed its relabelling.
+    const QStringList sameInBoth =
+        QString(
+            "DW Data|Mode Enable|Start Char|Tx Offset|Max|EMG Mode|+10KHz|100KHz|10KHz|1KHz|1MHz|5KHz|AGC|AM "
+            "Enable|Alert|BOTH|BUSY|CH Freq|CH SAVE|CTC|CW Beep|"
+            "CW Bkin|CW Enable|CW Offset|Channel|Close|Comm|Current Menu Page|DCS|Dim|ECHO|EMG Mode1|"
+            "EMG Mode2|Echo Time|Echo Vol|FAST|FIN|FM DEV|FM Enable|FREQ CH |FRQ|FinRange|Freq Step|"
+            "Frequency|HAM -- 28.0000 - 29.7000 MHz|HAM DW Mode|HAM Dw Band|HAM Dw Chan|HAM Public|"
+            "HF -- 24.7150 - 30.1050 MHz|HF DW Mode|HF Dw Band|HF Dw Chan|HF Public|HI-CUT|Help|LSB|"
+            "LSB Enable|MAIN|MEM|MHz|MIC|MWrite|Mem UK En|Mic|Mode|More Information -- CH 1|NB/ANL|NOG|New|"
+            "Off|Open|PA Enable|Public|REP|RFG Display|RV38[28.0000 - 29.7000 MHz]|RX NRC|RXCDT|Read|Redo|"
+            "Roger|SLOW|Save|Scan Type|TX NRC|TXCDT|Tone|USB|USB Enable|Undo|VFO|VFO Freq|Vol Path|Vox Spk|"
+            "WX Display|Write|Wx Scan State|Wx Sql|Wx Vfo")
+            .split('|');
+    const QRegularExpression words("[A-Za-z]{3,}");
+    const QRegularExpression date("^\\d{1,2} \\w{3} \\d{4}$");  // the status bar's clock
+    QStringList untranslated;
+    for (const auto& [where, text] : english) {
+        const auto it = chinese.find(where);
+        if (it == chinese.end() || it->second != text || sameInBoth.contains(text)) continue;
+        if (!words.match(text).hasMatch() || date.match(text).hasMatch()) continue;
+        untranslated << where + " = " + text;
+    }
+    EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join("\n").toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+
+    choose("英语");
+    ASSERT_EQ(f.app->UiLanguage, 1);
+    openAll();
+    const auto again = shownTexts(*window);
+    QStringList changed;
+    for (const auto& [where, text] : english)
+        if (!again.contains(where) || again.at(where) != text) changed << where + " = " + text;
+    for (const auto& [where, text] : again)
+        if (!english.contains(where)) changed << where + " (new) = " + text;
+    EXPECT_TRUE(changed.isEmpty()) << changed.join("\n").toStdString();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {

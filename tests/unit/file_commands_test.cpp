@@ -366,6 +366,40 @@ TEST(FileCommands, OpenLoadsTheChosenFile) {
     EXPECT_TRUE(a.dialogs.shown.empty());
 }
 
+// A file given from outside the menu (command line, drop, recent files): the same checks
+// as Open without its dialog; a refused file shows the kept document again.
+TEST(FileCommands, OpenDocumentFileChecksLikeOpenAndShowsTheKeptDocument) {
+    App other(2);
+    other.app.CurrentFileName = other.file("club.dat");
+    ASSERT_TRUE(SaveDataFile(other.app));
+    writeFile(other.file("bad.dat"), "V300" + std::string(100, '\0'));
+
+    App a;
+    a.titled("start.dat");
+    a.modify();
+    const Document edited = a.app.Live;
+    a.dialogs.answer(Answer::Cancel);
+    EXPECT_FALSE(OpenDocumentFile(a.app, a.host, other.file("club.dat")));
+    EXPECT_EQ(a.app.Live, edited);
+    EXPECT_TRUE(a.host.calls.empty());
+
+    a.dialogs.answer(Answer::No);
+    EXPECT_FALSE(OpenDocumentFile(a.app, a.host, other.file("bad.dat")));
+    EXPECT_EQ(a.app.CurrentFileName, a.file("start.dat"));
+    EXPECT_EQ(a.app.Live, edited);
+    EXPECT_EQ(a.host.calls, (Calls{"CloseChildWindows", "DocumentOpened"}));
+    EXPECT_EQ(a.dialogs.shown.size(), 3u);  // question, question, refusal
+
+    a.host.calls.clear();
+    a.dialogs.answer(Answer::No);
+    EXPECT_TRUE(OpenDocumentFile(a.app, a.host, other.file("club.dat")));
+    EXPECT_EQ(a.host.calls, (Calls{"CloseChildWindows", "DocumentOpened"}));
+    EXPECT_EQ(a.app.CurrentFileName, other.file("club.dat"));
+    EXPECT_FALSE(a.app.Untitled);
+    EXPECT_FALSE(IsModified(a.app));
+    EXPECT_TRUE(a.dialogs.allAnswered());
+}
+
 // ---- Save and Save As -----------------------------------------------------------------
 
 TEST(FileCommands, SaveOnAnUntitledDocumentIsSaveAs) {

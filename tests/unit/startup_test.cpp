@@ -144,6 +144,31 @@ TEST_F(StartupTest, SettingsAreReadButTheProgramAlwaysStartsInEnglish) {
     EXPECT_EQ(settings.get("CurrentLanguage"), "2");
 }
 
+// "SingleLanguage=0" offers both languages and brings the stored one back; missing, 1 or
+// anything unreadable keeps the program in English with English only on offer.
+TEST_F(StartupTest, SingleLanguageKeyDecidesWhetherTheStoredLanguageComesBack) {
+    struct Case {
+        const char* single;  // nullptr: no key
+        const char* stored;
+        bool offersBoth;
+        int language;
+    };
+    for (const Case& c :
+         {Case{nullptr, "2", false, 1}, Case{"1", "2", false, 1}, Case{"yes", "2", false, 1}, Case{"0", "2", true, 2},
+          Case{"0", "1", true, 1}, Case{"0", "7", true, 1}, Case{"0", "", true, 1}, Case{"false", "2", true, 2}}) {
+        SCOPED_TRACE(std::string(c.single ? c.single : "(none)") + "/" + c.stored);
+        settings = MapIni{};
+        if (c.single) settings.set("SingleLanguage", c.single);
+        settings.set("CurrentLanguage", c.stored);
+        app.UiLanguage = 2;
+        start();
+        EXPECT_EQ(app.SingleLanguage, !c.offersBoth);
+        EXPECT_EQ(app.UiLanguage, c.language);
+        EXPECT_EQ(app.ShownLanguage, c.language);
+        EXPECT_EQ(app.message(Msg::ClearAllData), MessageText(Msg::ClearAllData, c.language));
+    }
+}
+
 TEST_F(StartupTest, MalformedPortSettingsFallBackOneByOne) {
     struct Case {
         std::string text;

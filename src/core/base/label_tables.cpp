@@ -56,6 +56,8 @@ constexpr std::array kMessages{
                                    "无法写入本次通信的备份。电台和文档不受影响。")},
     std::pair{Msg::CsvRefused,
               L("Nothing was imported. These values are refused:", "未导入任何内容。以下数值被拒绝：")},
+    std::pair{Msg::RecentFileMissing, L("This file no longer exists. It was removed from the recent files:",
+                                        "此文件已不存在，已从最近文件列表中移除：")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -64,7 +66,8 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::CsvRefused) + 1 == kMessages.size(), "every Msg needs a catalogue row");
+static_assert(static_cast<std::size_t>(Msg::RecentFileMissing) + 1 == kMessages.size(),
+              "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
     std::array<Msg, kMessages.size()> all{};

@@ -31,6 +31,7 @@ enum class Msg {
     NotNumeric,           // a stored frequency that is not a number
     BackupFailed,         // the backup of a read or write could not be written; the exchange stands
     CsvRefused,           // an import of channels refused: nothing changed; the refused rows follow
+    RecentFileMissing,    // a recent file chosen that no longer exists; it leaves the list
 };
 
 }  // namespace rv38

@@ -107,6 +107,22 @@ bool mnuFileOpen_Click(AppContext& app, ShellHost& host) {
     return true;
 }
 
+bool OpenDocumentFile(AppContext& app, ShellHost& host, const std::string& path) {
+    host.StoreOpenEdits();
+    if (IsModified(app) && !askSaveModified(app)) return false;
+
+    const std::string previous = app.CurrentFileName;
+    app.CurrentFileName = path;
+    host.CloseChildWindows();
+    if (OpenDataFile(app) != OpenResult::Loaded) {
+        app.CurrentFileName = previous;
+        host.DocumentOpened();  // the kept document, shown again
+        return false;
+    }
+    host.DocumentOpened();
+    return true;
+}
+
 bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dataFile) {
     host.StoreOpenEdits();
     if (IsModified(app) && !askSaveModified(app)) return false;

@@ -57,6 +57,11 @@ bool LoadNewDocAfterQuestion(AppContext& app, ShellHost& host);
 // File > Open: optional save of a modified document, the open dialog, then the checked
 // open. A refused or failed open restores the previous file name and keeps the document.
 bool mnuFileOpen_Click(AppContext& app, ShellHost& host);
+// Opens the document `path` given from outside the File menu (the command line, a file
+// dropped on the main window, the recent files): the save question first when the document
+// is modified, then the checked open. A refused file keeps the document and its name and
+// shows it again. Returns whether the file was opened.
+bool OpenDocumentFile(AppContext& app, ShellHost& host, const std::string& path);
 // File > Restore from Backup > Open: the backup's document (its data file `dataFile`)
 // becomes the live document as after a read: untitled "new.dat", measured against what was
 // last saved, so leaving asks to save it. A modified document is offered for saving first.

@@ -6,6 +6,7 @@
 #include "core/app/app_context.h"
 #include "core/app/version_table.h"
 #include "core/base/ini_store.h"
+#include "core/base/label_tables.h"
 #include "core/base/text_util.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
@@ -38,6 +39,14 @@ void Startup(AppContext& app, const StartupFiles& files) {
     app.UiLanguage = 1;
     app.SingleLanguage = true;
     app.ShownLanguage = 1;
+    // Both languages are offered only when the settings say so ("SingleLanguage=0"); then
+    // the language last chosen comes back at start-up.
+    app.SingleLanguage = ParseTruthValue(ReadSetting(files.settings, "SingleLanguage")).value_or(true);
+    if (!app.SingleLanguage) {
+        const auto stored = ParseInt16(ReadSetting(files.settings, "CurrentLanguage"));
+        if (stored == kEnglish || stored == kChinese) app.UiLanguage = *stored;
+    }
+    app.ShownLanguage = app.UiLanguage;
     const bool firstRun = ParseTruthValue(ReadSetting(files.settings, "IsFirstRun")).value_or(false);
     app.DefaultModelName = "ZB7171M";
     app.RadioModelName = "ZB7171K";

@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -27,6 +32,7 @@
 #include <tuple>
 
 #include "core/app/app_context.h"
+#include "core/app/recent_files.h"
 #include "core/app/window_placement.h"
 #include "core/base/main_texts.h"
 #include "core/base/text_util.h"
@@ -51,6 +57,7 @@
 #include "ui/shell/frm_set_language.h"
 #include "ui/support/guarded_application.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/qt_translations.h"
 
 namespace rv38 {
 
@@ -120,6 +127,11 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
         commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, [this] { app_.CommitStep(); });
     }
     app_.historyChanged = [this] { updateHistoryEntries(); };
+    // A document dropped anywhere on the window opens; editors' text boxes would otherwise
+    // take it as text.
+    translations_ = std::make_unique<QtTranslations>();
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
 
     setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
     setChildFactory(ChildKind::Options, [](frmMain& main) -> QWidget* {
@@ -200,9 +212,15 @@ void frmMain::buildMenus() {
 
     QMenu* file = addMenu("mnuFile");
     addEntry(file, "mnuFileNew", [this] { mnuFileNew_Click(app_, *this); })->setShortcut(QKeySequence("Ctrl+N"));
-    addEntry(file, "mnuFileOpen", [this] { mnuFileOpen_Click(app_, *this); })->setShortcut(QKeySequence("Ctrl+O"));
-    addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, *this); });
-    addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, *this); });
+    addEntry(file, "mnuFileOpen", [this] {
+        if (mnuFileOpen_Click(app_, *this)) rememberRecentFile();
+    })->setShortcut(QKeySequence("Ctrl+O"));
+    addEntry(file, "mnuFileSave", [this] {
+        if (mnuFileSave_Click(app_, *this)) rememberRecentFile();
+    });
+    addEntry(file, "mnuFileSaveAs", [this] {
+        if (mnuFileSaveAs_Click(app_, *this)) rememberRecentFile();
+    });
     file->addSeparator();
     addEntry(file, "mnuFileImportCsv", [this] { ImportChannels(app_, *this); });
     addEntry(file, "mnuFileExportCsv", [this] { ExportChannels(app_, *this); });
@@ -213,7 +231,18 @@ void frmMain::buildMenus() {
     file->addSeparator();
     addEntry(file, "mnuFileRestore", [this] { showRestoreWindow(); });
     file->addSeparator();
+    // The recent documents, filled in by updateRecentEntries.
+    for (int i = 0; i < static_cast<int>(kRecentFilesKept); ++i) {
+        QAction* recent = file->addAction(QString());
+        recent->setObjectName(QString("mnuFileRecent%1").arg(i + 1));
+        recent->setVisible(false);
+        connect(recent, &QAction::triggered, this, [this, i] { OpenRecentFile(i); });
+        recentActions_.push_back(recent);
+    }
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setVisible(false);
     addEntry(file, "mnuFileExit", [this] { close(); });
+    updateRecentEntries();
 
     QMenu* edit = addMenu("mnuEdit");
     addEntry(edit, "mnuChannelInfo", [this] { ShowChildWindow(ChildKind::Channel); });
@@ -395,7 +424,29 @@ void frmMain::buildTreePane() {
     Picture1->setFixedWidth(TwipsToPixels(2700, DotsPerInch(this)));
 }
 
+bool frmMain::isDocumentDrop(QEvent* event) const {
+    const auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* data = drop->mimeData();
+    if (!data || !data->hasUrls() || data->urls().size() != 1) return false;
+    const QUrl url = data->urls().front();
+    return url.isLocalFile() && url.toLocalFile().endsWith(".dat", Qt::CaseInsensitive);
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && isDocumentDrop(event)) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            drop->acceptProposedAction();
+            if (type == QEvent::Drop) {
+                const QString path = drop->mimeData()->urls().front().toLocalFile();
+                // The drag's source waits for the drop to end: the questions come after it.
+                QTimer::singleShot(0, this, [this, path] { OpenDocument(path); });
+            }
+            return true;
+        }
+    }
     if (watched != CommandMove) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress: moveTree = true; return true;
@@ -504,6 +555,71 @@ void frmMain::ApplyLanguage() {
         button(qs(b.key))->setToolTip(withoutAccelerator(entry(qs(b.tooltipFrom))->text()));
     }
     updateHistoryEntries();
+    translations_->apply(language);
+}
+
+bool frmMain::OpenDocument(const QString& path) {
+    if (link_.engine().running()) return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!OpenDocumentFile(app_, *this, absolute.toStdString())) return false;
+    rememberRecentFile();
+    return true;
+}
+
+QStringList frmMain::RecentFiles() const {
+    QSettings store;
+    store.beginGroup(kPlacementSection);
+    std::vector<std::string> stored;
+    for (const QString& path : store.value(kRecentFilesKey).toStringList()) stored.push_back(path.toStdString());
+    QStringList out;
+    for (const auto& path : CleanRecentFiles(stored)) out.push_back(QString::fromStdString(path));
+    return out;
+}
+
+void frmMain::storeRecentFiles(const std::vector<std::string>& list) {
+    QStringList paths;
+    for (const auto& path : list) paths.push_back(QString::fromStdString(path));
+    QSettings store;
+    store.beginGroup(kPlacementSection);
+    store.setValue(kRecentFilesKey, paths);
+    updateRecentEntries();
+}
+
+void frmMain::rememberRecentFile() {
+    if (app_.Untitled) return;
+    std::vector<std::string> list;
+    for (const QString& path : RecentFiles()) list.push_back(path.toStdString());
+    const QString absolute = QFileInfo(QString::fromStdString(app_.CurrentFileName)).absoluteFilePath();
+    storeRecentFiles(RememberRecentFile(std::move(list), absolute.toStdString()));
+}
+
+void frmMain::OpenRecentFile(int index) {
+    const QStringList list = RecentFiles();
+    if (index < 0 || index >= list.size()) return;
+    const QString path = list[index];
+    if (!QFileInfo(path).isFile()) {
+        std::vector<std::string> kept;
+        for (const QString& p : list) kept.push_back(p.toStdString());
+        storeRecentFiles(ForgetRecentFile(std::move(kept), path.toStdString()));
+        app_.ask(Msg::RecentFileMissing, Buttons::OK, Icon::Warning, QDir::toNativeSeparators(path).toStdString());
+        return;
+    }
+    OpenDocument(path);
+}
+
+void frmMain::updateRecentEntries() {
+    const QStringList list = RecentFiles();
+    const std::string home = QDir::homePath().toStdString();
+    for (int i = 0; i < recentActions_.size(); ++i) {
+        QAction* recent = recentActions_[i];
+        const bool shown = i < list.size();
+        recent->setVisible(shown);
+        if (!shown) continue;
+        recent->setText(QString::fromStdString(RecentFileMenuText(i, list[i].toStdString(), home)));
+        recent->setStatusTip(list[i]);
+        recent->setToolTip(list[i]);
+    }
+    if (recentSeparator_) recentSeparator_->setVisible(!list.isEmpty());
 }
 
 void frmMain::updateHistoryEntries() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "core/files/file_commands.h"
 #include "core/link/port.h"
@@ -28,6 +29,7 @@ class IniStore;
 class QtLinkHost;
 class RadioCommands;
 class QtSpeaker;
+class QtTranslations;
 
 enum class ChildKind { Channel, Options, Tones, Weather };
 
@@ -67,6 +69,14 @@ public:
     void CheckLanguage();
     QString Caption() const;
 
+    // Opens a document given from outside the File menu (the command line, a dropped file,
+    // the recent files) with the checks of File > Open; the save question comes first.
+    bool OpenDocument(const QString& path);
+    // The File menu's recent documents, newest first, as stored.
+    QStringList RecentFiles() const;
+    // A recent file chosen from the File menu (index from 0).
+    void OpenRecentFile(int index);
+
     // Edit > Undo and Redo: the document goes back before the last step, or forward again,
     // and every open editor shows it.
     void UndoStep();
@@ -105,6 +115,10 @@ protected:
 
 private:
     void buildMenus();
+    void rememberRecentFile();
+    void storeRecentFiles(const std::vector<std::string>& list);
+    void updateRecentEntries();
+    bool isDocumentDrop(QEvent* event) const;
     void buildToolbar();
     void addHistoryButtons();
     void buildTreePane();
@@ -145,6 +159,9 @@ private:
     QMetaObject::Connection nameOnInput_;
     QMetaObject::Connection commitOnInput_;
     std::map<ChildKind, QPointer<QMdiSubWindow>> children_;
+    QList<QAction*> recentActions_;
+    QAction* recentSeparator_ = nullptr;
+    std::unique_ptr<QtTranslations> translations_;
 };
 
 }  // namespace rv38
