@@ -111,5 +111,6 @@ int CommandExportCsv(const Invocation& call);
 int CommandImportCsv(const Invocation& call);
 int CommandDiff(const Invocation& call);
 int CommandPrint(const Invocation& call);
+int CommandPorts(const Invocation& call);
 
 }  // namespace rv38::cli

@@ -66,6 +66,13 @@ const std::vector<CommandSpec>& Commands() {
          2,
          CommandPrint,
          /*paints=*/true},
+        {"ports",
+         "list the serial ports: name, path, description, maker, USB id, whether you may open it",
+         "[--json]",
+         {{"--json", "", "a JSON array of objects in place of lines"}},
+         0,
+         0,
+         CommandPorts},
         {"help", "list the commands, or show a command's usage and options", "[COMMAND]", {}, 0, 1, CommandHelp},
     };
     return commands;

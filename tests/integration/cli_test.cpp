@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -221,6 +225,13 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> columnsOf(const std::string& line) {
+    std::vector<std::string> columns;
+    std::istringstream in(line);
+    for (std::string column; std::getline(in, column, '\t');) columns.push_back(column);
+    return columns;
+}
+
 // The names in the command list of the help: the lines below "commands:".
 std::vector<std::string> listedCommands(const std::string& help) {
     std::vector<std::string> names;
@@ -244,7 +255,7 @@ TEST(CliCommandLine, HelpListsEveryCommandAndEachExplainsItself) {
     EXPECT_EQ(runCli({"help"}, dir).out, help.out);
     const std::vector<std::string> names = listedCommands(help.out);
     EXPECT_EQ(names, (std::vector<std::string>{"new", "dump", "encode", "decode", "read", "write", "backups",
-                                               "export-csv", "import-csv", "diff", "print", "help"}));
+                                               "export-csv", "import-csv", "diff", "print", "ports", "help"}));
     for (const std::string& name : names) {
         const CliRun one = runCli({"help", name}, dir);
         EXPECT_EQ(one.status, 0) << name << ": " << one.err;
@@ -300,6 +311,9 @@ TEST(CliCommandLine, MistakesNameThemselvesAndShowTheUsage) {
         {{"read", out}, "rv38-cli read: the port is needed (--port DEVICE)\n", read},
         {{"read", "--port", port, "--retries", "-1", out}, "rv38-cli read: --retries takes a whole number", read},
         {{"read", "--port", port, "--retries", "many", out}, "rv38-cli read: --retries takes a whole number", read},
+        {{"ports", "--json=yes"},
+         "rv38-cli ports: option '--json' takes no value\n",
+         "usage: rv38-cli ports [--json]\n"},
         {{"print", "--page", "a3", out, out},
          "rv38-cli print: --page takes a4 or letter, not 'a3'\n",
          "usage: rv38-cli print [--page a4|letter] IN.dat OUT.pdf\n"},
@@ -352,6 +366,43 @@ TEST(CliCommandLine, OptionsGoAnywhereInEitherFormAndDoubleDashEndsThem) {
         EXPECT_EQ(run.status, 1) << args[1];
         EXPECT_NE(run.err.find("Cannot Open Communication Port."), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(port), std::string::npos) << run.err;
+    }
+}
+
+// The machine may have no serial port at all; whatever it has, both forms list the same.
+TEST(CliPorts, JsonArrayAndLinesListTheSamePorts) {
+    rv38::test::TempDir dir;
+    const CliRun json = runCli({"ports", "--json"}, dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out;
+    ASSERT_TRUE(document.isArray()) << json.out;
+    const QJsonArray ports = document.array();
+
+    const CliRun text = runCli({"ports"}, dir);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = linesOf(text.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(ports.size())) << text.out << json.out;
+    if (ports.isEmpty()) {
+        EXPECT_EQ(json.out, "[]\n");
+    }
+
+    const QRegularExpression usbId("^[0-9a-f]{4}:[0-9a-f]{4}$");
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        const QJsonObject port = ports[i].toObject();
+        EXPECT_EQ(port.keys(), (QStringList{"description", "manufacturer", "name", "openable", "path", "usb"}));
+        for (const char* key : {"name", "path", "description", "manufacturer"}) EXPECT_TRUE(port[key].isString());
+        EXPECT_FALSE(port["name"].toString().isEmpty());
+        EXPECT_TRUE(port["openable"].isBool());
+        EXPECT_TRUE(port["usb"].isNull() || usbId.match(port["usb"].toString()).hasMatch()) << json.out;
+
+        const std::vector<std::string> columns = columnsOf(lines[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(columns.size(), 6u) << lines[static_cast<std::size_t>(i)];
+        EXPECT_EQ(columns[0], port["name"].toString().toStdString());
+        EXPECT_EQ(columns[1], port["path"].toString().toStdString());
+        EXPECT_EQ(columns[4], port["usb"].isNull() ? "-" : port["usb"].toString().toStdString());
+        EXPECT_EQ(columns[5], port["openable"].toBool() ? "yes" : "no");
     }
 }
 
