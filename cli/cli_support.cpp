@@ -29,9 +29,4 @@ CliSession::CliSession() {
     app->BackupFolder = ProgramBackupFolder();
 }
 
-int Usage(const std::string& text) {
-    std::cerr << "usage: " << text << std::endl;
-    return kExitRefused;
-}
-
 }  // namespace rv38::cli

@@ -2,8 +2,11 @@
 // What every rv38-cli command shares: messages on stderr, questions answered "no", and a
 // started-up application context.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/app_context.h"
@@ -44,19 +47,70 @@ struct CliSession {
     CliSession();
 };
 
-int Usage(const std::string& text);
+// ---- The command line ---------------------------------------------------------------
 
+struct Invocation;
+
+// An option of a command: "--port" with its value's name ("DEVICE"), or a switch (no value).
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value;  // empty for a switch
+    std::string_view help;
+};
+
+// A command as the user sees it. The usage line is "rv38-cli NAME ARGUMENTS"; the parser
+// takes only the options listed, and between minOperands and maxOperands other arguments.
+struct CommandSpec {
+    std::string_view name;
+    std::string_view summary;
+    std::string_view arguments;
+    std::vector<OptionSpec> options;
+    std::size_t minOperands = 0;
+    std::size_t maxOperands = 0;
+    int (*run)(const Invocation&) = nullptr;
+    // Lays out text with fonts, which takes the GUI side of Qt (without a display).
+    bool paints = false;
+};
+
+// Every command, in the order of the help (command_table.cpp).
+const std::vector<CommandSpec>& Commands();
+const CommandSpec* FindCommand(std::string_view name);
+
+// A command line taken apart: the options given, with their values ("" for a switch), and
+// the other arguments in their order.
+struct Invocation {
+    const CommandSpec& command;
+    std::map<std::string, std::string, std::less<>> options;
+    std::vector<std::string> operands;
+
+    bool has(std::string_view option) const { return options.find(option) != options.end(); }
+    // The option's value; "" when it was not given.
+    std::string value(std::string_view option) const;
+};
+
+// On stderr: "rv38-cli NAME: WHAT" when there is a what, then the command's usage line.
+// Returns kExitRefused.
+int UsageError(const CommandSpec& command, const std::string& what = {});
+
+// The list of commands ("" for command) or one command's usage and options, on stdout.
+int PrintHelp(std::string_view command);
+
+// Runs the command line after the program's name: a command with its arguments, "help",
+// "--help" or "--version".
 using Args = std::vector<std::string>;
-int CommandNew(const Args& args);
-int CommandDump(const Args& args);
-int CommandEncode(const Args& args);
-int CommandDecode(const Args& args);
-int CommandRead(const Args& args);
-int CommandWrite(const Args& args);
-int CommandBackups(const Args& args);
-int CommandExportCsv(const Args& args);
-int CommandImportCsv(const Args& args);
-int CommandDiff(const Args& args);
-int CommandPrint(const Args& args);
+int RunCommandLine(const Args& args);
+
+int CommandNew(const Invocation& call);
+int CommandDump(const Invocation& call);
+int CommandEncode(const Invocation& call);
+int CommandDecode(const Invocation& call);
+int CommandRead(const Invocation& call);
+int CommandWrite(const Invocation& call);
+int CommandBackups(const Invocation& call);
+int CommandExportCsv(const Invocation& call);
+int CommandImportCsv(const Invocation& call);
+int CommandDiff(const Invocation& call);
+int CommandPrint(const Invocation& call);
+int CommandPorts(const Invocation& call);
 
 }  // namespace rv38::cli

@@ -11,8 +11,7 @@
 
 namespace rv38::cli {
 
-int CommandBackups(const Args& args) {
-    if (!args.empty()) return Usage("rv38-cli backups");
+int CommandBackups(const Invocation&) {
     for (const BackupEntry& entry : ListBackups(ProgramBackupFolder())) {
         std::cout << entry.image.string() << '\t' << (entry.kind == BackupKind::Read ? "read" : "write") << '\t'
                   << entry.model << '\t' << entry.channels << '\n';

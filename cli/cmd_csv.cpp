@@ -17,8 +17,8 @@ constexpr std::size_t kLargestCsv = 4u << 20;
 
 }  // namespace
 
-int CommandExportCsv(const Args& args) {
-    if (args.size() != 2) return Usage("rv38-cli export-csv IN.dat OUT.csv");
+int CommandExportCsv(const Invocation& call) {
+    const Args& args = call.operands;
     CliSession session;
     AppContext& app = *session.app;
     app.CurrentFileName = args[0];
@@ -33,8 +33,8 @@ int CommandExportCsv(const Args& args) {
     return kExitOk;
 }
 
-int CommandImportCsv(const Args& args) {
-    if (args.size() != 3) return Usage("rv38-cli import-csv IN.csv BASE.dat OUT.dat");
+int CommandImportCsv(const Invocation& call) {
+    const Args& args = call.operands;
     FileFailure failure;
     const auto bytes = ReadFileBytes(args[0], kLargestCsv + 1, &failure);
     if (!bytes || bytes->size() > kLargestCsv) {

@@ -11,8 +11,8 @@
 
 namespace rv38::cli {
 
-int CommandDiff(const Args& args) {
-    if (args.size() != 2) return Usage("rv38-cli diff A.dat B.dat");
+int CommandDiff(const Invocation& call) {
+    const Args& args = call.operands;
     CliSession session;
     AppContext& app = *session.app;
     app.CurrentFileName = args[0];

@@ -9,11 +9,10 @@
 
 namespace rv38::cli {
 
-int CommandDump(const Args& args) {
-    if (args.size() != 1) return Usage("rv38-cli dump IN.dat");
+int CommandDump(const Invocation& call) {
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = args[0];
+    app.CurrentFileName = call.operands[0];
     if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
     std::cout << DocumentToJson(app.Live);
     std::cout.flush();

@@ -12,8 +12,8 @@
 
 namespace rv38::cli {
 
-int CommandEncode(const Args& args) {
-    if (args.size() != 2) return Usage("rv38-cli encode IN.dat OUT.img");
+int CommandEncode(const Invocation& call) {
+    const Args& args = call.operands;
     CliSession session;
     AppContext& app = *session.app;
     app.CurrentFileName = args[0];
@@ -30,8 +30,8 @@ int CommandEncode(const Args& args) {
     return kExitOk;
 }
 
-int CommandDecode(const Args& args) {
-    if (args.size() != 3) return Usage("rv38-cli decode IN.img BASE.dat OUT.dat");
+int CommandDecode(const Invocation& call) {
+    const Args& args = call.operands;
     FileFailure failure;
     const auto bytes = ReadFileBytes(args[0], memmap::kImageSize + 1, &failure);
     if (!bytes) {

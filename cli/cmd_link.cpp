@@ -23,9 +23,6 @@ namespace rv38::cli {
 
 namespace {
 
-constexpr const char* kReadUsage = "rv38-cli read --port DEVICE [--retries N] OUT.dat";
-constexpr const char* kWriteUsage = "rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)";
-
 struct LinkArgs {
     std::string port;
     int retries = 0;
@@ -33,25 +30,31 @@ struct LinkArgs {
     std::string image;  // write only: a radio image to send as it is
 };
 
-// The port, and exactly one of a data file and (where allowed) an image.
-std::optional<LinkArgs> parse(const Args& args, bool imageAllowed) {
+// The port, and exactly one of a data file and (for a write) an image; none, with the
+// usage shown, when the command line does not give them.
+std::optional<LinkArgs> parse(const Invocation& call) {
     LinkArgs out;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--port" && i + 1 < args.size()) {
-            out.port = args[++i];
-        } else if (imageAllowed && args[i] == "--image" && i + 1 < args.size() && out.image.empty()) {
-            out.image = args[++i];
-        } else if (args[i] == "--retries" && i + 1 < args.size()) {
-            const auto n = ParseInt16(args[++i]);
-            if (!n || *n < 0) return std::nullopt;
-            out.retries = *n;
-        } else if (!args[i].empty() && args[i][0] != '-' && out.file.empty()) {
-            out.file = args[i];
-        } else {
+    out.port = call.value("--port");
+    if (out.port.empty()) {
+        UsageError(call.command, "the port is needed (--port DEVICE)");
+        return std::nullopt;
+    }
+    if (call.has("--retries")) {
+        const auto n = ParseInt16(call.value("--retries"));
+        if (!n || *n < 0) {
+            UsageError(call.command, std::string("--retries takes a whole number from 0 to 32767, not '")
+                                         .append(call.value("--retries"))
+                                         .append("'"));
             return std::nullopt;
         }
+        out.retries = *n;
     }
-    if (out.port.empty() || out.file.empty() == out.image.empty()) return std::nullopt;
+    if (!call.operands.empty()) out.file = call.operands[0];
+    out.image = call.value("--image");
+    if (out.file.empty() == out.image.empty()) {
+        UsageError(call.command);
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -116,18 +119,18 @@ int writeImage(const LinkArgs& args) {
 
 }  // namespace
 
-int CommandRead(const Args& args) {
-    const auto parsed = parse(args, /*imageAllowed=*/false);
-    if (!parsed) return Usage(kReadUsage);
+int CommandRead(const Invocation& call) {
+    const auto parsed = parse(call);
+    if (!parsed) return kExitRefused;
     CliSession session;
     if (!runExchange(session, *parsed, beginRead)) return kExitFailed;
     session.app->CurrentFileName = parsed->file;
     return SaveDataFile(*session.app) ? kExitOk : kExitFailed;
 }
 
-int CommandWrite(const Args& args) {
-    const auto parsed = parse(args, /*imageAllowed=*/true);
-    if (!parsed) return Usage(kWriteUsage);
+int CommandWrite(const Invocation& call) {
+    const auto parsed = parse(call);
+    if (!parsed) return kExitRefused;
     if (!parsed->image.empty()) return writeImage(*parsed);
     CliSession session;
     session.app->CurrentFileName = parsed->file;

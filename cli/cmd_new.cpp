@@ -5,11 +5,10 @@
 
 namespace rv38::cli {
 
-int CommandNew(const Args& args) {
-    if (args.size() != 1) return Usage("rv38-cli new OUT.dat");
+int CommandNew(const Invocation& call) {
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = args[0];
+    app.CurrentFileName = call.operands[0];
     return SaveDataFile(app) ? kExitOk : kExitFailed;
 }
 

@@ -14,45 +14,32 @@ namespace rv38::cli {
 
 namespace {
 
-constexpr const char* kPrintUsage = "rv38-cli print [--page a4|letter] IN.dat OUT.pdf";
-
-struct PrintArgs {
-    QPageSize::PageSizeId page = QPageSize::A4;
-    std::vector<std::string> files;
-};
-
-std::optional<PrintArgs> parse(const Args& args) {
-    PrintArgs out;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--page" && i + 1 < args.size()) {
-            const std::string& page = args[++i];
-            if (page == "a4") out.page = QPageSize::A4;
-            else if (page == "letter") out.page = QPageSize::Letter;
-            else return std::nullopt;
-        } else if (!args[i].empty() && args[i][0] != '-') {
-            out.files.push_back(args[i]);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (out.files.size() != 2) return std::nullopt;
-    return out;
+// The paper asked for; none when the option names no paper the sheet is laid out for.
+std::optional<QPageSize::PageSizeId> paperOf(const Invocation& call) {
+    if (!call.has("--page")) return QPageSize::A4;
+    const std::string page = call.value("--page");
+    if (page == "a4") return QPageSize::A4;
+    if (page == "letter") return QPageSize::Letter;
+    return std::nullopt;
 }
 
 }  // namespace
 
-int CommandPrint(const Args& args) {
-    const auto parsed = parse(args);
-    if (!parsed) return Usage(kPrintUsage);
+int CommandPrint(const Invocation& call) {
+    const auto paper = paperOf(call);
+    if (!paper) {
+        return UsageError(call.command,
+                          std::string("--page takes a4 or letter, not '").append(call.value("--page")).append("'"));
+    }
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = parsed->files[0];
+    app.CurrentFileName = call.operands[0];
     if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
     const ChannelSheet sheet =
         MakeChannelSheet(app.Live, FileTitleOf(app.CurrentFileName),
                          QDate::currentDate().toString(Qt::ISODate).toStdString(), app.UiLanguage);
     FileFailure failure;
-    if (!WriteSheetPdf(sheet, parsed->files[1], QPageSize(parsed->page), &failure)) {
+    if (!WriteSheetPdf(sheet, call.operands[1], QPageSize(*paper), &failure)) {
         app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
         return kExitFailed;
     }

@@ -2,10 +2,48 @@
 
 #include <QSerialPortInfo>
 
+#ifdef __linux__
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
 #include "core/app/app_context.h"
 #include "core/link/port_reasons.h"
 
 namespace rv38 {
+
+namespace {
+
+// A USB serial adapter holds received bytes back until its buffer fills or its latency
+// timer runs out (16 ms on common adapters), and each block of the exchange is a short
+// request and a short reply: in low-latency mode the driver hands them on at once. Only a
+// request: a port without the mode (a pseudo-terminal, a built-in UART) refuses or ignores
+// it, and the exchange goes on as before. True when this call turned the mode on.
+bool requestLowLatency([[maybe_unused]] QSerialPort& port) {
+#ifdef __linux__
+    const int fd = static_cast<int>(port.handle());
+    serial_struct serial{};
+    if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0) return false;
+    if (serial.flags & ASYNC_LOW_LATENCY) return false;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    return ::ioctl(fd, TIOCSSERIAL, &serial) == 0;
+#else
+    return false;
+#endif
+}
+
+// The driver keeps the mode after the port is closed: it goes back as it was found.
+void endLowLatency([[maybe_unused]] QSerialPort& port) {
+#ifdef __linux__
+    const int fd = static_cast<int>(port.handle());
+    serial_struct serial{};
+    if (fd < 0 || ::ioctl(fd, TIOCGSERIAL, &serial) != 0) return;
+    serial.flags &= ~ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &serial);
+#endif
+}
+
+}  // namespace
 
 QtLinkHost::QtLinkHost(AppContext& app, QObject* parent) : QObject(parent), app_(app), engine_(app, *this) {
     wait_.setSingleShot(true);
@@ -61,6 +99,7 @@ bool QtLinkHost::open(const std::string& device, const PortSettings& settings, s
         reason = OpenFailureReason(port_.error(), device, port_.errorString().toStdString(), app_.UiLanguage);
         return false;
     }
+    lowLatencySet_ = requestLowLatency(port_);
     ++session_;
     lineFailed_ = false;
     pending_.clear();
@@ -69,7 +108,11 @@ bool QtLinkHost::open(const std::string& device, const PortSettings& settings, s
 
 void QtLinkHost::close() {
     wait_.stop();
-    if (port_.isOpen()) port_.close();
+    if (port_.isOpen()) {
+        if (lowLatencySet_) endLowLatency(port_);
+        port_.close();
+    }
+    lowLatencySet_ = false;
     pending_.clear();
 }
 

@@ -57,8 +57,9 @@ private:
     std::string device_;
     // Each successful open starts a session; a failure is reported once per session.
     unsigned session_ = 0;
-    bool opening_ = false;     // inside open(): its failure is reported by the caller
-    bool lineFailed_ = false;  // this session's failure is on its way to the exchange
+    bool opening_ = false;        // inside open(): its failure is reported by the caller
+    bool lineFailed_ = false;     // this session's failure is on its way to the exchange
+    bool lowLatencySet_ = false;  // the driver's low-latency mode was turned on by this open
     QSerialPort::SerialPortError failure_ = QSerialPort::NoError;
     QString failureText_;
 };

@@ -160,6 +160,43 @@ TEST(FrmComSetWindow, NoPortsAndComNumbers) {
     EXPECT_TRUE(settings.writes.empty()) << "no port chosen: the settings file keeps its value";
 }
 
+// Ports show with the system's description; the name alone is chosen and stored.
+TEST(FrmComSetWindow, PortsShowTheirDescriptionsAndTheNameIsStored) {
+    test::AppFixture f;
+    test::MapIni settings;
+    std::vector<std::string> ports = {"ttyS0", "ttyUSB0"};
+    std::vector<SerialPortListing> described = {
+        {"ttyS0", "/dev/ttyS0", "", "", {}, {}, false},
+        {"ttyUSB0", "/dev/ttyUSB0", "FT232R USB UART", "FTDI", 0x0403, 0x6001, true}};
+    int asked = 0;
+    f.app->port.portName = "/dev/pts/3";
+    FrmComSet window(
+        *f.app, settings, [&] { return ports; }, PortNaming::DeviceNames,
+        [&] {
+            ++asked;
+            return described;
+        });
+    EXPECT_EQ(ListEntryTexts(window.Combo1),
+              (std::vector<std::string>{"ttyS0", "ttyUSB0 \u2014 FT232R USB UART", "/dev/pts/3"}));
+    window.ReShowComPortTimer_Timer();
+    EXPECT_EQ(asked, 1) << "asked again only when the ports change";
+
+    // A port comes: the list is rebuilt with its description.
+    ports = {"ttyACM0", "ttyS0", "ttyUSB0"};
+    described.push_back({"ttyACM0", "/dev/ttyACM0", "CDC Radio Cable", "", 0x2341, 0x0043, true});
+    window.ReShowComPortTimer_Timer();
+    EXPECT_EQ(ListEntryTexts(window.Combo1),
+              (std::vector<std::string>{"ttyACM0 \u2014 CDC Radio Cable", "ttyS0", "ttyUSB0 \u2014 FT232R USB UART",
+                                        "/dev/pts/3"}));
+    EXPECT_EQ(window.Combo1->currentText().toStdString(), "/dev/pts/3");
+
+    window.Combo1->setCurrentIndex(2);
+    emit window.Combo1->activated(2);
+    window.CommandOK->click();
+    EXPECT_EQ(f.app->port.portName, "ttyUSB0");
+    EXPECT_EQ(settings.writes, (std::vector<test::MapIni::Write>{{"language", "portName", "ttyUSB0"}}));
+}
+
 struct ProgressWindow : ::testing::Test {
     test::AppFixture f;
     test::TempDir dir;

@@ -4,11 +4,18 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "core/files/file_io.h"
+#include "rv38_version.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
 
@@ -205,6 +212,198 @@ TEST(Cli, SaveIntoAReadOnlyFolderKeepsThePreviousFiles) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("file error."), std::string::npos);
     EXPECT_EQ(rv38::ReadFileBytes(file), data);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> columnsOf(const std::string& line) {
+    std::vector<std::string> columns;
+    std::istringstream in(line);
+    for (std::string column; std::getline(in, column, '\t');) columns.push_back(column);
+    return columns;
+}
+
+// The names in the command list of the help: the lines below "commands:".
+std::vector<std::string> listedCommands(const std::string& help) {
+    std::vector<std::string> names;
+    bool listing = false;
+    for (const std::string& line : linesOf(help)) {
+        if (listing && line.rfind("  ", 0) == 0) {
+            const std::string name = line.substr(2, line.find(' ', 2) - 2);
+            EXPECT_GT(line.find_first_not_of(' ', 2 + name.size()), 2 + name.size()) << "no summary: " << line;
+            names.push_back(name);
+        }
+        if (line == "commands:") listing = true;
+    }
+    return names;
+}
+
+TEST(CliCommandLine, HelpListsEveryCommandAndEachExplainsItself) {
+    rv38::test::TempDir dir;
+    const CliRun help = runCli({"--help"}, dir);
+    ASSERT_EQ(help.status, 0) << help.err;
+    EXPECT_TRUE(help.err.empty()) << help.err;
+    EXPECT_EQ(runCli({"help"}, dir).out, help.out);
+    const std::vector<std::string> names = listedCommands(help.out);
+    EXPECT_EQ(names, (std::vector<std::string>{"new", "dump", "encode", "decode", "read", "write", "backups",
+                                               "export-csv", "import-csv", "diff", "print", "ports", "help"}));
+    for (const std::string& name : names) {
+        const CliRun one = runCli({"help", name}, dir);
+        EXPECT_EQ(one.status, 0) << name << ": " << one.err;
+        EXPECT_EQ(one.out.rfind("usage: rv38-cli " + name, 0), 0u) << one.out;
+        EXPECT_EQ(runCli({name, "--help"}, dir).out, one.out) << name;
+    }
+    const CliRun read = runCli({"help", "read"}, dir);
+    EXPECT_NE(read.out.find("usage: rv38-cli read --port DEVICE [--retries N] OUT.dat\n"), std::string::npos);
+    EXPECT_NE(read.out.find("\n  --port DEVICE "), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find("\n  --retries N "), std::string::npos) << read.out;
+    EXPECT_NE(runCli({"write", "-h"}, dir).out.find("\n  --image IN.img "), std::string::npos);
+    // Help wins over whatever else is wrong on the line, so it always answers.
+    const CliRun helped = runCli({"read", "--bogus", "--help"}, dir);
+    EXPECT_EQ(helped.status, 0);
+    EXPECT_EQ(helped.out, read.out);
+}
+
+TEST(CliCommandLine, VersionIsTheProjectVersion) {
+    rv38::test::TempDir dir;
+    const CliRun run = runCli({"--version"}, dir);
+    EXPECT_EQ(run.status, 0);
+    std::string expected("rv38-cli ");
+    expected.append(std::to_string(RV38_VERSION_MAJOR)).append(".").append(std::to_string(RV38_VERSION_MINOR));
+    expected.append(".").append(std::to_string(RV38_VERSION_PATCH)).append("\n");
+    EXPECT_EQ(run.out, expected);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+}
+
+// Every mistake says what it is (when there is more to say than the usage) and then shows
+// the usage, with nothing on stdout and before any file or port is touched.
+TEST(CliCommandLine, MistakesNameThemselvesAndShowTheUsage) {
+    rv38::test::TempDir dir;
+    const std::string top = "usage: rv38-cli COMMAND [ARGUMENTS]";
+    const std::string read = "usage: rv38-cli read --port DEVICE [--retries N] OUT.dat\n";
+    const std::string port = (dir / "ttyNONE").string();
+    const std::string out = (dir / "out.dat").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+        std::string usage;
+    };
+    const Case cases[] = {
+        {{"frobnicate"}, "rv38-cli: unknown command 'frobnicate'\n", top},
+        {{"help", "frobnicate"}, "rv38-cli: unknown command 'frobnicate'\n", top},
+        {{"--bogus"}, "rv38-cli: unknown option '--bogus'\n", top},
+        {{"--version", "read"}, "rv38-cli: --version takes no arguments\n", top},
+        {{"read", "--bogus", "--port", port, out}, "rv38-cli read: unknown option '--bogus'\n", read},
+        {{"read", "--bogus=1", "--port", port, out}, "rv38-cli read: unknown option '--bogus'\n", read},
+        {{"read", "--image", out, "--port", port}, "rv38-cli read: unknown option '--image'\n", read},
+        {{"dump", "-x", out}, "rv38-cli dump: unknown option '-x'\n", "usage: rv38-cli dump IN.dat\n"},
+        {{"read", out, "--port"}, "rv38-cli read: option '--port' needs a value (DEVICE)\n", read},
+        {{"read", "--port", port, "--port", port, out}, "rv38-cli read: option '--port' given twice\n", read},
+        {{"read", out}, "rv38-cli read: the port is needed (--port DEVICE)\n", read},
+        {{"read", "--port", port, "--retries", "-1", out}, "rv38-cli read: --retries takes a whole number", read},
+        {{"read", "--port", port, "--retries", "many", out}, "rv38-cli read: --retries takes a whole number", read},
+        {{"ports", "--json=yes"},
+         "rv38-cli ports: option '--json' takes no value\n",
+         "usage: rv38-cli ports [--json]\n"},
+        {{"print", "--page", "a3", out, out},
+         "rv38-cli print: --page takes a4 or letter, not 'a3'\n",
+         "usage: rv38-cli print [--page a4|letter] IN.dat OUT.pdf\n"},
+        {{"dump"}, "", "usage: rv38-cli dump IN.dat\n"},
+        {{"dump", out, out}, "", "usage: rv38-cli dump IN.dat\n"},
+        {{"backups", out}, "", "usage: rv38-cli backups\n"},
+        {{"help", "read", "write"}, "", "usage: rv38-cli help [COMMAND]\n"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const auto& a : c.args) name.append(a).append(" ");
+        const CliRun run = runCli(c.args, dir);
+        EXPECT_EQ(run.status, 2) << name;
+        EXPECT_TRUE(run.out.empty()) << name << run.out;
+        const std::size_t at = run.err.find(c.error);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.usage, at + c.error.size()), std::string::npos) << name << "\n" << run.err;
+        EXPECT_EQ(run.err.find("Cannot Open Communication Port."), std::string::npos) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// Runs the companion from a folder, for file names that only work relative to it.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
+
+TEST(CliCommandLine, OptionsGoAnywhereInEitherFormAndDoubleDashEndsThem) {
+    rv38::test::TempDir dir;
+    {
+        InFolder here(dir.path());
+        ASSERT_EQ(runCli({"new", "--", "-club.dat"}, dir).status, 0);
+        EXPECT_TRUE(std::filesystem::exists(dir / "-club.dat"));
+        EXPECT_EQ(runCli({"dump", "--", "-club.dat"}, dir).status, 0);
+        EXPECT_EQ(runCli({"dump", "-club.dat"}, dir).status, 2);
+    }
+    // The port reaches the open however it is given, before or after the file.
+    const std::string port = (dir / "ttyNONE").string();
+    const std::string out = (dir / "out.dat").string();
+    for (const auto& args : {std::vector<std::string>{"read", "--port=" + port, out},
+                             std::vector<std::string>{"read", out, "--retries", "0", "--port", port}}) {
+        const CliRun run = runCli(args, dir);
+        EXPECT_EQ(run.status, 1) << args[1];
+        EXPECT_NE(run.err.find("Cannot Open Communication Port."), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(port), std::string::npos) << run.err;
+    }
+}
+
+// The machine may have no serial port at all; whatever it has, both forms list the same.
+TEST(CliPorts, JsonArrayAndLinesListTheSamePorts) {
+    rv38::test::TempDir dir;
+    const CliRun json = runCli({"ports", "--json"}, dir);
+    ASSERT_EQ(json.status, 0) << json.err;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out;
+    ASSERT_TRUE(document.isArray()) << json.out;
+    const QJsonArray ports = document.array();
+
+    const CliRun text = runCli({"ports"}, dir);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = linesOf(text.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(ports.size())) << text.out << json.out;
+    if (ports.isEmpty()) {
+        EXPECT_EQ(json.out, "[]\n");
+    }
+
+    const QRegularExpression usbId("^[0-9a-f]{4}:[0-9a-f]{4}$");
+    for (qsizetype i = 0; i < ports.size(); ++i) {
+        const QJsonObject port = ports[i].toObject();
+        EXPECT_EQ(port.keys(), (QStringList{"description", "manufacturer", "name", "openable", "path", "usb"}));
+        for (const char* key : {"name", "path", "description", "manufacturer"}) EXPECT_TRUE(port[key].isString());
+        EXPECT_FALSE(port["name"].toString().isEmpty());
+        EXPECT_TRUE(port["openable"].isBool());
+        EXPECT_TRUE(port["usb"].isNull() || usbId.match(port["usb"].toString()).hasMatch()) << json.out;
+
+        const std::vector<std::string> columns = columnsOf(lines[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(columns.size(), 6u) << lines[static_cast<std::size_t>(i)];
+        EXPECT_EQ(columns[0], port["name"].toString().toStdString());
+        EXPECT_EQ(columns[1], port["path"].toString().toStdString());
+        EXPECT_EQ(columns[4], port["usb"].isNull() ? "-" : port["usb"].toString().toStdString());
+        EXPECT_EQ(columns[5], port["openable"].toBool() ? "yes" : "no");
+    }
 }
 
 }  // namespace

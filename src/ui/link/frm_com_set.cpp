@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 
 #include "core/app/app_context.h"
 #include "core/base/ini_store.h"
@@ -15,8 +16,14 @@
 
 namespace rv38 {
 
-FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming, QWidget* parent)
-    : QDialog(parent), app_(app), settingsFile_(settingsFile), lister_(std::move(lister)), naming_(naming) {
+FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming,
+                     PortDescriber describer, QWidget* parent)
+    : QDialog(parent),
+      app_(app),
+      settingsFile_(settingsFile),
+      lister_(std::move(lister)),
+      describer_(std::move(describer)),
+      naming_(naming) {
     setObjectName("FrmComSet");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     Label1 = new QLabel(this);
@@ -71,9 +78,18 @@ void FrmComSet::ReShowComPortTimer_Timer() {
 }
 
 void FrmComSet::showChoice() {
+    // Asked only when the list is rebuilt, not every second.
+    std::map<std::string, std::string> descriptions;
+    if (describer_) {
+        for (const SerialPortListing& port : describer_()) descriptions.emplace(port.name, port.description);
+    }
     filling_ = true;
     Combo1->clear();
-    for (const auto& entry : choice_.entries) Combo1->addItem(QString::fromStdString(entry));
+    for (const auto& entry : choice_.entries) {
+        const auto found = descriptions.find(entry);
+        const std::string label = PortEntryLabel(entry, found == descriptions.end() ? std::string() : found->second);
+        Combo1->addItem(QString::fromStdString(label));
+    }
     Combo1->setCurrentIndex(choice_.selected);
     filling_ = false;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The port window: the serial ports the system reports, looked at again every second, and
-// the chosen one stored in the settings.
+// the chosen one stored in the settings. Each port shows with the system's description of
+// it; what is chosen and stored is its name.
 
 #include <QDialog>
 #include <functional>
 
 #include "core/link/port.h"
+#include "core/link/port_listing.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +23,10 @@ class FrmComSet : public QDialog {
     Q_OBJECT
 public:
     using PortLister = std::function<std::vector<std::string>()>;
-    FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming, QWidget* parent = nullptr);
+    // What the system tells of its ports, for their descriptions; none without it.
+    using PortDescriber = std::function<std::vector<SerialPortListing>()>;
+    FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming,
+              PortDescriber describer = {}, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QComboBox* Combo1 = nullptr;
@@ -43,6 +48,7 @@ private:
     AppContext& app_;
     IniStore& settingsFile_;
     PortLister lister_;
+    PortDescriber describer_;
     PortNaming naming_;
     PortChoice choice_;
     bool filling_ = false;

@@ -88,8 +88,14 @@ const char* kindName(ChildKind kind) {
 
 }  // namespace
 
-frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, PortNaming naming, PortLister ports)
-    : app_(app), settingsFile_(settingsFile), link_(link), naming_(naming), ports_(std::move(ports)) {
+frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, PortNaming naming, PortLister ports,
+                 PortDescriber describe)
+    : app_(app),
+      settingsFile_(settingsFile),
+      link_(link),
+      naming_(naming),
+      ports_(std::move(ports)),
+      describe_(std::move(describe)) {
     setObjectName("frmMain");
     mdiArea = new QMdiArea;
     mdiArea->setObjectName("mdiArea");
@@ -874,7 +880,7 @@ void frmMain::changeEvent(QEvent* event) {
 }
 
 void frmMain::showPortWindow() {
-    FrmComSet window(app_, settingsFile_, ports_, naming_, this);
+    FrmComSet window(app_, settingsFile_, ports_, naming_, describe_, this);
     window.exec();
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/files/file_commands.h"
 #include "core/link/port.h"
+#include "platform/serial_ports.h"
 
 class QAction;
 class QLabel;
@@ -37,7 +38,10 @@ class frmMain : public QMainWindow, public ShellHost {
     Q_OBJECT
 public:
     using PortLister = std::function<std::vector<std::string>()>;
-    frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, PortNaming naming, PortLister ports);
+    using PortDescriber = std::function<std::vector<SerialPortListing>()>;
+    // `ports` names the ports for the port window, `describe` gives their descriptions.
+    frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, PortNaming naming, PortLister ports,
+            PortDescriber describe = &SystemSerialPorts);
     ~frmMain() override;
 
     // Editor windows plug in here; a kind without a factory opens an empty window with the
@@ -147,6 +151,7 @@ private:
     QtLinkHost& link_;
     PortNaming naming_;
     PortLister ports_;
+    PortDescriber describe_;
     RadioCommands* radio_ = nullptr;
     QtSpeaker* speaker_ = nullptr;
     QMenu* windowMenu_ = nullptr;
