@@ -56,7 +56,12 @@ int main(int argc, char** argv) {
             std::printf("rv38 %s\n", qPrintable(versionText()));
             return 0;
         }
-        if (std::strcmp(argv[i], "--port") == 0) ++i;  // its value may be anything
+        if (std::strcmp(argv[i], "--port") == 0) {
+            ++i;  // its value may be anything
+        } else if (std::strncmp(argv[i], "--", 2) == 0 && std::strcmp(argv[i], "--quit-when-shown") != 0) {
+            std::fprintf(stderr, "rv38: unknown option '%s'\n%s", argv[i], kUsage);
+            return 2;
+        }
     }
     QElapsedTimer sinceStart;
     sinceStart.start();
