@@ -24,7 +24,7 @@ CliSession::CliSession() {
     app = std::make_unique<AppContext>(dialogs, RunningProgramPaths());
     app->launcher = &launcher;
     IniFile versionTable(QString::fromStdString(app->paths.VersionFile().string()));
-    IniFile settings(QString::fromStdString(app->paths.SettingsFile().string()));
+    IniFile settings(QString::fromStdString(ProgramSettingsFile(app->paths).string()));
     Startup(*app, StartupFiles{versionTable, settings, /*writeSettings=*/false});
     app->BackupFolder = ProgramBackupFolder();
 }

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     AppContext app(dialogs, RunningProgramPaths());
     app.launcher = &launcher;
     IniFile versionTable(QString::fromStdString(app.paths.VersionFile().string()));
-    IniFile settings(QString::fromStdString(app.paths.SettingsFile().string()));
+    IniFile settings(QString::fromStdString(ProgramSettingsFile(app.paths).string()));
     Startup(app, StartupFiles{versionTable, settings, true});
     app.BackupFolder = ProgramBackupFolder();
     if (!portOverride.isEmpty()) app.port.portName = portOverride.toStdString();

@@ -1,11 +1,11 @@
 #include "ui/shell/frm_about.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +29,7 @@ constexpr LabelTable kDescription{{"", "RV38 RADIO PROGRAMMING SOFTWARE", "RV38 
 constexpr LabelTable kForModel{{"", "FOR RV38 RADIO", "用于 RV38 机型"}};
 constexpr std::string_view kSysInfoCaption = "系统信息(&S)...";
 constexpr std::string_view kSysInfoUnavailable = "此时系统信息不可用";
+constexpr int kIconSize = 48;  // the icon's size in the about windows
 
 // Major, minor and revision in decimal without leading zeros: "3.0.2".
 QString versionText() {
@@ -37,41 +38,14 @@ QString versionText() {
 
 }  // namespace
 
-// The program's icon: a mobile radio with its antenna sending.
-QPixmap ProgramIcon() {
-    constexpr int kSize = 48;
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // Waves leaving the antenna tip.
-    p.setPen(QPen(QColor(40, 110, 200), 2, Qt::SolidLine, Qt::RoundCap));
-    const QPointF tip(34, 8);
-    for (int r = 5; r <= 11; r += 6) {
-        const QRectF ring(tip.x() - r, tip.y() - r, 2 * r, 2 * r);
-        p.drawArc(ring, -35 * 16, 70 * 16);
-        p.drawArc(ring, 145 * 16, 70 * 16);
+// The program's icon, rendered at build time from its drawing (data/icons/rv38.svg) in
+// every size the desktop files install.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const QFileInfo& size : QDir(":/rv38").entryInfoList(QDir::Dirs, QDir::Name)) {
+        icon.addFile(QDir(size.filePath()).filePath("apps/rv38.png"));
     }
-    // Antenna.
-    p.setPen(QPen(QColor(60, 60, 60), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(34, 22), tip);
-
-    // Body with a display and two knobs.
-    QPainterPath body;
-    body.addRoundedRect(QRectF(4, 22, 40, 22), 4, 4);
-    p.setPen(QPen(QColor(30, 30, 30), 1.5));
-    p.setBrush(QColor(70, 75, 85));
-    p.drawPath(body);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(120, 220, 140));
-    p.drawRoundedRect(QRectF(9, 27, 18, 8), 1.5, 1.5);
-    p.setBrush(QColor(200, 200, 205));
-    p.drawEllipse(QPointF(34, 31), 3.5, 3.5);
-    p.drawEllipse(QPointF(34, 39.5), 2.5, 2.5);
-    p.setBrush(QColor(150, 155, 165));
-    p.drawRect(QRectF(9, 38, 18, 2));
-    return pixmap;
+    return icon;
 }
 
 namespace {
@@ -106,7 +80,7 @@ AboutWindow::AboutWindow(int language, bool withSysInfo, const char* name, QWidg
 
     picIcon = new QLabel(this);
     picIcon->setObjectName("picIcon");
-    picIcon->setPixmap(ProgramIcon());
+    picIcon->setPixmap(ProgramIcon().pixmap(kIconSize, kIconSize));
     picIcon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     lblTitle = new QLabel(this);
     lblTitle->setObjectName("lblTitle");

@@ -3,7 +3,7 @@
 // interface language. The Chinese one can also start the system's information tool.
 
 #include <QDialog>
-#include <QPixmap>
+#include <QIcon>
 #include <QStringList>
 #include <functional>
 
@@ -29,8 +29,8 @@ QStringList DefaultSysInfoTools();
 bool StartSysInfo(Dialogs& dialogs, const QStringList& candidates = DefaultSysInfoTools(),
                   const ProgramStarter& start = {});
 
-// The program's icon, drawn in code.
-QPixmap ProgramIcon();
+// The program's icon, in every size it comes in.
+QIcon ProgramIcon();
 
 // What both about windows share: the layout and the texts of their language.
 class AboutWindow : public QDialog {
