@@ -656,6 +656,8 @@ std::map<QString, QString> shownTexts(frmMain& window) {
     };
     put("caption", window.windowTitle());
     for (QWidget* w : window.findChildren<QWidget*>()) {
+        // The status bar's clock changes by itself.
+        if (w == window.StatusPanel[4] || w == window.StatusPanel[5]) continue;
         const QString at = pathOf(w);
         if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) put(at + ":title", w->windowTitle());
         if (auto* label = qobject_cast<QLabel*>(w)) put(at, label->text());
@@ -723,12 +725,11 @@ TEST_F(MainWindow, BothLanguagesOnOfferSwitchEveryWindowAndQtsOwnTexts) {
             "WX Display|Write|Wx Scan State|Wx Sql|Wx Vfo")
             .split('|');
     const QRegularExpression words("[A-Za-z]{3,}");
-    const QRegularExpression date("^\\d{1,2} \\w{3} \\d{4}$");  // the status bar's clock
     QStringList untranslated;
     for (const auto& [where, text] : english) {
         const auto it = chinese.find(where);
         if (it == chinese.end() || it->second != text || sameInBoth.contains(text)) continue;
-        if (!words.match(text).hasMatch() || date.match(text).hasMatch()) continue;
+        if (!words.match(text).hasMatch()) continue;
         untranslated << where + " = " + text;
     }
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join("\n").toStdString();
