@@ -3,8 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace rv38 {
 
@@ -15,6 +21,33 @@ std::string systemReason(int code) { return std::generic_category().message(code
 // Records the first failure only: later clean-up errors do not hide the cause.
 void fail(FileFailure* failure, const std::filesystem::path& path, std::string reason) {
     if (failure && failure->reason.empty()) *failure = FileFailure{path, std::move(reason)};
+}
+
+// A file system that cannot sync (some network and virtual ones) answers these; the write
+// itself has still happened.
+bool syncUnsupported(int code) { return code == EINVAL || code == ENOTSUP || code == EROFS; }
+
+// Puts what was written to `file` on the disk, so that a power loss after the rename finds
+// the new content rather than an empty file. The one call the standard library lacks.
+bool syncToDisk(std::FILE* file) {
+#if defined(__unix__)
+    if (::fsync(::fileno(file)) != 0 && !syncUnsupported(errno)) return false;
+#else
+    (void)file;
+#endif
+    return true;
+}
+
+// Makes the renames in `folder` durable. Best effort: the files are already in place.
+void syncFolder(const std::filesystem::path& folder) {
+#if defined(__unix__)
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+#else
+    (void)folder;
+#endif
 }
 
 }  // namespace
@@ -69,7 +102,7 @@ bool writeTemporary(const FileWrite& write, std::filesystem::path& temporary, Fi
     }
     bool ok = write.bytes.empty() || std::fwrite(write.bytes.data(), 1, write.bytes.size(), file) == write.bytes.size();
     if (!ok) fail(failure, write.target, systemReason(errno));
-    if (std::fflush(file) != 0) {
+    if (ok && (std::fflush(file) != 0 || !syncToDisk(file))) {
         fail(failure, write.target, systemReason(errno));
         ok = false;
     }
@@ -128,6 +161,11 @@ bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure
             break;
         }
         temporaries[committed].clear();
+    }
+    if (ok) {
+        std::set<std::filesystem::path> folders;
+        for (const FileWrite& file : files) folders.insert(file.target.parent_path());
+        for (const auto& folder : folders) syncFolder(folder);
     }
     if (!ok) {
         // Put back what was already replaced, so the files still belong together.

@@ -31,7 +31,9 @@ struct FileWrite {
 // Writes every file to a temporary file in its own folder and only when all of them are
 // complete renames them over their targets, so a failure (full disk, no permission) leaves
 // the previous files as they were and no temporary file behind. Each target ends at its
-// written length. On failure, when asked, tells which file failed and why.
+// written length. The temporary files reach the disk (fsync) before the renames and the
+// folders after them, so a power loss leaves the old files or the new ones, never empty
+// ones. On failure, when asked, tells which file failed and why.
 bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure = nullptr);
 
 }  // namespace rv38

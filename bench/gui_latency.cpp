@@ -1,0 +1,251 @@
+// What a user feels in the windows: the real main window and editors on the off-screen
+// platform, each action run many times and timed from the call to the end of the events it
+// caused (painting included). Prints the median, the 90th percentile and the slowest run of
+// each action next to its goal.
+//
+//   build/bench/rv38_gui_latency [RUNS]      (default 25)
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTableWidget>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/app/app_context.h"
+#include "core/base/ini_store.h"
+#include "core/interchange/csv_commands.h"
+#include "core/model/default_document.h"
+#include "core/model/document.h"
+#include "core/startup/factory_document.h"
+#include "platform/qt_link_host.h"
+#include "ui/editors/channel/channel_lists.h"
+#include "ui/editors/channel/frm_comm_ch_info.h"
+#include "ui/shell/frm_main.h"
+#include "ui/support/guarded_application.h"
+
+namespace {
+
+using namespace rv38;
+namespace fs = std::filesystem;
+
+// Answers every question OK and every file dialog with one file.
+class ScriptedDialogs : public Dialogs {
+public:
+    Answer message(const MessageRequest& request) override {
+        last = request.text;
+        return request.buttons == Buttons::YesNoCancel || request.buttons == Buttons::YesNo ? Answer::No : Answer::OK;
+    }
+    std::optional<std::string> openFileName(const std::string&) override { return file; }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return file; }
+    std::string file;
+    std::string last;
+};
+
+// Every slot of every group programmed: the largest document there is.
+void programEverything(Document& doc) {
+    for (int bank = 0; bank < kBankCount; ++bank)
+        for (int group = 1; group <= GroupCount(bank); ++group)
+            for (int ch = 1; ch <= GroupSize(bank, group); ++ch)
+                MakeChannel(doc, bank, group, ch, bank == 0 ? "27.015000" : "28.015000");
+}
+
+// Lets every event the action caused run, painting included.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+struct Result {
+    std::string name;
+    double goalMs;
+    std::vector<double> ms;
+};
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(index, v.size() - 1)];
+}
+
+// Times `action` `runs` times, with `prepare` (untimed) before each run.
+Result measure(const std::string& name, double goalMs, int runs, const std::function<void()>& action,
+               const std::function<void()>& prepare = {}) {
+    Result result{name, goalMs, {}};
+    for (int i = 0; i < runs + 2; ++i) {  // two warm-up runs
+        if (prepare) {
+            prepare();
+            settle();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        settle();
+        const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        if (i >= 2) result.ms.push_back(ms);
+    }
+    return result;
+}
+
+// The settings file, in memory.
+class MemoryIni : public IniStore {
+public:
+    std::optional<std::string> read(const std::string& section, const std::string& key) override {
+        const auto it = values_.find(section + "/" + key);
+        return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool write(const std::string& section, const std::string& key, const std::string& value) override {
+        values_[section + "/" + key] = value;
+        return true;
+    }
+
+private:
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    GuardedApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("RV38 bench");
+    QCoreApplication::setApplicationName("gui latency");
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 25;
+
+    const fs::path base = fs::temp_directory_path() / ("rv38-gui-latency-" + std::to_string(::getpid()));
+    fs::create_directories(base / "V300");
+    struct Cleanup {
+        fs::path path;
+        ~Cleanup() {
+            std::error_code e;
+            fs::remove_all(path, e);
+        }
+    } cleanup{base};
+
+    ScriptedDialogs dialogs;
+    MemoryIni settings;
+    AppPaths paths;
+    paths.ProgramFolder = base / "V300";
+    paths.ProgramFileName = "rv38";
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<QtLinkHost> link;
+    std::unique_ptr<frmMain> window;
+    const auto openMain = [&] {
+        window.reset();
+        link.reset();
+        app = std::make_unique<AppContext>(dialogs, paths);
+        MakeDefaultDocument(*app);
+        programEverything(app->Live);
+        app->Snapshot = app->Live;
+        link = std::make_unique<QtLinkHost>(*app);
+        window = std::make_unique<frmMain>(*app, settings, *link, PortNaming::DeviceNames,
+                                           [] { return std::vector<std::string>{"ttyS0"}; });
+        window->Form_Load();
+        window->show();
+    };
+
+    std::vector<Result> results;
+    results.push_back(measure("start: main window with a full document", 100, runs, openMain));
+
+    // From here on one main window, as a user has it.
+    openMain();
+    settle();
+    const auto channels = [&] { return qobject_cast<frmCommChInfo*>(window->childWindow(ChildKind::Channel)); };
+    for (const auto& [kind, name] : {std::pair{ChildKind::Channel, "open the channel window"},
+                                     std::pair{ChildKind::Options, "open the options window"},
+                                     std::pair{ChildKind::Tones, "open the roger-beep window"},
+                                     std::pair{ChildKind::Weather, "open the weather window"}}) {
+        results.push_back(measure(
+            name, 16, runs, [&, kind = kind] { window->ShowChildWindow(kind); },
+            [&, kind = kind] { window->CloseChildWindows(); }));
+    }
+    window->CloseChildWindows();
+    window->ShowChildWindow(ChildKind::Channel);
+    settle();
+
+    int band = 0;
+    results.push_back(measure("switch band (HF <-> HAM)", 16, runs, [&] {
+        band = 1 - band;
+        channels()->Combo2->setCurrentIndex(band);
+    }));
+    channels()->Combo2->setCurrentIndex(1);  // HAM
+    settle();
+    const auto memIndex = [&] { return channels()->Combo6->count() - 1; };
+    bool inMem = false;
+    results.push_back(measure("switch to MEM (99 rows) and back, each way", 16, runs * 2, [&] {
+        inMem = !inMem;
+        channels()->Combo6->setCurrentIndex(inMem ? memIndex() : 0);
+    }));
+    channels()->Combo6->setCurrentIndex(0);
+    settle();
+
+    // A frequency typed into the grid's cell editor and stored with Return.
+    int typed = 0;
+    results.push_back(measure(
+        "store a cell edit", 16, runs, [&] { QTest::keyClick(channels()->Text1, Qt::Key_Return); },
+        [&] {
+            frmCommChInfo* w = channels();
+            w->MSFlexGrid1->setFocus();
+            w->MSFlexGrid1->setCurrentCell(1, 0);
+            QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+            w->Text1->setText(++typed % 2 ? "28.1234" : "28.4321");
+        }));
+
+    int busy = 0;
+    results.push_back(measure("a details list choice", 16, runs, [&] {
+        busy = 1 - busy;
+        channels()->Combo8[Detail::Busy]->setCurrentIndex(busy);
+    }));
+
+    app->SingleLanguage = false;
+    results.push_back(measure("language switch (windows close and reopen)", 50, runs, [&] {
+        app->UiLanguage = static_cast<int16_t>(app->UiLanguage == 1 ? 2 : 1);
+        window->CheckLanguage();
+    }));
+    if (app->UiLanguage != 1) {
+        app->UiLanguage = 1;
+        window->CheckLanguage();
+    }
+    settle();
+
+    results.push_back(measure(
+        "undo one step", 16, runs, [&] { window->UndoStep(); },
+        [&] {
+            app->Live.Store(1, 1, 1).Busy ^= 1;
+            app->CommitStep();
+        }));
+
+    dialogs.file = (base / "channels.csv").string();
+    results.push_back(measure("CSV export of a full document", 16, runs, [&] { ExportChannels(*app, *window); }));
+    results.push_back(
+        measure("CSV import of a full document (one undo step)", 16, runs, [&] { ImportChannels(*app, *window); }));
+
+    std::printf("%-48s %9s %9s %9s %7s\n", "action", "median", "p90", "max", "goal");
+    bool allMet = true;
+    for (const Result& r : results) {
+        const double median = percentile(r.ms, 0.5);
+        const bool met = median <= r.goalMs;
+        allMet = allMet && met;
+        std::printf("%-48s %6.2f ms %6.2f ms %6.2f ms %4.0f ms%s\n", r.name.c_str(), median, percentile(r.ms, 0.9),
+                    *std::max_element(r.ms.begin(), r.ms.end()), r.goalMs, met ? "" : "  (slower)");
+    }
+    std::printf("runs per action: %d; %s\n", runs, allMet ? "every median within its goal" : "see (slower)");
+    window.reset();
+    link.reset();
+    return 0;
+}
