@@ -175,7 +175,7 @@ void encodeSlot(const ChannelData& r, RadioImage& image, const RadioSlot& slot) 
 }
 
 void decodeSlot(Document& doc, const RadioImage& image, const RadioSlot& slot) {
-    ChannelData& r = doc.Store(slot.bank, slot.group, slot.channel);
+    ChannelData& r = doc.Store.AllSlots()[slot.store];
     // The scan bit is taken whether or not the slot holds a channel, so a read followed by
     // a write leaves the radio's scan bitmap as it was.
     r.Scan = static_cast<int16_t>(ReadBits(image, slot.scan));
@@ -223,7 +223,8 @@ void DecodeChannel(Document& doc, const RadioImage& image, int bank, int group, 
 }
 
 void EncodeAll(const Document& doc, RadioImage& image) {
-    for (const RadioSlot& slot : RadioSlots()) encodeSlot(doc.Store(slot.bank, slot.group, slot.channel), image, slot);
+    const std::span<const ChannelData> channels = doc.Store.AllSlots();
+    for (const RadioSlot& slot : RadioSlots()) encodeSlot(channels[slot.store], image, slot);
     EncodeSettings(doc.Settings, image);
     EncodeTones(doc.Settings, image);
     EncodeBroadcast(doc.Settings, image);

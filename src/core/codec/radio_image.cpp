@@ -59,6 +59,7 @@ std::optional<RadioSlot> RadioSlotOf(int bank, int group, int channel) {
     return RadioSlot{bank,
                      group,
                      channel,
+                     ChannelStore::SlotIndex(bank, group, channel),
                      group == VfoGroup(bank),
                      where.address,
                      PresentBit(bank, group, channel),

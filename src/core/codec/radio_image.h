@@ -49,12 +49,13 @@ memmap::Bit PresentBit(int bank, int group, int channel);
 memmap::Bit ScanBit(int bank, int group, int channel);
 
 // Everything the codec needs to know of a slot the radio has, worked out from the
-// functions above: where the document keeps it, whether it is the VFO, its entry and its
-// present and scan bits.
+// functions above: where the document keeps it (also as its place in the channel store's
+// AllSlots), whether it is the VFO, its entry and its present and scan bits.
 struct RadioSlot {
     int bank;
     int group;
     int channel;
+    std::size_t store;
     bool vfo;
     std::size_t entry;
     memmap::Bit present;

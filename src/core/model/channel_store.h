@@ -100,20 +100,20 @@ public:
     ChannelStore();
 
     // Inline, as the codecs call these for every slot of a document.
-    ChannelData& operator()(int bank, int group, int channel) { return slots_[index(bank, group, channel)]; }
+    ChannelData& operator()(int bank, int group, int channel) { return slots_[SlotIndex(bank, group, channel)]; }
     const ChannelData& operator()(int bank, int group, int channel) const {
-        return slots_[index(bank, group, channel)];
+        return slots_[SlotIndex(bank, group, channel)];
     }
 
     void clear();
     bool operator==(const ChannelStore&) const = default;
 
-    // Every slot in one flat run, for whole-store walks (the edit history's differences).
+    // Every slot in one flat run, for whole-store walks (the edit history's differences),
+    // and where a slot sits in that run, for walks that work their slots out once (the
+    // image codec's).
     std::span<ChannelData> AllSlots() { return slots_; }
     std::span<const ChannelData> AllSlots() const { return slots_; }
-
-private:
-    static std::size_t index(int bank, int group, int channel) {
+    static std::size_t SlotIndex(int bank, int group, int channel) {
         if (bank < 0 || bank >= kBankCount || group < 1 || group > kMaxGroups || channel < 1 ||
             channel > kMaxChannels) {
             throw std::out_of_range("channel slot outside the store");
@@ -121,6 +121,8 @@ private:
         return (static_cast<std::size_t>(bank) * kMaxGroups + static_cast<std::size_t>(group - 1)) * kMaxChannels +
                static_cast<std::size_t>(channel - 1);
     }
+
+private:
     std::vector<ChannelData> slots_;
 };
 
