@@ -33,8 +33,9 @@ constexpr ChannelBits kChannelBits[] = {
     {e::RogerOn, &ChannelData::RogerOn},   {e::UkEnable, &ChannelData::UkEnable}, {e::RepOn, &ChannelData::RepOn},
     {e::RepShift, &ChannelData::RepShift}, {e::ToneOn, &ChannelData::ToneOn},     {e::Public, &ChannelData::Public},
 };
-// Bytes of an entry that go out as 0, or are built from bit fields on a 0 byte.
-constexpr std::size_t kZeroedBytes[] = {e::Zero3, e::Zero4, e::Zero8, e::Flags, e::RogerByte, e::ShiftByte};
+// Bytes of an entry that go out as 0, and bytes built from bit fields on a 0 byte.
+constexpr std::size_t kZeroBytes[] = {e::Zero3, e::Zero4, e::Zero8};
+constexpr std::size_t kBitFieldBytes[] = {e::Flags, e::RogerByte, e::ShiftByte};
 
 // An entry is taken apart from a copy of its 16 bytes: as far as the compiler knows, a
 // document field written could change any byte of the image, which would then be read
@@ -156,16 +157,21 @@ int16_t toneOf(int raw, int kind) {
 void encodeSlot(const ChannelData& r, RadioImage& image, const RadioSlot& slot) {
     if (r.Valid == 1) {
         const RadioImage::EntryBytes entry = image.Entry(slot.entry);  // byte 15 keeps what it held
-        for (const std::size_t zero : kZeroedBytes) entry[zero] = 0;
+        for (const std::size_t zero : kZeroBytes) entry[zero] = 0;
         putFrequency(entry, e::RxFreq, r.RxFreq);
         const ToneParts rx = toneParts(r.RxTone);
         const ToneParts tx = toneParts(r.TxTone);
         entry[e::RxTone] = rx.number;
         entry[e::TxTone] = tx.number;
         entry[e::Mode] = ClampByte(r.Mode);
-        for (const auto& [field, member] : kChannelBits) WriteBits(entry, field, r.*member);
-        WriteBits(entry, e::TxKind, tx.kind);
-        WriteBits(entry, e::RxKind, rx.kind);
+        // The bit fields are put together in a local entry, then their bytes copied: the
+        // compiler keeps a local in registers, where a byte of the image would have to be
+        // written back before each field is read, in case it was the field.
+        Entry fields{};
+        for (const auto& [field, member] : kChannelBits) WriteBits(fields, field, r.*member);
+        WriteBits(fields, e::TxKind, tx.kind);
+        WriteBits(fields, e::RxKind, rx.kind);
+        for (const std::size_t byte : kBitFieldBytes) entry[byte] = fields[byte];
         putFrequency(entry, e::TxFreq, r.TxFreq);
     }
     // Bits are only ever set: the image is prepared with empty bitmaps, and the VFO's scan
