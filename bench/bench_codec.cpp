@@ -1,50 +1,88 @@
-// Encoding a full document into a radio image and decoding it back.
+// A fully programmed document into a radio image (before a write) and the image back into
+// the live document (after a read), each on its own and both in turn.
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string>
+
+#include "core/app/app_context.h"
+#include "core/base/dialogs.h"
 #include "core/codec/channel_codec.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
+#include "core/startup/factory_document.h"
 
 namespace {
 
-// Every slot of every group programmed: the most work an image can be.
-rv38::Document fullDocument() {
-    rv38::Document doc;
-    for (int bank = 0; bank < rv38::kBankCount; ++bank) {
-        for (int group = 1; group <= rv38::GroupCount(bank); ++group) {
-            for (int ch = 1; ch <= rv38::GroupSize(bank, group); ++ch) {
-                rv38::MakeChannel(doc, bank, group, ch, "28.015000");
+class NoDialogs : public rv38::Dialogs {
+public:
+    rv38::Answer message(const rv38::MessageRequest&) override { return rv38::Answer::OK; }
+    std::optional<std::string> openFileName(const std::string&) override { return {}; }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return {}; }
+};
+
+// The built-in document with every slot of every group programmed and every weather
+// channel in use: the most work an image can be.
+class FullDocument {
+public:
+    FullDocument() : app(dialogs, rv38::AppPaths{}) {
+        rv38::ApplyBuiltInDefaults(app, "20260101");
+        for (int bank = 0; bank < rv38::kBankCount; ++bank) {
+            for (int group = 1; group <= rv38::GroupCount(bank); ++group) {
+                for (int ch = 1; ch <= rv38::GroupSize(bank, group); ++ch) {
+                    rv38::MakeChannel(app.Live, bank, group, ch, "28.015000");
+                }
             }
         }
+        for (int i = 1; i <= rv38::kBroadcastEntries; ++i) app.Live.Settings.Broadcast[i] = {1, 162.55, 0, 1, 1};
+        app.Live.Settings.Options.PowerOnText = "7171M";
+        doc = app.Live;
+        image.Prepare();
+        rv38::EncodeAll(doc, image);
     }
-    for (int i = 1; i <= rv38::kBroadcastEntries; ++i) doc.Settings.Broadcast[i] = {1, 162.55, 0, 1, 1};
-    doc.Settings.Options.PowerOnText = "7171M";
-    return doc;
+
+    NoDialogs dialogs;
+    rv38::AppContext app;
+    rv38::Document doc;
+    rv38::RadioImage image;  // the document's image
+};
+
+// Encoding includes preparing the image, as every write does.
+void encode(const rv38::Document& doc, rv38::RadioImage& image) {
+    image.Prepare();
+    rv38::EncodeAll(doc, image);
+    benchmark::DoNotOptimize(image.bytes.data());
+    benchmark::ClobberMemory();
+}
+
+void decode(rv38::AppContext& app, const rv38::RadioImage& image) {
+    rv38::DecodeAll(app, image);
+    benchmark::DoNotOptimize(&app.Live);
+    benchmark::ClobberMemory();
 }
 
 void BM_EncodeAll(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
+    FullDocument full;
     rv38::RadioImage image;
-    for (auto _ : state) {
-        image.Prepare();
-        rv38::EncodeAll(doc, image);
-        benchmark::DoNotOptimize(image.bytes.data());
-    }
+    for (auto _ : state) encode(full.doc, image);
 }
 BENCHMARK(BM_EncodeAll);
 
 void BM_DecodeAll(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
-    rv38::RadioImage image;
-    image.Prepare();
-    rv38::EncodeAll(doc, image);
-    rv38::Document out = doc;
-    for (auto _ : state) {
-        rv38::DecodeDocument(image, out);
-        benchmark::DoNotOptimize(out);
-    }
+    FullDocument full;
+    for (auto _ : state) decode(full.app, full.image);
 }
 BENCHMARK(BM_DecodeAll);
+
+void BM_EncodeAndDecodeAll(benchmark::State& state) {
+    FullDocument full;
+    rv38::RadioImage image;
+    for (auto _ : state) {
+        encode(full.doc, image);
+        decode(full.app, image);
+    }
+}
+BENCHMARK(BM_EncodeAndDecodeAll);
 
 }  // namespace

@@ -38,14 +38,27 @@ rv38::Document fullDocument() {
     return app.Live;
 }
 
+// The two files of a document, as a save makes them.
+void encode(const rv38::Document& doc) {
+    auto data = rv38::EncodeDataFile(doc);
+    auto channels = rv38::EncodeChannelFile(doc);
+    benchmark::DoNotOptimize(data.data());
+    benchmark::DoNotOptimize(channels.data());
+    benchmark::ClobberMemory();
+}
+
+// A document from its two files, as an open reads them. The document is made once: the
+// channel file's decoder clears every slot of the store it is given.
+void decode(const rv38::Bytes& data, const rv38::Bytes& channels, rv38::Document& out) {
+    out.Settings = *rv38::DecodeSettingsRecord(data);
+    rv38::DecodeChannelFile(channels, out);
+    benchmark::DoNotOptimize(&out);
+    benchmark::ClobberMemory();
+}
+
 void BM_EncodeFiles(benchmark::State& state) {
     const rv38::Document doc = fullDocument();
-    for (auto _ : state) {
-        auto data = rv38::EncodeDataFile(doc);
-        auto channels = rv38::EncodeChannelFile(doc);
-        benchmark::DoNotOptimize(data);
-        benchmark::DoNotOptimize(channels);
-    }
+    for (auto _ : state) encode(doc);
 }
 BENCHMARK(BM_EncodeFiles);
 
@@ -53,14 +66,22 @@ void BM_DecodeFiles(benchmark::State& state) {
     const rv38::Document doc = fullDocument();
     const auto data = rv38::EncodeDataFile(doc);
     const auto channels = rv38::EncodeChannelFile(doc);
-    for (auto _ : state) {
-        rv38::Document out;
-        out.Settings = *rv38::DecodeSettingsRecord(data);
-        rv38::DecodeChannelFile(channels, out);
-        benchmark::DoNotOptimize(out);
-    }
+    rv38::Document out;
+    for (auto _ : state) decode(data, channels, out);
 }
 BENCHMARK(BM_DecodeFiles);
+
+void BM_EncodeAndDecodeFiles(benchmark::State& state) {
+    const rv38::Document doc = fullDocument();
+    const auto data = rv38::EncodeDataFile(doc);
+    const auto channels = rv38::EncodeChannelFile(doc);
+    rv38::Document out;
+    for (auto _ : state) {
+        encode(doc);
+        decode(data, channels, out);
+    }
+}
+BENCHMARK(BM_EncodeAndDecodeFiles);
 
 // The modified check asked before closing, New and Open: an unmodified full document is
 // its slowest case, as everything a save writes is compared.

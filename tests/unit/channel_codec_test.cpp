@@ -5,6 +5,7 @@
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
+#include "support/output_digest.h"
 #include "support/random_document.h"
 
 namespace rv38 {
@@ -317,6 +318,47 @@ TEST(ChannelCodec, RandomImagesSurviveDecodeAndEncode) {
             ASSERT_EQ(again[a], original[a]) << "address " << a << " seed " << seed;
         }
     }
+}
+
+// Images of many documents, and documents of many images, pinned to digests recorded when
+// the codec was known to be right, so a rewrite of the codec cannot change a single byte
+// unnoticed. Documents are random or rough, images are encoded over whatever the image
+// held (prepared or not); images to decode are random, mostly decimal or encoded and then
+// damaged, and are decoded over a rough document, since the codec keeps what an image
+// does not carry.
+constexpr unsigned kDigestSeeds = 300;
+
+TEST(ChannelCodec, EncodeAllGivesTheRecordedImages) {
+    test::Digest digest;
+    for (unsigned seed = 1; seed <= kDigestSeeds; ++seed) {
+        const Document doc = seed % 2 ? test::RoughDocument(seed) : test::RandomDocument(seed);
+        test::Wild w(seed);
+        RadioImage image;
+        test::Scramble(w, image.bytes, 0);
+        if (seed % 3 != 0) image.Prepare();
+        EncodeAll(doc, image);
+        digest.bytes(image.bytes);
+    }
+    EXPECT_EQ(digest.result(), 0x25C237D19C382A0Dull);
+}
+
+TEST(ChannelCodec, DecodeDocumentGivesTheRecordedDocuments) {
+    test::Digest digest;
+    test::DocumentDigest documents(digest);
+    for (unsigned seed = 1; seed <= kDigestSeeds; ++seed) {
+        const int kind = static_cast<int>(seed % 3);
+        test::Wild w(seed);
+        RadioImage image;
+        if (kind == 2) {
+            image.Prepare();
+            EncodeAll(test::RandomDocument(seed), image);
+        }
+        test::Scramble(w, image.bytes, kind);
+        Document doc = test::RoughDocument(seed + 1000);
+        DecodeDocument(image, doc);
+        documents.add(doc);
+    }
+    EXPECT_EQ(digest.result(), 0x79B828A98ADAB456ull);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/files/data_file.h"
 #include "core/model/default_document.h"
+#include "support/output_digest.h"
 
 namespace rv38 {
 namespace {
@@ -336,6 +337,60 @@ TEST(DataFile, CountRangeAndShortRecord) {
     for (int count : {-1, 100, 32767, -32768}) EXPECT_FALSE(IsChannelCountInRange(count)) << count;
     EXPECT_FALSE(DecodeSettingsRecord(Bytes(2076, 0)).has_value());
     EXPECT_TRUE(DecodeSettingsRecord(Bytes(2078, 0)).has_value());
+}
+
+// Files of many documents, and documents of many files, pinned to digests recorded when
+// the file codec was known to be right, so a rewrite cannot change a single byte
+// unnoticed. Documents are random or rough (gaps, odd Valid values, texts that are no
+// frequency); files to decode are random, mostly decimal or written and then damaged,
+// short or long, with counts in range and a few beyond it, and are decoded over a rough
+// document, whose leftovers must not survive.
+constexpr unsigned kDigestSeeds = 300;
+
+TEST(DataFile, EncodingGivesTheRecordedFiles) {
+    test::Digest digest;
+    for (unsigned seed = 1; seed <= kDigestSeeds; ++seed) {
+        const Document doc = seed % 2 ? test::RoughDocument(seed) : test::RandomDocument(seed);
+        digest.bytes(EncodeDataFile(doc));
+        digest.bytes(EncodeChannelFile(doc));
+    }
+    EXPECT_EQ(digest.result(), 0x3BA867E103C56222ull);
+}
+
+TEST(DataFile, DecodingGivesTheRecordedDocuments) {
+    test::Digest digest;
+    test::DocumentDigest documents(digest);
+    for (unsigned seed = 1; seed <= kDigestSeeds; ++seed) {
+        const int kind = static_cast<int>(seed % 3);
+        test::Wild w(seed);
+        Bytes data(layout::kDataFileSize);
+        Bytes channels;
+        if (kind == 2) {
+            const Document written = test::RoughDocument(seed);
+            data = EncodeDataFile(written);
+            channels = EncodeChannelFile(written);
+        }
+        test::Scramble(w, data, kind);
+        std::size_t records = 0;
+        for (std::size_t k = 0; k < 2 * kMaxGroups; ++k) {
+            const std::size_t at = layout::ChCount + 2 * k;
+            int count = static_cast<int16_t>(data[at] | data[at + 1] << 8);
+            if (kind != 2 || count < -2 || count > 130)
+                count = w.chance(5) ? static_cast<int>(w.below(133)) - 2 : static_cast<int>(w.below(100));
+            data[at] = static_cast<uint8_t>(count & 0xFF);
+            data[at + 1] = static_cast<uint8_t>((count >> 8) & 0xFF);
+            records += static_cast<std::size_t>(std::max(count, 0));
+        }
+        if (kind != 2) channels.resize(records * layout::kChannelRecordSize);
+        test::Scramble(w, channels, kind);
+        if (w.chance(30)) channels.resize(w.below(static_cast<uint32_t>(channels.size() + 200)));
+
+        Document doc = test::RoughDocument(seed + 1000);
+        doc.Settings = *DecodeSettingsRecord(data);
+        DecodeChannelFile(channels, doc);
+        documents.add(doc);
+    }
+    EXPECT_EQ(digest.result(), 0x4A82C7D3EC4DC426ull);
 }
 
 }  // namespace

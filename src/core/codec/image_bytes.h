@@ -4,25 +4,29 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "core/codec/radio_image.h"
 
 namespace rv38 {
 
 inline uint8_t ClampByte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
-// A value clamped into a field of `width` bits.
-inline uint8_t ClampBits(int value, int width) { return static_cast<uint8_t>(std::clamp(value, 0, (1 << width) - 1)); }
-// A 0/1 flag from a document field (anything above 0 counts as on).
-inline uint8_t FlagBit(int value) { return ClampBits(value, 1); }
+// A value clamped into a field of `width` bits; for a flag (one bit) anything above 0
+// counts as on, which is the same clamp said the short way for the compiler.
+inline uint8_t ClampBits(int value, int width) {
+    if (width == 1) return value > 0 ? 1 : 0;
+    return static_cast<uint8_t>(std::clamp(value, 0, (1 << width) - 1));
+}
 
 // The value of a named bit field, and a value put into one (clamped into its width); the
-// other bits of the byte keep theirs.
-inline int ReadBits(const RadioImage& image, memmap::Bit field) {
-    return (image[field.address] & field.mask()) >> field.bit;
+// other bits of the byte keep theirs. `bytes` is the image, or one entry of it for the
+// fields of an entry.
+template <class Bytes>
+int ReadBits(const Bytes& bytes, memmap::Bit field) {
+    return (bytes[field.address] & field.mask()) >> field.bit;
 }
-inline void WriteBits(RadioImage& image, memmap::Bit field, int value) {
-    uint8_t& byte = image[field.address];
+template <class Bytes>
+void WriteBits(Bytes&& bytes, memmap::Bit field, int value) {
+    uint8_t& byte = bytes[field.address];
     byte = static_cast<uint8_t>((byte & ~field.mask()) | ClampBits(value, field.width) << field.bit);
 }
 
@@ -35,15 +39,12 @@ inline void WriteWord(RadioImage& image, std::size_t at, uint16_t value) {
     image[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-// Two upper-case hexadecimal digits.
-inline std::string HexPair(uint8_t byte) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    return {digits[byte >> 4], digits[byte & 0x0F]};
-}
-// The byte whose hexadecimal form is the two decimal digits (BCD): "28" -> 0x28.
-inline uint8_t BcdByte(char high, char low) { return static_cast<uint8_t>(((high - '0') << 4) | (low - '0')); }
-inline bool AllDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// Decimal digits as the radio keeps them, two to a byte (BCD): the byte whose hexadecimal
+// form is the two digits, "28" -> 0x28. A byte with a half above 9 is no pair of digits:
+// that is how an erased (FF) frequency reads.
+inline bool IsBcd(uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; }
+// 0..99 from a pair of digits, and the pair of 0..99.
+inline int BcdValue(uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
+inline uint8_t BcdOf(int value) { return static_cast<uint8_t>((value / 10) << 4 | value % 10); }
 
 }  // namespace rv38

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "core/model/channel_store.h"
 
@@ -50,6 +51,32 @@ m::Bit PresentBit(int bank, int group, int channel) {
 
 m::Bit ScanBit(int bank, int group, int channel) {
     return slotBit(bank, group, channel, m::kHfScan, m::kHamScan, m::kHfMemScan, m::kHamMemScan);
+}
+
+std::optional<RadioSlot> RadioSlotOf(int bank, int group, int channel) {
+    const EntryLocation where = EntryAddress(bank, group, channel);
+    if (!where.ok) return std::nullopt;
+    return RadioSlot{bank,
+                     group,
+                     channel,
+                     ChannelStore::SlotIndex(bank, group, channel),
+                     group == VfoGroup(bank),
+                     where.address,
+                     PresentBit(bank, group, channel),
+                     ScanBit(bank, group, channel)};
+}
+
+std::span<const RadioSlot> RadioSlots() {
+    static const std::vector<RadioSlot> slots = [] {
+        std::vector<RadioSlot> all;
+        for (int bank = 0; bank < kBankCount; ++bank) {
+            for (int group = 1; group <= GroupCount(bank); ++group) {
+                for (int ch = 1; ch <= GroupSize(bank, group); ++ch) all.push_back(*RadioSlotOf(bank, group, ch));
+            }
+        }
+        return all;
+    }();
+    return slots;
 }
 
 }  // namespace rv38

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <string>
 
 #include "core/base/text_util.h"
 #include "core/codec/image_bytes.h"
@@ -227,11 +226,9 @@ struct ImageReader {
         field = static_cast<T>(RoundHalfEven(static_cast<double>(image[address]) / factor));
     }
     void display(std::size_t address, FixedText<m::kPowerOnChars>& text) {
-        std::string chars;
         for (std::size_t k = 0; k < m::kPowerOnChars; ++k) {
-            chars += DisplayChar(ReadWord(image, address + m::kPowerOnCharSize * k));
+            text.bytes[k] = DisplayChar(ReadWord(image, address + m::kPowerOnCharSize * k));
         }
-        text = chars;
     }
 };
 
@@ -239,10 +236,11 @@ std::size_t broadcastEntry(int i) {
     return i == kBroadcastEntries ? m::kBroadcastEntry41 : m::kBroadcastEntry1 + m::kBroadcastStride * offset(i - 1);
 }
 
-// A weather frequency in the image: eight decimal digits in 10 Hz units.
+// A weather frequency in the image: eight decimal digits in 10 Hz units, a pair of
+// digits (0..99) to a byte.
 constexpr double kBroadcastUnitsPerMHz = 100000.0;
-constexpr std::size_t kBroadcastDigits = 2 * m::kBroadcastFreqBytes;
 constexpr double kBroadcastMaxUnits = 99999999;
+constexpr int64_t kPairBase = 100;
 
 }  // namespace
 
@@ -295,10 +293,10 @@ void EncodeBroadcast(const RadioSettings& s, RadioImage& image) {
         // A frequency that has no eight-digit form goes out erased.
         const double units = std::round(b.Freq * kBroadcastUnitsPerMHz);
         if (std::isfinite(units) && units >= 0 && units <= kBroadcastMaxUnits) {
-            std::string digits = std::to_string(static_cast<long long>(units));
-            digits.insert(0, kBroadcastDigits - digits.size(), '0');
-            for (std::size_t k = 0; k < m::kBroadcastFreqBytes; ++k) {
-                image[freq + k] = BcdByte(digits[2 * k], digits[2 * k + 1]);
+            // Most significant pair first: the last byte takes the lowest two digits.
+            auto rest = static_cast<int64_t>(units);
+            for (std::size_t k = m::kBroadcastFreqBytes; k-- > 0; rest /= kPairBase) {
+                image[freq + k] = BcdOf(static_cast<int>(rest % kPairBase));
             }
         } else {
             for (std::size_t k = 0; k < m::kBroadcastFreqBytes; ++k) image[freq + k] = m::kErased;
@@ -320,13 +318,18 @@ void DecodeBroadcast(const RadioImage& image, RadioSettings& s) {
         }
         if (b.Used != 1) continue;
         const std::size_t e = broadcastEntry(i);
-        std::string digits;
-        for (std::size_t k = 0; k < m::kBroadcastFreqBytes; ++k) digits += HexPair(image[e + m::kBroadcastFreq + k]);
-        if (!AllDigits(digits)) {
+        int64_t units = 0;
+        bool decimal = true;
+        for (std::size_t k = 0; k < m::kBroadcastFreqBytes; ++k) {
+            const uint8_t pair = image[e + m::kBroadcastFreq + k];
+            decimal = decimal && IsBcd(pair);
+            units = units * kPairBase + BcdValue(pair);
+        }
+        if (!decimal) {
             b.Used = 0;
             continue;
         }
-        b.Freq = static_cast<double>(std::stoll(digits)) / kBroadcastUnitsPerMHz;
+        b.Freq = static_cast<double>(units) / kBroadcastUnitsPerMHz;
         b.Bandwidth = static_cast<int16_t>(ReadBits(image, e + m::kBroadcastBandwidthBit));
     }
 }

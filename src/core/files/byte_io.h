@@ -12,17 +12,30 @@
 
 namespace rv38 {
 
+// The bytes of an unsigned value in little-endian order: as they are on the machines we
+// build for, reversed on any other.
+template <class U>
+U LittleEndian(U value) {
+    if constexpr (std::endian::native == std::endian::big) {
+        U reversed = 0;
+        for (std::size_t i = 0; i < sizeof(U); ++i, value = static_cast<U>(value >> 8)) {
+            reversed = static_cast<U>(reversed << 8 | (value & 0xFFu));
+        }
+        return reversed;
+    }
+    return value;
+}
+
+// One copy per field rather than a store per byte: the codec writes every field of every
+// channel record, and the compiler must assume each byte stored may change what it reads
+// next.
 template <class T>
 void PutLE(std::span<uint8_t> out, std::size_t at, T value) {
     if constexpr (std::is_same_v<T, double>) {
         PutLE(out, at, std::bit_cast<uint64_t>(value));
     } else {
-        using U = std::make_unsigned_t<T>;
-        U u = static_cast<U>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i) {
-            out[at + i] = static_cast<uint8_t>(u & 0xFFu);
-            u = static_cast<U>(u >> 8);
-        }
+        const auto u = LittleEndian(static_cast<std::make_unsigned_t<T>>(value));
+        std::memcpy(out.data() + at, &u, sizeof u);
     }
 }
 
@@ -31,10 +44,9 @@ T GetLE(std::span<const uint8_t> in, std::size_t at) {
     if constexpr (std::is_same_v<T, double>) {
         return std::bit_cast<double>(GetLE<uint64_t>(in, at));
     } else {
-        using U = std::make_unsigned_t<T>;
-        U u = 0;
-        for (std::size_t i = sizeof(T); i-- > 0;) u = static_cast<U>((u << 8) | in[at + i]);
-        return static_cast<T>(u);
+        std::make_unsigned_t<T> u = 0;
+        std::memcpy(&u, in.data() + at, sizeof u);
+        return static_cast<T>(LittleEndian(u));
     }
 }
 

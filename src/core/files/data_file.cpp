@@ -20,35 +20,38 @@ struct FlatWalk {
     }
 };
 
-// Writes each visited field at its offset.
+// Writes each visited field at its offset, from `base` on. A run of channel records is
+// written by one writer whose base moves from record to record.
 struct ByteWriter : FlatWalk {
     std::span<uint8_t> out;
+    std::size_t base = 0;
 
     template <class T>
     void field(const char*, std::size_t at, const T& value) {
-        PutLE(out, at, value);
+        PutLE(out, base + at, value);
     }
     template <class A>
     void perBank(const char*, std::size_t at, const A& array) {
-        ForEachPerBank(at, array, [&](std::size_t pos, const auto& v) { PutLE(out, pos, v); });
+        ForEachPerBank(base + at, array, [&](std::size_t pos, const auto& v) { PutLE(out, pos, v); });
     }
     template <class A>
     void array(const char*, std::size_t at, const A& array) {
-        ForEachElement(at, array, [&](std::size_t pos, const auto& v) { PutLE(out, pos, v); });
+        ForEachElement(base + at, array, [&](std::size_t pos, const auto& v) { PutLE(out, pos, v); });
     }
 };
 
-// Reads each visited field from its offset.
+// Reads each visited field from its offset, from `base` on, as the writer writes them.
 struct ByteReader : FlatWalk {
     std::span<const uint8_t> in;
+    std::size_t base = 0;
 
     template <class T>
     void read(std::size_t at, T& value) {
-        value = GetLE<T>(in, at);
+        value = GetLE<T>(in, base + at);
     }
     template <std::size_t N>
     void read(std::size_t at, FixedText<N>& value) {
-        GetText(in, at, value);
+        GetText(in, base + at, value);
     }
 
     template <class T>
@@ -116,13 +119,12 @@ Bytes EncodeChannelFile(const Document& doc) {
         }
     }
     Bytes bytes(records * layout::kChannelRecordSize);
-    std::size_t at = 0;
+    ByteWriter writer{{}, bytes};
     for (int bank = 0; bank < kBankCount; ++bank) {
         for (int group = 1; group <= kMaxGroups; ++group) {
             for (int ch = 1; ch <= counts[bank][group]; ++ch) {
-                EncodeChannelRecord(doc.Store(bank, group, ch),
-                                    ChannelRecordBytes(bytes.data() + at, layout::kChannelRecordSize));
-                at += layout::kChannelRecordSize;
+                VisitChannelFields(writer, doc.Store(bank, group, ch));
+                writer.base += layout::kChannelRecordSize;
             }
         }
     }
@@ -132,20 +134,31 @@ Bytes EncodeChannelFile(const Document& doc) {
 bool IsChannelCountInRange(int count) { return count >= 0 && count <= kMaxChannels; }
 
 void DecodeChannelFile(std::span<const uint8_t> bytes, Document& doc) {
-    doc.Store.clear();
-    std::size_t at = 0;
+    // The file holds the records in the store's own order, so one pass over the store
+    // writes every slot once: cleared, then read from its record when the file has one.
+    // The file ends for good at the first record it lacks.
+    const ChannelData cleared;
+    ByteReader reader{{}, bytes};
+    std::size_t next = 0;  // where the next record starts
+    bool more = true;
+    auto nextRecord = [&] {
+        more = more && next + layout::kChannelRecordSize <= bytes.size();
+        reader.base = next;
+        if (more) next += layout::kChannelRecordSize;
+        return more;
+    };
     for (int bank = 0; bank < kBankCount; ++bank) {
         for (int group = 1; group <= kMaxGroups; ++group) {
             const int count = doc.Settings.ChCount[bank][group];
-            for (int ch = 1; ch <= count; ++ch) {
-                if (at + layout::kChannelRecordSize > bytes.size()) {
-                    RecountChannels(doc);
-                    return;
-                }
-                const ConstChannelRecordBytes record(bytes.data() + at, layout::kChannelRecordSize);
-                at += layout::kChannelRecordSize;
-                if (IsRealSlot(bank, group, ch)) doc.Store(bank, group, ch) = DecodeChannelRecord(record);
+            const int slots = GroupSize(bank, group);
+            for (int ch = 1; ch <= kMaxChannels; ++ch) {
+                ChannelData& slot = doc.Store(bank, group, ch);
+                slot = cleared;
+                // Records of slots the radio does not have are read past.
+                if (ch <= count && nextRecord() && ch <= slots) VisitChannelFields(reader, slot);
             }
+            // So are records beyond the last slot of a group.
+            for (int ch = kMaxChannels + 1; ch <= count && nextRecord(); ++ch) continue;
         }
     }
     RecountChannels(doc);

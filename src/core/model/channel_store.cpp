@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 
 namespace rv38 {
 
@@ -84,32 +83,7 @@ int16_t ModeCode(std::string_view text) {
 
 ChannelStore::ChannelStore() : slots_(kBankCount * kMaxGroups * kMaxChannels) {}
 
-std::size_t ChannelStore::index(int bank, int group, int channel) {
-    if (bank < 0 || bank >= kBankCount || group < 1 || group > kMaxGroups || channel < 1 || channel > kMaxChannels) {
-        throw std::out_of_range("channel slot outside the store");
-    }
-    return (static_cast<std::size_t>(bank) * kMaxGroups + static_cast<std::size_t>(group - 1)) * kMaxChannels +
-           static_cast<std::size_t>(channel - 1);
-}
-
-ChannelData& ChannelStore::operator()(int bank, int group, int channel) { return slots_[index(bank, group, channel)]; }
-
-const ChannelData& ChannelStore::operator()(int bank, int group, int channel) const {
-    return slots_[index(bank, group, channel)];
-}
-
-void ChannelStore::clear() {
-    for (auto& slot : slots_) slot = ChannelData{};
-}
-
-void ForEachProgrammed(const ChannelStore& store, int bank, int group,
-                       const std::function<void(int, const ChannelData&)>& visit) {
-    const int size = GroupSize(bank, group);
-    for (int ch = 1; ch <= size; ++ch) {
-        const ChannelData& data = store(bank, group, ch);
-        if (data.Valid == 1) visit(ch, data);
-    }
-}
+void ChannelStore::clear() { std::fill(slots_.begin(), slots_.end(), ChannelData{}); }
 
 std::vector<int> ProgrammedSlots(const ChannelStore& store, int bank, int group) {
     std::vector<int> slots;
@@ -124,9 +98,11 @@ int CountProgrammed(const ChannelStore& store, int bank, int group) {
 }
 
 int HighestProgrammed(const ChannelStore& store, int bank, int group) {
-    int highest = 0;
-    ForEachProgrammed(store, bank, group, [&](int ch, const ChannelData&) { highest = ch; });
-    return highest;
+    // From the top down: a save asks this of every group, and most groups are full.
+    for (int ch = GroupSize(bank, group); ch >= 1; --ch) {
+        if (store(bank, group, ch).Valid == 1) return ch;
+    }
+    return 0;
 }
 
 int FindSlot(const ChannelStore& store, int bank, int group, int number, int lastSlot, SlotSearch search) {

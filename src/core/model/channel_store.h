@@ -3,8 +3,8 @@
 // memory group and a single VFO channel. A channel always sits in the slot of its number.
 
 #include <cstdint>
-#include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,26 +99,45 @@ class ChannelStore {
 public:
     ChannelStore();
 
-    ChannelData& operator()(int bank, int group, int channel);
-    const ChannelData& operator()(int bank, int group, int channel) const;
+    // Inline, as the codecs call these for every slot of a document.
+    ChannelData& operator()(int bank, int group, int channel) { return slots_[SlotIndex(bank, group, channel)]; }
+    const ChannelData& operator()(int bank, int group, int channel) const {
+        return slots_[SlotIndex(bank, group, channel)];
+    }
 
     void clear();
     bool operator==(const ChannelStore&) const = default;
 
-    // Every slot in one flat run, for whole-store walks (the edit history's differences).
+    // Every slot in one flat run, for whole-store walks (the edit history's differences),
+    // and where a slot sits in that run, for walks that work their slots out once (the
+    // image codec's).
     std::span<ChannelData> AllSlots() { return slots_; }
     std::span<const ChannelData> AllSlots() const { return slots_; }
+    static std::size_t SlotIndex(int bank, int group, int channel) {
+        if (bank < 0 || bank >= kBankCount || group < 1 || group > kMaxGroups || channel < 1 ||
+            channel > kMaxChannels) {
+            throw std::out_of_range("channel slot outside the store");
+        }
+        return (static_cast<std::size_t>(bank) * kMaxGroups + static_cast<std::size_t>(group - 1)) * kMaxChannels +
+               static_cast<std::size_t>(channel - 1);
+    }
 
 private:
-    static std::size_t index(int bank, int group, int channel);
     std::vector<ChannelData> slots_;
 };
 
 // Programmed slots (Valid = 1) of a group in slot order; the one way every loop over "the
 // channels of a group" walks them, so gaps left by deleted channels are skipped and no
-// programmed channel is missed.
-void ForEachProgrammed(const ChannelStore& store, int bank, int group,
-                       const std::function<void(int channel, const ChannelData&)>& visit);
+// programmed channel is missed. visit(channel, data) is called directly, not through a
+// std::function: the file codec counts every group of a document with it.
+template <class Visit>
+void ForEachProgrammed(const ChannelStore& store, int bank, int group, Visit&& visit) {
+    const int size = GroupSize(bank, group);
+    for (int ch = 1; ch <= size; ++ch) {
+        const ChannelData& data = store(bank, group, ch);
+        if (data.Valid == 1) visit(ch, data);
+    }
+}
 std::vector<int> ProgrammedSlots(const ChannelStore& store, int bank, int group);
 // Number of programmed slots of a group, and the highest programmed slot (0 if none).
 int CountProgrammed(const ChannelStore& store, int bank, int group);
