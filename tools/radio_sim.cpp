@@ -60,7 +60,6 @@ constexpr std::string_view kProgram = "PROGRAM";
 constexpr std::string_view kEnd = "END";
 // 9600 baud, 8N1: ten bit times per byte.
 constexpr long kByteNs = 1'000'000'000L / 960;
-constexpr long kSpinNs = 300'000;
 // Bytes of one request arrive together; a part frame left this long is line noise.
 constexpr auto kStaleFrame = std::chrono::milliseconds(100);
 // A reply the other side does not take within this time is thrown away.
@@ -230,9 +229,7 @@ timespec addNs(timespec t, long long ns) {
     return t;
 }
 
-bool before(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
+long long toNs(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
 void sleepUntil(const timespec& deadline) {
     // Signals are blocked outside ppoll, so EINTR only comes from a stopped-and-continued run.
@@ -240,15 +237,42 @@ void sleepUntil(const timespec& deadline) {
     }
 }
 
-// For the moment that ends an exchange: a sleep wakes up to a tenth of a millisecond late,
-// which over a whole transfer is about 0.5 % of the line time, so the last stretch is spun.
-void sleepUntilExactly(const timespec& deadline) {
-    sleepUntil(addNs(deadline, -kSpinNs));
-    while (before(nowMonotonic(), deadline)) {
-    }
-}
+// ---- The line's clock ---------------------------------------------------------------------
 
-long long toNs(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+// When the bytes of a paced reply are due. A request is complete on the line its own line
+// time after it is seen, and reply byte k is due k byte times after that; each byte waits
+// for its due time, so a sleep that overruns delays that byte alone and not the ones after
+// it. The program answers only once it holds the last byte of a reply, though: when that
+// byte went out late, the answer comes in as much later, and were the clock started again
+// from there, each block's lateness would add to the exchange. So the line's clock runs on
+// from the due time: the answer is taken to have been that much further along the line
+// when it was seen - at most its whole line time, so a reply never begins sooner than a
+// byte time after its request is seen. A request that comes after the line has been quiet
+// for kLineIdleNs answers nothing (a retry, a new exchange): the clock starts again from it.
+class LineClock {
+public:
+    // When the last byte of a request of `size` bytes, seen complete at `seen`, is in.
+    timespec requestComplete(const timespec& seen, std::size_t size) const {
+        const long long onLine = static_cast<long long>(size) * kByteNs;
+        long long ahead = 0;
+        if (answering_ && toNs(seen) - toNs(lastSent_) < kLineIdleNs) ahead = std::min(lateNs_, onLine);
+        return addNs(seen, onLine - ahead);
+    }
+    // The last byte of a reply, due at `due`, went out at `at`.
+    void sent(const timespec& due, const timespec& at) {
+        answering_ = true;
+        lastSent_ = at;
+        lateNs_ = std::max(0LL, toNs(at) - toNs(due));
+    }
+    // Nothing went out: the next request answers nothing.
+    void silent() { answering_ = false; }
+
+private:
+    static constexpr long long kLineIdleNs = 100'000'000;
+    bool answering_ = false;
+    timespec lastSent_{};
+    long long lateNs_ = 0;
+};
 
 // ---- Timeline -----------------------------------------------------------------------------
 
@@ -447,16 +471,22 @@ private:
         }
         // On a 9600-baud line the request itself takes its size in byte times to come in,
         // and reply byte k is in the program's hands at the end of its own byte time.
-        const timespec start = addNs(arrived, delayNs + static_cast<long long>(request.size()) * kByteNs);
+        const timespec start = addNs(line_.requestComplete(arrived, request.size()), delayNs);
         timespec firstDue{}, firstSent{}, due{}, sent{};
         for (std::size_t k = 0; k < out.size(); ++k) {
             due = addNs(start, static_cast<long long>(k + 1) * kByteNs);
-            if (k + 1 < out.size()) sleepUntil(due);
-            else sleepUntilExactly(due);
-            if (!lost && !writeAll(&out[k], 1)) return;
-            if (!lost && timeline_.on()) sent = nowMonotonic();
+            sleepUntil(due);
+            if (!lost) {
+                if (!writeAll(&out[k], 1)) {
+                    line_.silent();
+                    return;
+                }
+                sent = nowMonotonic();
+            }
             if (k == 0) firstDue = due, firstSent = sent;
         }
+        if (lost) line_.silent();
+        else line_.sent(due, sent);
         timeline_.replied(request[0], arrived, firstDue, firstSent, due, sent, out.size());
     }
 
@@ -483,6 +513,7 @@ private:
     Bytes memory_;
     int master_;
     Timeline& timeline_;
+    LineClock line_;
     std::mt19937 loss_;
     std::deque<uint8_t> in_;
     Clock::time_point lastArrival_ = Clock::now();
