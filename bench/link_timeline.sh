@@ -88,7 +88,8 @@ def sim_side(op):
                 rx.append(int(w[1]) / 1000)
             elif w[0] == "reply":
                 code, arrived, first_due, first_sent, last_due, last_sent, size = map(int, w[1:])
-                replies.append((code, arrived / 1000, first_sent / 1000, last_due / 1000, last_sent / 1000))
+                replies.append((code, arrived / 1000, first_sent / 1000, last_due / 1000, last_sent / 1000,
+                                first_due / 1000))
     return rx, replies, offset / 1000
 
 def program_side(op):
@@ -119,19 +120,21 @@ for op in ("read", "write"):
         while j + 1 < len(rx) and rx[j + 1] <= r[1]:
             j += 1
         if r[0] == code and j < len(rx) and rx[j] <= r[1]:
-            blocks.append((rx[j],) + r[1:])  # (request in, arrived, first sent, last due, last sent)
+            # (request in, arrived, first sent, last due, last sent, first due)
+            blocks.append((rx[j],) + r[1:])
     print(f"{op}: {len(blocks)} blocks, line time {line_us:.1f} us a block")
     row("sim: request in -> first reply byte out", [b[2] - b[0] for b in blocks], (req + 1) * BYTE_US)
     late = [b[4] - b[3] for b in blocks]
     row("sim: last reply byte sent after its due time", late)
     # Block to block on the simulator's clock is the line time plus three parts.
-    seen, late_sum, trip, cycles = [], 0.0, [], []
+    seen, late_sum, back, trip, cycles = [], 0.0, 0.0, [], []
     for b, nxt in zip(blocks, blocks[1:]):
         if nxt[0] - b[0] > 10 * line_us:
             continue  # a pause (a retry), not pacing
         cycles.append(nxt[0] - b[0])
         seen.append(b[1] - b[0])
         late_sum += b[4] - b[3]
+        back += b[5] - b[1] - (req + 1) * BYTE_US  # negative when the line's clock ran ahead
         trip.append(nxt[0] - b[4])
     row("sim: last reply byte out -> next request in", trip, 0.0)
     row("sim: block to block", cycles, line_us)
@@ -140,6 +143,7 @@ for op in ("read", "write"):
           f"{100 * excess / (line_us * len(cycles)):.2f} % of their line time; of it")
     for name, value in (("request read -> its reply's clock started", sum(seen)),
                         ("last reply byte sent late", late_sum),
+                        ("of that, taken back by the line's clock", back),
                         ("round trip through the program", sum(trip))):
         print(f"    {name:<52} {value / 1e3:8.1f} ms")
     events = program_side(op)
