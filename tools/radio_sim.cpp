@@ -4,7 +4,7 @@
 //   rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]
 //                  [--fail-first-program] [--corrupt-block ADDR] [--no-end-ack]
 //                  [--delay MS] [--loss SEED:PERCENT] [--paced] [--idle-exit SECONDS]
-//                  [--link PATH]
+//                  [--link PATH] [--timeline FILE]
 //
 // The first line of stdout is the path of the serial device to open; stdout is then closed
 // (redirected to /dev/null). Everything else goes to stderr.
@@ -18,6 +18,13 @@
 // The checksum is the sum mod 256 of hi, lo, length and the data. Outside a session only
 // "PROGRAM" is heard. Unknown bytes are dropped one at a time; a frame that stays
 // incomplete for kStaleFrame is thrown away.
+//
+// --timeline FILE writes what happened on the line when, in monotonic nanoseconds, for
+// bench/link_timeline.sh to set against the program's side: a "clock" line with the
+// realtime and monotonic clocks read together, "rx TIME COUNT" for every read from the
+// line, and for every reply "reply CODE ARRIVED FIRST_DUE FIRST_SENT LAST_DUE LAST_SENT
+// SIZE" (the request's first byte as a character code; DUE is when a byte was meant to
+// leave, SENT when it did; a lost reply has SENT 0).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -53,7 +60,6 @@ constexpr std::string_view kProgram = "PROGRAM";
 constexpr std::string_view kEnd = "END";
 // 9600 baud, 8N1: ten bit times per byte.
 constexpr long kByteNs = 1'000'000'000L / 960;
-constexpr long kSpinNs = 300'000;
 // Bytes of one request arrive together; a part frame left this long is line noise.
 constexpr auto kStaleFrame = std::chrono::milliseconds(100);
 // A reply the other side does not take within this time is thrown away.
@@ -82,6 +88,7 @@ struct Options {
     bool paced = false;
     double idleExitSeconds = 30;
     std::string linkPath;
+    std::string timelineFile;
 };
 
 [[noreturn]] void usage(const std::string& problem) {
@@ -90,7 +97,7 @@ struct Options {
         "usage: rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]\n"
         "                      [--fail-first-program] [--corrupt-block ADDR] [--no-end-ack]\n"
         "                      [--delay MS] [--loss SEED:PERCENT] [--paced]\n"
-        "                      [--idle-exit SECONDS] [--link PATH]\n",
+        "                      [--idle-exit SECONDS] [--link PATH] [--timeline FILE]\n",
         stderr);
     std::exit(2);
 }
@@ -153,6 +160,7 @@ Options parseOptions(int argc, char** argv) {
         } else if (name == "--paced") o.paced = flag();
         else if (name == "--idle-exit") o.idleExitSeconds = parseDecimal(value(), name);
         else if (name == "--link") o.linkPath = value();
+        else if (name == "--timeline") o.timelineFile = value();
         else if (name == "--help" || name == "-h") usage("");
         else usage("unknown option " + name);
     }
@@ -221,9 +229,7 @@ timespec addNs(timespec t, long long ns) {
     return t;
 }
 
-bool before(const timespec& a, const timespec& b) {
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
+long long toNs(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
 void sleepUntil(const timespec& deadline) {
     // Signals are blocked outside ppoll, so EINTR only comes from a stopped-and-continued run.
@@ -231,20 +237,97 @@ void sleepUntil(const timespec& deadline) {
     }
 }
 
-// For the moment that ends an exchange: a sleep wakes up to a tenth of a millisecond late,
-// which over a whole transfer is about 0.5 % of the line time, so the last stretch is spun.
-void sleepUntilExactly(const timespec& deadline) {
-    sleepUntil(addNs(deadline, -kSpinNs));
-    while (before(nowMonotonic(), deadline)) {
+// ---- The line's clock ---------------------------------------------------------------------
+
+// When the bytes of a paced reply are due. A request is complete on the line its own line
+// time after it is seen, and reply byte k is due k byte times after that; each byte waits
+// for its due time, so a sleep that overruns delays that byte alone and not the ones after
+// it. The program answers only once it holds the last byte of a reply, though: when that
+// byte went out late, the answer comes in as much later, and were the clock started again
+// from there, each block's lateness would add to the exchange. So the line's clock runs on
+// from the due time: the answer is taken to have been that much further along the line
+// when it was seen - at most its whole line time, so a reply never begins sooner than a
+// byte time after its request is seen. A request that comes after the line has been quiet
+// for kLineIdleNs answers nothing (a retry, a new exchange): the clock starts again from it.
+class LineClock {
+public:
+    // When the last byte of a request of `size` bytes, seen complete at `seen`, is in.
+    timespec requestComplete(const timespec& seen, std::size_t size) const {
+        const long long onLine = static_cast<long long>(size) * kByteNs;
+        long long ahead = 0;
+        if (answering_ && toNs(seen) - toNs(lastSent_) < kLineIdleNs) ahead = std::min(lateNs_, onLine);
+        return addNs(seen, onLine - ahead);
     }
-}
+    // The last byte of a reply, due at `due`, went out at `at`.
+    void sent(const timespec& due, const timespec& at) {
+        answering_ = true;
+        lastSent_ = at;
+        lateNs_ = std::max(0LL, toNs(at) - toNs(due));
+    }
+    // Nothing went out: the next request answers nothing.
+    void silent() { answering_ = false; }
+
+private:
+    static constexpr long long kLineIdleNs = 100'000'000;
+    bool answering_ = false;
+    timespec lastSent_{};
+    long long lateNs_ = 0;
+};
+
+// ---- Timeline -----------------------------------------------------------------------------
+
+// The record --timeline asks for; without a file every call does nothing.
+class Timeline {
+public:
+    Timeline() = default;
+    Timeline(const Timeline&) = delete;
+    Timeline& operator=(const Timeline&) = delete;
+    ~Timeline() {
+        if (file_) std::fclose(file_);
+    }
+
+    bool open(const std::string& path) {
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_) {
+            std::fprintf(stderr, "rv38-radio-sim: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+            return false;
+        }
+        // A full exchange fits in the buffer, so the file is not written to while pacing.
+        buffer_.resize(1 << 20);
+        std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
+        timespec real{};
+        clock_gettime(CLOCK_REALTIME, &real);
+        const timespec monotonic = nowMonotonic();
+        std::fprintf(file_, "clock %lld %lld\n", toNs(real), toNs(monotonic));
+        return true;
+    }
+    bool on() const { return file_ != nullptr; }
+
+    void received(const timespec& at, std::size_t count) {
+        if (file_) std::fprintf(file_, "rx %lld %zu\n", toNs(at), count);
+    }
+    void replied(uint8_t code, const timespec& arrived, const timespec& firstDue, const timespec& firstSent,
+                 const timespec& lastDue, const timespec& lastSent, std::size_t size) {
+        if (!file_) return;
+        std::fprintf(file_, "reply %u %lld %lld %lld %lld %lld %zu\n", code, toNs(arrived), toNs(firstDue),
+                     toNs(firstSent), toNs(lastDue), toNs(lastSent), size);
+    }
+
+private:
+    std::vector<char> buffer_;
+    FILE* file_ = nullptr;
+};
 
 // ---- The radio ----------------------------------------------------------------------------
 
 class Radio {
 public:
-    Radio(const Options& options, Bytes memory, int master)
-        : opt_(options), memory_(std::move(memory)), master_(master), loss_(options.lossSeed.value_or(0)) {}
+    Radio(const Options& options, Bytes memory, int master, Timeline& timeline)
+        : opt_(options),
+          memory_(std::move(memory)),
+          master_(master),
+          timeline_(timeline),
+          loss_(options.lossSeed.value_or(0)) {}
 
     // New bytes from the line; answers every complete request among them.
     void receive(const uint8_t* data, std::size_t size) {
@@ -323,14 +406,14 @@ private:
                 }
                 if (!inSession_) ++sessions_;
                 inSession_ = true;
-                reply(frame.size(), {0x5A, 0x42, kAck});
+                reply(frame, {0x5A, 0x42, kAck});
                 return;
             case kIdentRequest: {
                 Bytes ident(16, 0);
                 ident[0] = 'I';
                 std::memcpy(&ident[1], opt_.model.data(), opt_.model.size());
                 std::memcpy(&ident[9], opt_.version.data(), opt_.version.size());
-                reply(frame.size(), ident);
+                reply(frame, ident);
                 return;
             }
             case 'R': {
@@ -347,7 +430,7 @@ private:
                     out[4] ^= 0x01;  // the checksum still covers the true byte
                 }
                 ++blocksRead_;
-                reply(frame.size(), out);
+                reply(frame, out);
                 return;
             }
             case 'W': {
@@ -359,7 +442,7 @@ private:
                           memory_.begin() + static_cast<std::ptrdiff_t>(*address));
                 ++blocksWritten_;
                 sessionWrote_ = true;
-                reply(frame.size(), {kAck});
+                reply(frame, {kAck});
                 return;
             }
             case 'E':
@@ -367,31 +450,44 @@ private:
                 // Saved before the acknowledge, so whoever sees the 06 finds the file complete.
                 if (sessionWrote_ && !opt_.saveFile.empty()) saveMemory(opt_.saveFile, memory_);
                 sessionWrote_ = false;
-                if (!opt_.noEndAck) reply(frame.size(), {kAck});
+                if (!opt_.noEndAck) reply(frame, {kAck});
                 return;
         }
     }
 
-    // Sends a reply to a request of requestSize bytes that has just arrived complete.
-    void reply(std::size_t requestSize, const Bytes& out) {
+    // Sends a reply to a request that has just arrived complete.
+    void reply(const Bytes& request, const Bytes& out) {
         const timespec arrived = nowMonotonic();
         // The loss draw is made for every reply, so a run is the same whatever the timing.
         const bool lost = opt_.lossSeed && static_cast<double>(loss_()) < opt_.lossPercent / 100.0 * 4294967296.0;
         const long long delayNs = static_cast<long long>(opt_.delayMs) * 1'000'000LL;
         if (!opt_.paced) {
-            if (delayNs > 0) sleepUntil(addNs(arrived, delayNs));
+            const timespec due = addNs(arrived, delayNs);
+            if (delayNs > 0) sleepUntil(due);
             if (!lost) writeAll(out.data(), out.size());
+            const timespec sent = lost || !timeline_.on() ? timespec{} : nowMonotonic();
+            timeline_.replied(request[0], arrived, due, sent, due, sent, out.size());
             return;
         }
-        // On a 9600-baud line the request itself takes requestSize byte times to come in, and
-        // reply byte k is in the program's hands at the end of its own byte time.
-        const timespec start = addNs(arrived, delayNs + static_cast<long long>(requestSize) * kByteNs);
+        // On a 9600-baud line the request itself takes its size in byte times to come in,
+        // and reply byte k is in the program's hands at the end of its own byte time.
+        const timespec start = addNs(line_.requestComplete(arrived, request.size()), delayNs);
+        timespec firstDue{}, firstSent{}, due{}, sent{};
         for (std::size_t k = 0; k < out.size(); ++k) {
-            const timespec due = addNs(start, static_cast<long long>(k + 1) * kByteNs);
-            if (k + 1 < out.size()) sleepUntil(due);
-            else sleepUntilExactly(due);
-            if (!lost && !writeAll(&out[k], 1)) return;
+            due = addNs(start, static_cast<long long>(k + 1) * kByteNs);
+            sleepUntil(due);
+            if (!lost) {
+                if (!writeAll(&out[k], 1)) {
+                    line_.silent();
+                    return;
+                }
+                sent = nowMonotonic();
+            }
+            if (k == 0) firstDue = due, firstSent = sent;
         }
+        if (lost) line_.silent();
+        else line_.sent(due, sent);
+        timeline_.replied(request[0], arrived, firstDue, firstSent, due, sent, out.size());
     }
 
     bool writeAll(const uint8_t* data, std::size_t size) {
@@ -416,6 +512,8 @@ private:
     const Options& opt_;
     Bytes memory_;
     int master_;
+    Timeline& timeline_;
+    LineClock line_;
     std::mt19937 loss_;
     std::deque<uint8_t> in_;
     Clock::time_point lastArrival_ = Clock::now();
@@ -480,6 +578,9 @@ int main(int argc, char** argv) {
     sigaction(SIGUSR1, &sa, nullptr);
     for (int s : {SIGTERM, SIGINT, SIGHUP, SIGUSR1}) sigdelset(&waitMask, s);
 
+    Timeline timeline;
+    if (!opt.timelineFile.empty() && !timeline.open(opt.timelineFile)) return 2;
+
     const std::optional<Pty> pty = openPty();
     if (!pty) {
         std::fprintf(stderr, "rv38-radio-sim: cannot set up a pseudo-terminal: %s\n", std::strerror(errno));
@@ -502,7 +603,7 @@ int main(int argc, char** argv) {
         ::close(null);
     }
 
-    Radio radio(opt, std::move(memory), pty->master);
+    Radio radio(opt, std::move(memory), pty->master, timeline);
     const auto idleLimit =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.idleExitSeconds));
     bool idleExit = false;
@@ -539,8 +640,10 @@ int main(int argc, char** argv) {
         }
         if (ready > 0) {
             const ssize_t n = ::read(pty->master, chunk, sizeof chunk);
-            if (n > 0) radio.receive(chunk, static_cast<std::size_t>(n));
-            else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            if (n > 0) {
+                timeline.received(nowMonotonic(), static_cast<std::size_t>(n));
+                radio.receive(chunk, static_cast<std::size_t>(n));
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 // Only seen if the slave side vanished; do not spin.
                 usleep(10'000);
             }

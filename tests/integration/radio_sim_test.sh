@@ -167,6 +167,23 @@ check("0" in first and "1" in first, "--loss drops some replies and keeps others
 check(loss_pattern("7:50") == first, "--loss is the same for the same seed")
 check(loss_pattern("7:0") == "1" * 40, "--loss with 0 % drops nothing")
 
+# --- Paced like a 9600-baud line ---------------------------------------------------------
+# However late the simulator runs and catches up, back-to-back blocks never take less
+# than the line's own time for their bytes, counted from the request that opened the
+# session (nothing before it could be caught up on).
+BYTE = 10 / 9600
+r = Radio("--paced")
+start = time.monotonic()
+check(r.ask(b"PROGRAM", 3, 1.0) == b"ZB\x06", "paced: programming accepted")
+line = (7 + 3) * BYTE
+for a in range(0, 160, 16):
+    check(r.ask(read_req(a), 22, 1.0) == block_reply(a, b"\xff" * 16), f"paced: read block {a}")
+    check(r.ask(write_req(a, bytes([a]) * 16), 1, 1.0) == b"\x06", f"paced: write block {a}")
+    line += (4 + 22 + 22 + 1) * BYTE
+took = time.monotonic() - start
+check(took >= line, f"paced: {took:.4f} s for {line:.4f} s of line time")
+r.stop()
+
 # --- Saving on signals, idle exit, link, bad memory file -------------------------------
 r = Radio("--save", f"{WORK}/usr1.bin", "--link", f"{WORK}/radio")
 check(os.path.realpath(f"{WORK}/radio") == os.path.realpath(r.dev), "--link points at the device")
