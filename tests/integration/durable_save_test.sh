@@ -10,7 +10,9 @@ command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-strace -f -qq -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o "$work/trace" \
+# The leak checker of a sanitized build cannot run under ptrace; the rest of it can.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  strace -f -qq -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o "$work/trace" \
   "$cli" new "$work/doc.dat" >/dev/null 2>&1
 [ -s "$work/doc.dat" ] && [ -s "$work/doc.fre" ] || { echo "the files were not written"; exit 1; }
 
