@@ -22,7 +22,7 @@ now() { date +%s%N; }
 run() {
   local paced=$1 op=$2 args=() start end device
   [ "$paced" = paced ] && args+=(--paced)
-  coproc SIM { "$bin/rv38-radio-sim" --memory "$work/doc.img" --idle-exit 10 "${args[@]}" 2>/dev/null; }
+  coproc SIM { exec "$bin/rv38-radio-sim" --memory "$work/doc.img" --idle-exit 10 "${args[@]}" 2>/dev/null; }
   read -r device <&"${SIM[0]}"
   start=$(now)
   if [ "$op" = read ]; then
