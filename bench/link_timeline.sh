@@ -87,7 +87,7 @@ def sim_side(op):
                 offset = int(w[1]) - int(w[2])  # realtime minus monotonic
             elif w[0] == "rx":
                 rx.append(int(w[1]) / 1000)
-                waited.append(int(w[3]) / 1000 if len(w) > 3 else 0.0)
+                waited.append(int(w[3]) / 1000 if len(w) > 3 else None)  # older simulators
             elif w[0] == "reply":
                 code, arrived, first_due, first_sent, last_due, last_sent, size = map(int, w[1:])
                 replies.append((code, arrived / 1000, first_sent / 1000, last_due / 1000, last_sent / 1000,
@@ -128,7 +128,9 @@ for op in ("read", "write"):
     row("sim: request in -> first reply byte out", [b[2] - b[0] for b in blocks], (req + 1) * BYTE_US)
     late = [b[4] - b[3] for b in blocks]
     row("sim: last reply byte sent after its due time", late)
-    row("sim: kept from a CPU before reading a request", [b[6] for b in blocks])
+    known = all(b[6] is not None for b in blocks)
+    if known:
+        row("sim: kept from a CPU before reading a request", [b[6] for b in blocks])
     # Block to block on the simulator's clock is the line time plus these parts.
     seen, late_sum, back, trip, cpu, cycles = [], 0.0, 0.0, [], 0.0, []
     for b, nxt in zip(blocks, blocks[1:]):
@@ -139,7 +141,7 @@ for op in ("read", "write"):
         late_sum += b[4] - b[3]
         back += b[5] - b[1] - (req + 1) * BYTE_US  # negative when the line's clock ran ahead
         trip.append(nxt[0] - b[4])
-        cpu += nxt[6]
+        cpu += nxt[6] or 0.0
     row("sim: last reply byte out -> next request in", trip, 0.0)
     row("sim: block to block", cycles, line_us)
     excess = sum(cycles) - line_us * len(cycles)
@@ -148,9 +150,10 @@ for op in ("read", "write"):
     for name, value in (("request read -> its reply's clock started", sum(seen)),
                         ("last reply byte sent late", late_sum),
                         ("round trip through the program", sum(trip)),
-                        ("  (of it, the simulator kept from a CPU)", cpu),
+                        ("  (of it, the simulator kept from a CPU)", cpu if known else None),
                         ("taken back by the line's clock", back)):
-        print(f"    {name:<52} {value / 1e3:8.1f} ms")
+        if value is not None:
+            print(f"    {name:<52} {value / 1e3:8.1f} ms")
     events = program_side(op)
     if events is None:
         continue
