@@ -11,7 +11,7 @@
 #   simulator  request in -> first reply byte out   (the line's share is (request + 1) bytes)
 #              last reply byte out -> next request in (nothing of it is the line's)
 #              reply byte sent after its due time
-#              kept from a CPU before reading a request
+#              awake (running or kept from a CPU) while waiting for a request
 #   program    request written -> first reply byte read
 #              last reply byte read -> next request written
 # strace stops the program at every traced call, so its side runs slower than it would
@@ -130,7 +130,7 @@ for op in ("read", "write"):
     row("sim: last reply byte sent after its due time", late)
     known = all(b[6] is not None for b in blocks)
     if known:
-        row("sim: kept from a CPU before reading a request", [b[6] for b in blocks])
+        row("sim: awake while waiting for a request", [b[6] for b in blocks])
     # Block to block on the simulator's clock is the line time plus these parts.
     seen, late_sum, back, trip, cpu, cycles = [], 0.0, 0.0, [], 0.0, []
     for b, nxt in zip(blocks, blocks[1:]):
@@ -150,7 +150,7 @@ for op in ("read", "write"):
     for name, value in (("request read -> its reply's clock started", sum(seen)),
                         ("last reply byte sent late", late_sum),
                         ("round trip through the program", sum(trip)),
-                        ("  (of it, the simulator kept from a CPU)", cpu if known else None),
+                        ("  (of it, the simulator awake, not yet reading)", cpu if known else None),
                         ("taken back by the line's clock", back)):
         if value is not None:
             print(f"    {name:<52} {value / 1e3:8.1f} ms")
