@@ -11,6 +11,7 @@
 #   simulator  request in -> first reply byte out   (the line's share is (request + 1) bytes)
 #              last reply byte out -> next request in (nothing of it is the line's)
 #              reply byte sent after its due time
+#              awake (running or kept from a CPU) while waiting for a request
 #   program    request written -> first reply byte read
 #              last reply byte read -> next request written
 # strace stops the program at every traced call, so its side runs slower than it would
@@ -78,7 +79,7 @@ def row(name, values, line=None):
     print(f"  {name:<54} {summary(values)}{note}")
 
 def sim_side(op):
-    rx, replies, offset = [], [], 0
+    rx, waited, replies, offset = [], [], [], 0
     with open(f"{WORK}/{op}.sim") as f:
         for line in f:
             w = line.split()
@@ -86,11 +87,12 @@ def sim_side(op):
                 offset = int(w[1]) - int(w[2])  # realtime minus monotonic
             elif w[0] == "rx":
                 rx.append(int(w[1]) / 1000)
+                waited.append(int(w[3]) / 1000 if len(w) > 3 else None)  # older simulators
             elif w[0] == "reply":
                 code, arrived, first_due, first_sent, last_due, last_sent, size = map(int, w[1:])
                 replies.append((code, arrived / 1000, first_sent / 1000, last_due / 1000, last_sent / 1000,
                                 first_due / 1000))
-    return rx, replies, offset / 1000
+    return rx, waited, replies, offset / 1000
 
 def program_side(op):
     path = f"{WORK}/{op}.strace"
@@ -112,7 +114,7 @@ def program_side(op):
 print(f"{'gap (us)':<56} {'median':>9} {'p90':>9} {'max':>9}")
 for op in ("read", "write"):
     req, rep, code = REQUEST[op], REPLY[op], CODE[op]
-    rx, replies, offset = sim_side(op)
+    rx, waited, replies, offset = sim_side(op)
     line_us = (req + rep) * BYTE_US
     # Each block: the read that completed its request, and its reply.
     blocks, j = [], 0
@@ -120,14 +122,17 @@ for op in ("read", "write"):
         while j + 1 < len(rx) and rx[j + 1] <= r[1]:
             j += 1
         if r[0] == code and j < len(rx) and rx[j] <= r[1]:
-            # (request in, arrived, first sent, last due, last sent, first due)
-            blocks.append((rx[j],) + r[1:])
+            # (request in, arrived, first sent, last due, last sent, first due, CPU wait)
+            blocks.append((rx[j],) + r[1:] + (waited[j],))
     print(f"{op}: {len(blocks)} blocks, line time {line_us:.1f} us a block")
     row("sim: request in -> first reply byte out", [b[2] - b[0] for b in blocks], (req + 1) * BYTE_US)
     late = [b[4] - b[3] for b in blocks]
     row("sim: last reply byte sent after its due time", late)
-    # Block to block on the simulator's clock is the line time plus three parts.
-    seen, late_sum, back, trip, cycles = [], 0.0, 0.0, [], []
+    known = all(b[6] is not None for b in blocks)
+    if known:
+        row("sim: awake while waiting for a request", [b[6] for b in blocks])
+    # Block to block on the simulator's clock is the line time plus these parts.
+    seen, late_sum, back, trip, cpu, cycles = [], 0.0, 0.0, [], 0.0, []
     for b, nxt in zip(blocks, blocks[1:]):
         if nxt[0] - b[0] > 10 * line_us:
             continue  # a pause (a retry), not pacing
@@ -136,6 +141,7 @@ for op in ("read", "write"):
         late_sum += b[4] - b[3]
         back += b[5] - b[1] - (req + 1) * BYTE_US  # negative when the line's clock ran ahead
         trip.append(nxt[0] - b[4])
+        cpu += nxt[6] or 0.0
     row("sim: last reply byte out -> next request in", trip, 0.0)
     row("sim: block to block", cycles, line_us)
     excess = sum(cycles) - line_us * len(cycles)
@@ -143,9 +149,11 @@ for op in ("read", "write"):
           f"{100 * excess / (line_us * len(cycles)):.2f} % of their line time; of it")
     for name, value in (("request read -> its reply's clock started", sum(seen)),
                         ("last reply byte sent late", late_sum),
-                        ("of that, taken back by the line's clock", back),
-                        ("round trip through the program", sum(trip))):
-        print(f"    {name:<52} {value / 1e3:8.1f} ms")
+                        ("round trip through the program", sum(trip)),
+                        ("  (of it, the simulator awake, not yet reading)", cpu if known else None),
+                        ("taken back by the line's clock", back)):
+        if value is not None:
+            print(f"    {name:<52} {value / 1e3:8.1f} ms")
     events = program_side(op)
     if events is None:
         continue

@@ -6,7 +6,11 @@
 # Paced: the simulator behaves like a 9600-baud line (10 bits a byte), so the figure to
 # watch is the measured time over the line's own time for the bytes exchanged: 26 bytes a
 # block read (4 + 22), 23 a block written (22 + 1), 1692 blocks, plus the programming,
-# identification and end exchanges (31 bytes). Unpaced: the program's own time per block.
+# identification and end exchanges (31 bytes). "seconds" runs from starting rv38-cli to
+# its exit, so it holds the program's start-up and what it does after the exchange (saving,
+# backups); "exchange" runs, on the simulator's timeline, from "PROGRAM" coming in to the
+# last acknowledge going out, and its ratio is the exchange's own over the line time.
+# Unpaced: the program's own time per block.
 set -euo pipefail
 build=${1:-build}
 bin=$build/stage/V300
@@ -18,11 +22,12 @@ trap 'rm -rf "$work"' EXIT
 
 now() { date +%s%N; }
 
-# run MODE OPERATION: prints the seconds one exchange took
+# run MODE OPERATION: prints the seconds one exchange took, from start to exit and (paced)
+# on the simulator's timeline
 run() {
   local paced=$1 op=$2 args=() start end device
-  [ "$paced" = paced ] && args+=(--paced)
-  coproc SIM { "$bin/rv38-radio-sim" --memory "$work/doc.img" --idle-exit 10 "${args[@]}" 2>/dev/null; }
+  [ "$paced" = paced ] && args+=(--paced --timeline "$work/timeline")
+  coproc SIM { exec "$bin/rv38-radio-sim" --memory "$work/doc.img" --idle-exit 10 "${args[@]}" 2>/dev/null; }
   read -r device <&"${SIM[0]}"
   start=$(now)
   if [ "$op" = read ]; then
@@ -33,7 +38,13 @@ run() {
   end=$(now)
   kill "$SIM_PID" 2>/dev/null || true
   wait "$SIM_PID" 2>/dev/null || true
-  echo "scale=4; ($end - $start) / 1000000000" | bc
+  printf '%s ' "$(echo "scale=4; ($end - $start) / 1000000000" | bc)"
+  if [ "$paced" = paced ]; then
+    awk '$1 == "rx" && !first { first = $2 } $1 == "reply" { last = $7 }
+         END { printf "%.4f\n", (last - first) / 1e9 }' "$work/timeline"
+  else
+    echo -
+  fi
 }
 
 line() {  # line time in seconds for a read (26 bytes a block) or write (23)
@@ -41,14 +52,15 @@ line() {  # line time in seconds for a read (26 bytes a block) or write (23)
   echo "scale=4; (1692 * $per + 31) * 10 / 9600" | bc
 }
 
-printf '%-8s %-8s %10s %10s %10s\n' mode op seconds line ratio
+printf '%-8s %-8s %10s %10s %10s %10s %10s\n' mode op seconds line ratio exchange ratio
 for op in read write; do
   per=26; [ "$op" = write ] && per=23
-  t=$(run paced "$op")
+  read -r t x < <(run paced "$op")
   l=$(line "$per")
-  printf '%-8s %-8s %10s %10s %10s\n' paced "$op" "$t" "$l" "$(echo "scale=4; $t / $l" | bc)"
+  printf '%-8s %-8s %10s %10s %10s %10s %10s\n' paced "$op" "$t" "$l" "$(echo "scale=4; $t / $l" | bc)" \
+    "$x" "$(echo "scale=4; $x / $l" | bc)"
 done
 for op in read write; do
-  t=$(run unpaced "$op")
+  read -r t _ < <(run unpaced "$op")
   printf '%-8s %-8s %10s %10s %9sus/block\n' unpaced "$op" "$t" - "$(echo "scale=1; $t * 1000000 / 1692" | bc)"
 done

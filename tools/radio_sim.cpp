@@ -1,5 +1,6 @@
 // rv38-radio-sim: plays the radio's side of the programming link on a pseudo-terminal, for
-// end-to-end tests, benchmarks and demos. Standard library and POSIX only.
+// end-to-end tests, benchmarks and demos. Standard library and POSIX only, and the
+// scheduler's statistics where Linux keeps them.
 //
 //   rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]
 //                  [--fail-first-program] [--corrupt-block ADDR] [--no-end-ack]
@@ -21,8 +22,9 @@
 //
 // --timeline FILE writes what happened on the line when, in monotonic nanoseconds, for
 // bench/link_timeline.sh to set against the program's side: a "clock" line with the
-// realtime and monotonic clocks read together, "rx TIME COUNT" for every read from the
-// line, and for every reply "reply CODE ARRIVED FIRST_DUE FIRST_SENT LAST_DUE LAST_SENT
+// realtime and monotonic clocks read together, "rx TIME COUNT AWAKE" for every read
+// from the line (AWAKE: how much of its wait for those bytes the simulator spent awake,
+// running or kept from a CPU), and for every reply "reply CODE ARRIVED FIRST_DUE FIRST_SENT LAST_DUE LAST_SENT
 // SIZE" (the request's first byte as a character code; DUE is when a byte was meant to
 // leave, SENT when it did; a lost reply has SENT 0).
 
@@ -47,6 +49,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,6 +234,29 @@ timespec addNs(timespec t, long long ns) {
 
 long long toNs(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
 
+// How long this process has been ready to run but kept from a CPU, in nanoseconds, from
+// Linux's scheduler statistics; always 0 where there are none.
+long long cpuWaitNs() {
+    static const int fd = ::open("/proc/self/schedstat", O_RDONLY | O_CLOEXEC);
+    char text[96];
+    const ssize_t n = fd < 0 ? -1 : ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    text[n] = '\0';
+    // "time on a CPU" "time waiting for one" "time slices"
+    const char* second = std::strchr(text, ' ');
+    long long waited = 0;
+    if (second) std::from_chars(second + 1, text + n, waited);
+    return waited;
+}
+
+// How long this process has been awake: running (the thread's CPU clock, up to date
+// where the statistics may lag) or ready to run and kept from a CPU.
+long long awakeNs() {
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return toNs(cpu) + cpuWaitNs();
+}
+
 void sleepUntil(const timespec& deadline) {
     // Signals are blocked outside ppoll, so EINTR only comes from a stopped-and-continued run.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
@@ -244,19 +270,25 @@ void sleepUntil(const timespec& deadline) {
 // for its due time, so a sleep that overruns delays that byte alone and not the ones after
 // it. The program answers only once it holds the last byte of a reply, though: when that
 // byte went out late, the answer comes in as much later, and were the clock started again
-// from there, each block's lateness would add to the exchange. So the line's clock runs on
-// from the due time: the answer is taken to have been that much further along the line
-// when it was seen - at most its whole line time, so a reply never begins sooner than a
-// byte time after its request is seen. A request that comes after the line has been quiet
-// for kLineIdleNs answers nothing (a retry, a new exchange): the clock starts again from it.
+// from there, each block's lateness would add to the exchange. Likewise a request can sit
+// unread while the simulator is awake and not yet reading it - kept from a CPU, or held
+// in the system on its way out of the pseudo-terminal - where a radio takes its bytes in
+// as they come. Time the simulator slept waiting does not count: the request had not come.
+// So the line's clock runs on from the due time: the answer is taken to have been that
+// much further along the line when it was seen - never from before the line fell quiet,
+// and at most its whole line time, so a reply never begins sooner than a byte time after
+// its request is seen. A request that comes after the line has been quiet for kLineIdleNs
+// answers nothing (a retry, a new exchange): the clock starts again from it.
 class LineClock {
 public:
-    // When the last byte of a request of `size` bytes, seen complete at `seen`, is in.
-    timespec requestComplete(const timespec& seen, std::size_t size) const {
+    // When the last byte of a request of `size` bytes is in, seen complete at `seen` by a
+    // simulator that was awake for `awakeNs` of its wait for it.
+    timespec requestComplete(const timespec& seen, std::size_t size, long long awakeNs) const {
         const long long onLine = static_cast<long long>(size) * kByteNs;
+        const long long quiet = toNs(seen) - toNs(lastSent_);
         long long ahead = 0;
-        if (answering_ && toNs(seen) - toNs(lastSent_) < kLineIdleNs) ahead = std::min(lateNs_, onLine);
-        return addNs(seen, onLine - ahead);
+        if (answering_ && quiet >= 0 && quiet < kLineIdleNs) ahead = lateNs_ + std::clamp(awakeNs, 0LL, quiet);
+        return addNs(seen, onLine - std::min(ahead, onLine));
     }
     // The last byte of a reply, due at `due`, went out at `at`.
     void sent(const timespec& due, const timespec& at) {
@@ -303,8 +335,8 @@ public:
     }
     bool on() const { return file_ != nullptr; }
 
-    void received(const timespec& at, std::size_t count) {
-        if (file_) std::fprintf(file_, "rx %lld %zu\n", toNs(at), count);
+    void received(const timespec& at, std::size_t count, long long awakeNs) {
+        if (file_) std::fprintf(file_, "rx %lld %zu %lld\n", toNs(at), count, awakeNs);
     }
     void replied(uint8_t code, const timespec& arrived, const timespec& firstDue, const timespec& firstSent,
                  const timespec& lastDue, const timespec& lastSent, std::size_t size) {
@@ -330,8 +362,10 @@ public:
           loss_(options.lossSeed.value_or(0)) {}
 
     // New bytes from the line; answers every complete request among them.
-    void receive(const uint8_t* data, std::size_t size) {
+    // awakeNs: how much of its wait for them the simulator spent awake.
+    void receive(const uint8_t* data, std::size_t size, long long awakeNs) {
         in_.insert(in_.end(), data, data + size);
+        awakeNs_ = awakeNs;
         lastArrival_ = Clock::now();
         parse();
     }
@@ -471,7 +505,9 @@ private:
         }
         // On a 9600-baud line the request itself takes its size in byte times to come in,
         // and reply byte k is in the program's hands at the end of its own byte time.
-        const timespec start = addNs(line_.requestComplete(arrived, request.size()), delayNs);
+        // Only the first request of a read sat unread; the others follow its reply.
+        const long long awakeNs = std::exchange(awakeNs_, 0);
+        const timespec start = addNs(line_.requestComplete(arrived, request.size(), awakeNs), delayNs);
         timespec firstDue{}, firstSent{}, due{}, sent{};
         for (std::size_t k = 0; k < out.size(); ++k) {
             due = addNs(start, static_cast<long long>(k + 1) * kByteNs);
@@ -517,6 +553,7 @@ private:
     std::mt19937 loss_;
     std::deque<uint8_t> in_;
     Clock::time_point lastArrival_ = Clock::now();
+    long long awakeNs_ = 0;
     bool inSession_ = false;
     bool sessionWrote_ = false;
     bool programIgnored_ = false;
@@ -633,6 +670,8 @@ int main(int argc, char** argv) {
             timeout = addNs(timespec{}, std::max<long long>(ns, 0) + 1'000'000);  // round past the edge
         }
         pollfd p{pty->master, POLLIN, 0};
+        // Only pacing needs to know how long a request sat unread.
+        const long long awakeBefore = opt.paced ? awakeNs() : 0;
         const int ready = ppoll(&p, 1, wake ? &timeout : nullptr, &waitMask);
         if (ready < 0 && errno != EINTR) {
             std::fprintf(stderr, "rv38-radio-sim: poll: %s\n", std::strerror(errno));
@@ -641,8 +680,9 @@ int main(int argc, char** argv) {
         if (ready > 0) {
             const ssize_t n = ::read(pty->master, chunk, sizeof chunk);
             if (n > 0) {
-                timeline.received(nowMonotonic(), static_cast<std::size_t>(n));
-                radio.receive(chunk, static_cast<std::size_t>(n));
+                const long long awake = opt.paced ? awakeNs() - awakeBefore : 0;
+                timeline.received(nowMonotonic(), static_cast<std::size_t>(n), awake);
+                radio.receive(chunk, static_cast<std::size_t>(n), awake);
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 // Only seen if the slave side vanished; do not spin.
                 usleep(10'000);
