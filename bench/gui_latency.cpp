@@ -3,7 +3,8 @@
 // caused (painting included). Prints the median, the 90th percentile and the slowest run of
 // each action next to its goal.
 //
-//   build/bench/rv38_gui_latency [RUNS]      (default 25)
+//   build/bench/rv38_gui_latency [RUNS] [ONLY]      (default 25 runs; ONLY: the actions whose
+//                                                    name holds this text, for a profiler)
 
 #include <QApplication>
 #include <QComboBox>
@@ -83,10 +84,14 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(index, v.size() - 1)];
 }
 
+// The actions to time: those whose name holds this text, or all.
+std::string onlyActions;
+
 // Times `action` `runs` times, with `prepare` (untimed) before each run.
 Result measure(const std::string& name, double goalMs, int runs, const std::function<void()>& action,
                const std::function<void()>& prepare = {}) {
     Result result{name, goalMs, {}};
+    if (name.find(onlyActions) == std::string::npos) return result;
     for (int i = 0; i < runs + 2; ++i) {  // two warm-up runs
         if (prepare) {
             prepare();
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName("RV38 bench");
     QCoreApplication::setApplicationName("gui latency");
     const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 25;
+    if (argc > 2) onlyActions = argv[2];
 
     const fs::path base = fs::temp_directory_path() / ("rv38-gui-latency-" + std::to_string(::getpid()));
     fs::create_directories(base / "V300");
@@ -206,10 +212,11 @@ int main(int argc, char** argv) {
             w->Text1->setText(++typed % 2 ? "28.1234" : "28.4321");
         }));
 
-    int busy = 0;
+    // Chosen with the keyboard, as a user does, so the choice is also stored as a step.
+    bool down = false;
     results.push_back(measure("a details list choice", 16, runs, [&] {
-        busy = 1 - busy;
-        channels()->Combo8[Detail::Busy]->setCurrentIndex(busy);
+        down = !down;
+        QTest::keyClick(channels()->Combo8[Detail::Busy], down ? Qt::Key_Down : Qt::Key_Up);
     }));
 
     app->SingleLanguage = false;
@@ -232,12 +239,14 @@ int main(int argc, char** argv) {
 
     dialogs.file = (base / "channels.csv").string();
     results.push_back(measure("CSV export of a full document", 16, runs, [&] { ExportChannels(*app, *window); }));
+    ExportChannels(*app, *window);  // the file to import, whichever actions are timed
     results.push_back(
         measure("CSV import of a full document (one undo step)", 16, runs, [&] { ImportChannels(*app, *window); }));
 
     std::printf("%-48s %9s %9s %9s %7s\n", "action", "median", "p90", "max", "goal");
     bool allMet = true;
     for (const Result& r : results) {
+        if (r.ms.empty()) continue;
         const double median = percentile(r.ms, 0.5);
         const bool met = median <= r.goalMs;
         allMet = allMet && met;

@@ -59,6 +59,15 @@ TEST_F(ToneWindow, ShowsTheSequenceOfTheChosenTab) {
     EXPECT_EQ(w->Combo4[4]->currentText(), "60");
     EXPECT_EQ(w->Combo1_0->count(), 11);
     EXPECT_EQ(w->Combo3[0]->count(), 217);
+    // Every step's lists offer the same entries, each list its own choice, and are sized as
+    // a list that measured its entries itself.
+    QComboBox alone;
+    alone.setFont(w->Combo3[13]->font());
+    alone.addItems(ListEntries(w->Combo3[0]));
+    EXPECT_EQ(ListEntries(w->Combo3[13]), ListEntries(w->Combo3[0]));
+    EXPECT_EQ(w->Combo3[13]->sizeHint(), alone.sizeHint());
+    EXPECT_EQ(w->Combo4[13]->count(), 256);
+    EXPECT_NE(w->Combo3[1]->currentText(), w->Combo3[0]->currentText());
 
     // A stored frequency code with no entry shows "None" and stays stored.
     seq(6).Step[1].Tone = 25;
@@ -171,7 +180,7 @@ TEST_F(ToneWindow, WheelChangesOnlyTheFocusedList) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->Command1->setFocus();
     const Document before = f.app->Live;
-    for (QComboBox* list : {w->Combo3[0], w->Combo4[0], w->Combo1_0, w->Combo2_0}) {
+    for (QComboBox* list : std::initializer_list<QComboBox*>{w->Combo3[0], w->Combo4[0], w->Combo1_0, w->Combo2_0}) {
         const int shown = list->currentIndex();
         test::Wheel(list, -120);
         EXPECT_EQ(list->currentIndex(), shown) << list->objectName().toStdString();

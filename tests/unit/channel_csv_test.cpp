@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/base/label_tables.h"
+#include "core/files/file_commands.h"
+#include "core/interchange/csv_commands.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
 #include "core/startup/factory_document.h"
@@ -65,6 +68,45 @@ TEST(ChannelCsv, ExportThenImportLeavesTheDocumentEqual) {
         const CsvImport result = ImportChannelsCsv(csv, doc, kEnglish);
         ASSERT_TRUE(result.ok()) << RefusalLine(result.refusals.front(), kEnglish);
         EXPECT_TRUE(doc == before);
+    }
+}
+
+// Editors that move their window fields on closing - and, in the second round, an edit as
+// well, which no editor does today.
+class ClosingEditors : public ShellHost {
+public:
+    explicit ClosingEditors(AppContext& app, bool editOnClosing) : app_(app), editOnClosing_(editOnClosing) {}
+    void CloseChildWindows() override {}
+    void LoadNewDoc() override {}
+    void DocumentOpened() override {}
+    void ShowDocumentAfresh(const std::function<void()>& change) override {
+        app_.Live.Settings.CurrentPos[0][1] += 3;
+        if (editOnClosing_) app_.Live.Settings.AsqLevel += 1;
+        change();
+    }
+
+private:
+    AppContext& app_;
+    bool editOnClosing_;
+};
+
+TEST(ChannelCsv, TheImportCommandLandsOnTheDocumentAsTheEditorsLeaveIt) {
+    for (bool editOnClosing : {false, true}) {
+        SCOPED_TRACE(editOnClosing);
+        test::AppFixture f;
+        f.app->Live = knownDocument();
+        const std::string csv = f.file("channels.csv");
+        const std::string text = ExportChannelsCsv(f.app->Live);
+        std::ofstream(csv, std::ios::binary) << withCell(text, rowOf(text, "HF", "A", 7), "RxMHz", "27.2000");
+        f.dialogs.file(csv);
+        ClosingEditors host(*f.app, editOnClosing);
+        Document expected = f.app->Live;
+        expected.Settings.CurrentPos[0][1] += 3;
+        if (editOnClosing) expected.Settings.AsqLevel += 1;
+        expected.Store(kHfBank, 1, 7).RxFreq = "272000  ";
+
+        ASSERT_TRUE(ImportChannels(*f.app, host));
+        EXPECT_TRUE(f.app->Live == expected);
     }
 }
 

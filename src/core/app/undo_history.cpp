@@ -8,13 +8,6 @@ namespace rv38 {
 
 namespace {
 
-// The fields a window moves by being used; never part of a step.
-void takeWindowFields(RadioSettings& into, const RadioSettings& from) {
-    into.DataVersion = from.DataVersion;
-    into.WorkBand = from.WorkBand;
-    into.CurrentPos = from.CurrentPos;
-}
-
 std::string entryText(std::string_view english, std::string_view chinese, char key, const StepName* step,
                       int language) {
     const bool inChinese = language == kChinese;
@@ -53,7 +46,7 @@ void UndoHistory::Reset(const Document& doc) {
 bool UndoHistory::Commit(const Document& doc, StepName name) {
     Step step;
     RadioSettings settings = doc.Settings;
-    takeWindowFields(settings, state_.Settings);
+    TakeWindowFields(settings, state_.Settings);
     if (!(settings == state_.Settings)) step.settings = std::make_unique<RadioSettings>(state_.Settings);
     const auto now = doc.Store.AllSlots();
     const auto stored = state_.Store.AllSlots();
@@ -64,7 +57,7 @@ bool UndoHistory::Commit(const Document& doc, StepName name) {
     }
     // The state moves on to the document as committed; the window fields always follow it.
     if (step.settings) state_.Settings = doc.Settings;
-    takeWindowFields(state_.Settings, doc.Settings);
+    TakeWindowFields(state_.Settings, doc.Settings);
     if (!step.settings && step.changes.empty()) return false;
     step.changes.shrink_to_fit();
     step.name = std::move(name);
@@ -79,7 +72,7 @@ bool UndoHistory::Commit(const Document& doc, StepName name) {
 
 void UndoHistory::swap(Step& step, Document& doc) {
     if (step.settings) std::swap(state_.Settings, *step.settings);
-    takeWindowFields(state_.Settings, doc.Settings);
+    TakeWindowFields(state_.Settings, doc.Settings);
     const auto stored = state_.Store.AllSlots();
     for (SlotChange& change : step.changes) std::swap(stored[change.slot], change.other);
     doc = state_;

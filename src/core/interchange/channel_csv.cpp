@@ -1,7 +1,6 @@
 #include "core/interchange/channel_csv.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -90,13 +89,30 @@ std::string say(Why why, int language, std::vector<std::string> args = {}) {
     return text;
 }
 
+// Letters of the column names and choices are ASCII; other bytes (UTF-8) stay as they are,
+// whatever the locale.
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
     return out;
 }
 
-bool same(std::string_view a, std::string_view b) { return lower(TrimBlanks(a)) == lower(TrimBlanks(b)); }
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Equal but for blanks around them and the case of letters; called for every cell of every
+// row, so nothing is copied.
+bool same(std::string_view a, std::string_view b) {
+    a = trimmed(a);
+    b = trimmed(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
 
 std::string joined(const std::vector<std::string>& entries) {
     std::string out;
@@ -164,9 +180,11 @@ struct Row {
 // `refuse`.
 class RowImport {
 public:
-    RowImport(Document& doc, const Row& row, const std::map<std::string, std::size_t>& columns, int language,
-              std::vector<CsvRefusal>& refusals)
-        : doc_(doc), row_(row), columns_(columns), language_(language), refusals_(refusals) {}
+    // `scratch`: an untouched document, but for the slots of rows before this one, where
+    // the factory channel of the row's slot is made.
+    RowImport(Document& doc, Document& scratch, const Row& row, const std::map<std::string, std::size_t>& columns,
+              int language, std::vector<CsvRefusal>& refusals)
+        : doc_(doc), scratch_(scratch), row_(row), columns_(columns), language_(language), refusals_(refusals) {}
 
     void run();
 
@@ -185,6 +203,7 @@ private:
     void choices(ChannelData& ch, const ChannelData& base, const ChannelData& factory);
 
     Document& doc_;
+    Document& scratch_;
     const Row& row_;
     const std::map<std::string, std::size_t>& columns_;
     int language_;
@@ -365,9 +384,8 @@ void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelD
 void RowImport::run() {
     ChannelData& ch = doc_.Store(row_.bank, row_.group, row_.slot);
     const ChannelData base = ch;  // the programmed channel of the slot, or the factory one
-    Document scratch;
-    MakeChannel(scratch, row_.bank, row_.group, row_.slot, "");
-    const ChannelData factory = scratch.Store(row_.bank, row_.group, row_.slot);
+    MakeChannel(scratch_, row_.bank, row_.group, row_.slot, "");
+    const ChannelData factory = scratch_.Store(row_.bank, row_.group, row_.slot);
     frequencies(ch, base);
     tones(ch, base, factory);
     choices(ch, base, factory);
@@ -549,6 +567,8 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
             if (!taken.contains(std::tuple{bank, group, slot})) DeleteChannel(work, bank, group, slot);
         }
     }
+    // Each slot comes once, so one document serves every row for its factory channel.
+    Document scratch;
     for (const Row& row : rows) {
         ChannelData& ch = work.Store(row.bank, row.group, row.slot);
         const bool fresh = ch.Valid != 1;
@@ -558,7 +578,7 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
             ch.TxFreq = FixedText<8>{};
             ch.RxFreq = FixedText<8>{};
         }
-        RowImport(work, row, columns, language, refusals).run();
+        RowImport(work, scratch, row, columns, language, refusals).run();
         if (fresh) ch.SpareFreq = ch.TxFreq;
     }
     // The group settings that name channels follow a group whose channels changed.

@@ -65,10 +65,17 @@ bool ImportChannels(AppContext& app, ShellHost& host) {
         return false;
     }
     app.NameStep(LabelStep(kImportStep));  // before the editors reopen and name what they settle
+    const Document before = app.Live;
     host.ShowDocumentAfresh([&] {
-        // Applied to the document as the editors left it on closing: the same rows, the
-        // same result, the windows' own fields kept.
-        ImportChannelsCsv(text, app.Live, app.UiLanguage);
+        // Applied to the document as the editors left it on closing, the windows' own
+        // fields kept. Closing moves nothing else, so the checked result stands; should it
+        // move more, the file goes in again, with the same rows and the same result.
+        if (SameEdits(before, app.Live)) {
+            TakeWindowFields(checked.Settings, app.Live.Settings);
+            app.Live = std::move(checked);
+        } else {
+            ImportChannelsCsv(text, app.Live, app.UiLanguage);
+        }
     });
     app.CommitStep();
     return true;

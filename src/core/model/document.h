@@ -13,4 +13,19 @@ struct Document {
     bool operator==(const Document&) const = default;
 };
 
+// The fields a window moves by being used (the data version, the band shown, the current
+// positions), which are no edit of the user's: `into` takes them from `from`.
+inline void TakeWindowFields(RadioSettings& into, const RadioSettings& from) {
+    into.DataVersion = from.DataVersion;
+    into.WorkBand = from.WorkBand;
+    into.CurrentPos = from.CurrentPos;
+}
+
+// Equal but for the window fields.
+inline bool SameEdits(const Document& a, const Document& b) {
+    RadioSettings settings = a.Settings;
+    TakeWindowFields(settings, b.Settings);
+    return settings == b.Settings && a.Store == b.Store;
+}
+
 }  // namespace rv38

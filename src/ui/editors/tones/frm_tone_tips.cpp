@@ -17,6 +17,7 @@
 #include "core/editing/step_names.h"
 #include "platform/qt_speaker.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/uniform_lists.h"
 
 namespace rv38 {
 
@@ -96,9 +97,9 @@ FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void
     for (int i = 0; i < 14; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         Label5[k] = new QLabel(this);
-        Combo3[k] = new QComboBox(this);
+        Combo3[k] = new UniformList(this);
         Combo3[k]->setObjectName(QString("Combo3_%1").arg(i));
-        Combo4[k] = new QComboBox(this);
+        Combo4[k] = new UniformList(this);
         Combo4[k]->setObjectName(QString("Combo4_%1").arg(i));
         const int row = i % 7 + 1;
         const int col = i / 7 * 4;
@@ -168,12 +169,8 @@ void FrmToneTips::Form_Load() {
     showing_ = true;
     Combo1_0->addItems(toQStringList(RepeatEntries(language)));
     Combo2_0->addItems(toQStringList(DurationEntries()));
-    const QStringList frequencies = toQStringList(FrequencyEntries(language));
-    const QStringList lengths = toQStringList(DurationEntries());
-    for (int i = 0; i < 14; ++i) {
-        Combo3[static_cast<std::size_t>(i)]->addItems(frequencies);
-        Combo4[static_cast<std::size_t>(i)]->addItems(lengths);
-    }
+    ShowSameEntries(Combo3, toQStringList(FrequencyEntries(language)));
+    ShowSameEntries(Combo4, toQStringList(DurationEntries()));
     showing_ = false;
     showSequence();
 }

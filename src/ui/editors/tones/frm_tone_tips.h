@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/editing/tones/tone_rules.h"
+#include "ui/support/uniform_lists.h"
 
 class QComboBox;
 class QLabel;
@@ -52,9 +53,9 @@ public:
     QLabel* Label1_0 = nullptr;
     QComboBox* Combo1_0 = nullptr;  // repeat count
     QLabel* Label2_0 = nullptr;
-    QComboBox* Combo2_0 = nullptr;        // pause
-    std::array<QComboBox*, 14> Combo3{};  // frequencies
-    std::array<QComboBox*, 14> Combo4{};  // lengths
+    QComboBox* Combo2_0 = nullptr;          // pause
+    std::array<UniformList*, 14> Combo3{};  // frequencies
+    std::array<UniformList*, 14> Combo4{};  // lengths
     std::array<QLabel*, 14> Label5{};
     std::array<QLabel*, 2> Label3{};
     std::array<QLabel*, 2> Label4{};
