@@ -30,6 +30,8 @@ struct FakeHost : LinkHost {
     bool portOpen = true;
     bool progressOpen = true;
     std::vector<int> progress;
+    int replies = 0;                        // given to the engine
+    std::vector<int> unansweredAtProgress;  // requests on the line as each percent was shown
     std::optional<bool> result;
     std::function<void()> onDecode;
 
@@ -45,7 +47,10 @@ struct FakeHost : LinkHost {
     }
     void stopWaitTimer() override { timerRunning = false; }
     void closePort() override { portOpen = false; }
-    void showProgress(int percent) override { progress.push_back(percent); }
+    void showProgress(int percent) override {
+        progress.push_back(percent);
+        if (percent > 0) unansweredAtProgress.push_back(static_cast<int>(sent.size()) - replies);
+    }
     void closeProgress() override { progressOpen = false; }
     void beforeReadDecoded() override {
         if (onDecode) onDecode();
@@ -118,6 +123,7 @@ struct ExchangeTest : ::testing::Test {
         while (steps-- > 0 && engine.running() && !host.sent.empty()) {
             const Bytes reply = radio.reply(host.last());
             if (reply.empty()) return;
+            ++host.replies;
             engine.OnReceive(reply);
         }
     }
@@ -184,6 +190,18 @@ TEST_F(ExchangeTest, FullWriteSendsTheEncodedDocumentAfterTheIdentification) {
     EXPECT_EQ(f.app->Live, before);
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Write Data Completed."});
     EXPECT_FALSE(host.portOpen);
+}
+
+// Showing the progress may paint; the line must not stand idle meanwhile.
+TEST_F(ExchangeTest, TheNextRequestIsOnTheLineBeforeTheProgressIsShown) {
+    for (LinkOp op : {LinkOp::Read, LinkOp::Write}) {
+        host = FakeHost{};
+        start(op);
+        answer();
+        ASSERT_EQ(host.result, std::optional<bool>(true));
+        ASSERT_EQ(host.unansweredAtProgress.size(), 100u);
+        EXPECT_EQ(std::count(host.unansweredAtProgress.begin(), host.unansweredAtProgress.end(), 1), 100);
+    }
 }
 
 TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {

@@ -139,11 +139,16 @@ void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
             state_.RadioModel = TrimAtNul(identField(reply, frame::kIdentModel, frame::kIdentModelLength));
             app_.CurrentDataVersion = identField(reply, frame::kIdentVersion, frame::kIdentVersionLength);
             break;
-        case step::ReadBlocks:
+        case step::ReadBlocks: {
             if (state_.LinkOperation != LinkOp::Read || !acceptBlock(reply)) return;
             std::copy_n(reply.begin() + frame::kDataAt, state_.BlockLength, image_.bytes.begin() + state_.BlockAddress);
-            updateProgress();
-            break;
+            // The next request goes out before the progress is shown: showing it may paint,
+            // and the line would stand idle meanwhile.
+            const int percent = TransferPercent(state_.BlockAddress, state_.EndAddress);
+            OnReplyOk();
+            if (running()) showProgress(percent);
+            return;
+        }
         case step::WriteBlocks:
         case step::End:
         case step::EndFailed:
@@ -218,13 +223,11 @@ void LinkEngine::nextWriteBlock() {
         send(frame::EndRequest(), frame::kAckLength);
         return;
     }
-    const auto block = frame::BlockWrite(image_, state_.BlockAddress, state_.BlockLength);
-    updateProgress();
-    send(block, frame::kAckLength);
+    send(frame::BlockWrite(image_, state_.BlockAddress, state_.BlockLength), frame::kAckLength);
+    showProgress(TransferPercent(state_.BlockAddress, state_.EndAddress));  // after the block is on its way
 }
 
-void LinkEngine::updateProgress() {
-    const int percent = TransferPercent(state_.BlockAddress, state_.EndAddress);
+void LinkEngine::showProgress(int percent) {
     if (percent - state_.LastPercent >= 1) {
         state_.LastPercent = static_cast<int16_t>(percent);
         host_.showProgress(percent);

@@ -154,7 +154,8 @@ private:
     void OnReplyOk();
     void nextReadBlock();
     void nextWriteBlock();
-    void updateProgress();
+    // Shows how far the transfer is, when it moved on by a whole percent.
+    void showProgress(int percent);
     void retryPrompt();
     void restartPrompt();
     bool acceptBlock(std::span<const uint8_t> reply) const;
