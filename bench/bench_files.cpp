@@ -11,6 +11,7 @@
 #include "core/files/backups.h"
 #include "core/files/data_file.h"
 #include "core/files/file_commands.h"
+#include "core/interchange/channel_csv.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 
@@ -96,6 +97,28 @@ void BM_IsModified(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IsModified);
+
+// The channels of the largest document as CSV, and that file taken back in.
+void BM_ExportChannelsCsv(benchmark::State& state) {
+    const rv38::Document doc = fullDocument();
+    for (auto _ : state) {
+        auto text = rv38::ExportChannelsCsv(doc);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_ExportChannelsCsv)->Unit(benchmark::kMillisecond);
+
+void BM_ImportChannelsCsv(benchmark::State& state) {
+    const rv38::Document doc = fullDocument();
+    const std::string text = rv38::ExportChannelsCsv(doc);
+    for (auto _ : state) {
+        rv38::Document into = doc;
+        const auto result = rv38::ImportChannelsCsv(text, into, rv38::kEnglish);
+        if (!result.ok()) state.SkipWithError("the export did not import");
+        benchmark::DoNotOptimize(&into);
+    }
+}
+BENCHMARK(BM_ImportChannelsCsv)->Unit(benchmark::kMillisecond);
 
 // A backup folder full of backups of the largest document, removed afterwards.
 class FullBackupFolder {

@@ -3,6 +3,8 @@
 // caused (painting included). Prints the median, the 90th percentile and the slowest run of
 // each action next to its goal.
 //
+// On the off-screen platform with a 1920 x 1080 screen, unless QT_QPA_PLATFORM names another.
+//
 //   build/bench/rv38_gui_latency [RUNS] [ONLY]      (default 25 runs; ONLY: the actions whose
 //                                                    name holds this text, for a profiler)
 
@@ -126,13 +128,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    GuardedApplication application(argc, argv);
-    QCoreApplication::setOrganizationName("RV38 bench");
-    QCoreApplication::setApplicationName("gui latency");
-    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 25;
-    if (argc > 2) onlyActions = argv[2];
-
     const fs::path base = fs::temp_directory_path() / ("rv38-gui-latency-" + std::to_string(::getpid()));
     fs::create_directories(base / "V300");
     struct Cleanup {
@@ -142,6 +137,20 @@ int main(int argc, char** argv) {
             fs::remove_all(path, e);
         }
     } cleanup{base};
+    // The off-screen platform's own screen is 800 x 600, smaller than any desktop's: the main
+    // window could not grow to show the channel window whole, as it does on a real screen,
+    // and the window area would scroll. A common desktop screen instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const fs::path screens = base / "screens.json";
+        std::ofstream(screens) << R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920, )"
+                               << R"("height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray::fromStdString(screens.string()));
+    }
+    GuardedApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("RV38 bench");
+    QCoreApplication::setApplicationName("gui latency");
+    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 25;
+    if (argc > 2) onlyActions = argv[2];
 
     ScriptedDialogs dialogs;
     MemoryIni settings;
