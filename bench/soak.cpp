@@ -37,8 +37,6 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QAction>
@@ -84,6 +82,7 @@
 #include "core/startup/startup.h"
 #include "platform/ini_file.h"
 #include "platform/qt_link_host.h"
+#include "support/processes.h"
 #include "support/random_document.h"
 #include "support/widget_input.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
@@ -94,8 +93,6 @@
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_main.h"
 #include "ui/support/guarded_application.h"
-
-extern char** environ;
 
 namespace rv38 {
 namespace {
@@ -295,52 +292,6 @@ private:
         return std::exchange(file, std::nullopt);
     }
     int retriesLeft_ = 0;
-};
-
-// ---- The radio simulator ------------------------------------------------------------------
-
-class Simulator {
-public:
-    Simulator(const std::string& program, const std::vector<std::string>& args, const fs::path& log) {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        std::vector<std::string> all = {program};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        char c = 0;
-        while (pid_ > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') device_.push_back(c);
-        ::close(out[0]);
-    }
-    ~Simulator() { stop(); }
-    Simulator(const Simulator&) = delete;
-    Simulator& operator=(const Simulator&) = delete;
-
-    const std::string& device() const { return device_; }
-    bool running() const { return pid_ > 0 && !device_.empty(); }
-    // Ends the simulator, which saves its memory first, and waits for it; its exit status.
-    int stop() {
-        if (pid_ <= 0) return status_;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string device_;
-    int status_ = -1;
 };
 
 // How the line behaves in one cycle.
@@ -577,7 +528,7 @@ int runLinkSoak(Program& p, const std::string& simulator, int cycles, unsigned s
             args.push_back(std::to_string(line.delayMs));
         }
         const auto fdsAtStart = openDescriptors();
-        Simulator sim(simulator, args, p.root / "radio-sim.log");
+        test::Simulator sim(simulator, args, p.root / "radio-sim.log");
         std::string name = "cycle ";
         name.append(std::to_string(cycle)).append(" (").append(line.name).append(")");
         if (!sim.running()) {

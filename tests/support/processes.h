@@ -1,8 +1,6 @@
 #pragma once
-// Running the project's programs from tests: a command to completion with its output, and
-// the radio simulator in the background on a pseudo-terminal.
-
-#include <gtest/gtest.h>
+// Running the project's programs from tests and benchmarks: a command to completion with
+// its output, and the radio simulator in the background on a pseudo-terminal.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -66,16 +64,22 @@ inline ProcessResult RunProgram(const std::string& program, const std::vector<st
     return run;
 }
 
-// The radio simulator running in the background; stopped when this goes away.
+// The radio simulator running in the background; stopped when this goes away. Its
+// messages go to `errorLog` when one is named (appended), else where this process's go.
 class Simulator {
 public:
-    Simulator(const std::string& program, const std::vector<std::string>& args) {
+    Simulator(const std::string& program, const std::vector<std::string>& args,
+              const std::filesystem::path& errorLog = {}) {
         int out[2];
-        if (pipe(out) != 0) return;
+        // Not handed on to other programs this process starts.
+        if (pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (!errorLog.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                             0644);
+        }
         std::vector<std::string> all = {program};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
