@@ -15,8 +15,10 @@ namespace {
 class NoDialogs : public rv38::Dialogs {
 public:
     rv38::Answer message(const rv38::MessageRequest&) override { return rv38::Answer::OK; }
-    std::optional<std::string> openFileName(const std::string&) override { return {}; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
 };
 
 rv38::Document fullDocument() {

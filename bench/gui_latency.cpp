@@ -52,8 +52,10 @@ public:
         last = request.text;
         return request.buttons == Buttons::YesNoCancel || request.buttons == Buttons::YesNo ? Answer::No : Answer::OK;
     }
-    std::optional<std::string> openFileName(const std::string&) override { return file; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return file; }
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return file; }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return file;
+    }
     std::string file;
     std::string last;
 };

@@ -269,8 +269,10 @@ public:
         return request.buttons == Buttons::YesNo || request.buttons == Buttons::YesNoCancel ? Answer::No
                                                                                             : Answer::Cancel;
     }
-    std::optional<std::string> openFileName(const std::string&) override { return nextFile(); }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return nextFile(); }
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return nextFile(); }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return nextFile();
+    }
 
     // A new exchange: what it shows is recorded afresh, and "Check Connection" may be
     // answered Retry this many times.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/files/document_files.h"
+#include "core/files/file_io.h"
 #include "core/startup/startup.h"
 #include "platform/program_paths.h"
 
@@ -18,6 +20,27 @@ Answer CliDialogs::message(const MessageRequest& request) {
         return request.buttons == Buttons::RetryCancel ? Answer::Retry : Answer::OK;
     }
     return decline(request.buttons);
+}
+
+bool WriteOutputFile(AppContext& app, const std::string& name, std::span<const uint8_t> bytes) {
+    if (name == "-") {
+        std::cout.flush();
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+        ReportWriteFailure(app, FileFailure{"-", "standard output could not be written"});
+        return false;
+    }
+    const FileWrite out{name, bytes};
+    FileFailure failure;
+    if (WriteFilesAtomically(std::span(&out, 1), &failure, WriteOptions{.devices = true})) return true;
+    ReportWriteFailure(app, failure);
+    return false;
+}
+
+bool RefuseStandardOutputForDocument(const CommandSpec& command, const std::string& name) {
+    if (name != "-") return false;
+    UsageError(command, "a document is two files (.dat and .fre) and cannot be written to standard output");
+    return true;
 }
 
 CliSession::CliSession() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,14 @@ struct CliSession {
 
     CliSession();
 };
+
+// An output file of a command: "-" writes to standard output, a character device or a pipe
+// (/dev/null, /dev/stdout) is written directly, any other name is replaced atomically like
+// every save. False, with the message printed, when it could not be written.
+bool WriteOutputFile(AppContext& app, const std::string& name, std::span<const uint8_t> bytes);
+// A document is a pair of files, which standard output cannot take: "-" as its name is a
+// usage error (true here, with the usage printed).
+bool RefuseStandardOutputForDocument(const struct CommandSpec& command, const std::string& name);
 
 // ---- The command line ---------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-// rv38-cli export-csv IN.dat OUT.csv: the channels of IN.dat as CSV.
+// rv38-cli export-csv IN.dat OUT.csv: the channels of IN.dat as CSV ("-": on stdout).
 // rv38-cli import-csv IN.csv BASE.dat OUT.dat: BASE.dat with the channels of IN.csv, saved
 //   as OUT.dat; every refused value on stderr and nothing written when any is refused.
 
@@ -24,21 +24,17 @@ int CommandExportCsv(const Invocation& call) {
     app.CurrentFileName = args[0];
     if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
     const std::string text = ExportChannelsCsv(app.Live);
-    const FileWrite out[] = {{args[1], std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())}};
-    FileFailure failure;
-    if (!WriteFilesAtomically(out, &failure)) {
-        std::cerr << app.message(Msg::FileError) << "\n" << FailureDetail(failure) << std::endl;
-        return kExitFailed;
-    }
-    return kExitOk;
+    const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return WriteOutputFile(app, args[1], bytes) ? kExitOk : kExitFailed;
 }
 
 int CommandImportCsv(const Invocation& call) {
     const Args& args = call.operands;
+    if (RefuseStandardOutputForDocument(call.command, args[2])) return kExitRefused;
     FileFailure failure;
-    const auto bytes = ReadFileBytes(args[0], kLargestCsv + 1, &failure);
-    if (!bytes || bytes->size() > kLargestCsv) {
-        if (bytes) failure = {args[0], "larger than any channel list"};
+    const auto bytes = ReadFileBytes(args[0], kLargestCsv, &failure);
+    if (!bytes) {
+        if (failure.problem == FileProblem::TooLarge) failure.reason = "larger than any channel list";
         std::cerr << FailureDetail(failure) << std::endl;
         return kExitRefused;
     }

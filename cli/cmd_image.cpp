@@ -1,4 +1,5 @@
-// rv38-cli encode IN.dat OUT.img: the radio image a write would send for IN.dat.
+// rv38-cli encode IN.dat OUT.img: the radio image a write would send for IN.dat ("-": on
+// stdout).
 // rv38-cli decode IN.img BASE.dat OUT.dat: BASE.dat updated with a radio image as a read
 // from the radio would, saved as OUT.dat.
 
@@ -21,24 +22,19 @@ int CommandEncode(const Invocation& call) {
     RadioImage image;
     image.Prepare();
     EncodeAll(app.Live, image);
-    const FileWrite out[] = {{args[1], image.bytes}};
-    FileFailure failure;
-    if (!WriteFilesAtomically(out, &failure)) {
-        std::cerr << app.message(Msg::FileError) << "\n" << FailureDetail(failure) << std::endl;
-        return kExitFailed;
-    }
-    return kExitOk;
+    return WriteOutputFile(app, args[1], image.bytes) ? kExitOk : kExitFailed;
 }
 
 int CommandDecode(const Invocation& call) {
     const Args& args = call.operands;
+    if (RefuseStandardOutputForDocument(call.command, args[2])) return kExitRefused;
     FileFailure failure;
-    const auto bytes = ReadFileBytes(args[0], memmap::kImageSize + 1, &failure);
-    if (!bytes) {
+    const auto bytes = ReadFileBytes(args[0], memmap::kImageSize, &failure);
+    if (!bytes && failure.problem != FileProblem::TooLarge) {
         std::cerr << FailureDetail(failure) << std::endl;
         return kExitRefused;
     }
-    if (bytes->size() != memmap::kImageSize) {
+    if (!bytes || bytes->size() != memmap::kImageSize) {
         std::cerr << args[0] << ": not a radio image (it must be exactly " << memmap::kImageSize << " bytes)"
                   << std::endl;
         return kExitRefused;

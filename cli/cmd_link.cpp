@@ -122,6 +122,7 @@ int writeImage(const LinkArgs& args) {
 int CommandRead(const Invocation& call) {
     const auto parsed = parse(call);
     if (!parsed) return kExitRefused;
+    if (RefuseStandardOutputForDocument(call.command, parsed->file)) return kExitRefused;
     CliSession session;
     if (!runExchange(session, *parsed, beginRead)) return kExitFailed;
     session.app->CurrentFileName = parsed->file;

@@ -6,6 +6,7 @@
 namespace rv38::cli {
 
 int CommandNew(const Invocation& call) {
+    if (RefuseStandardOutputForDocument(call.command, call.operands[0])) return kExitRefused;
     CliSession session;
     AppContext& app = *session.app;
     app.CurrentFileName = call.operands[0];

@@ -1,5 +1,6 @@
 // rv38-cli print [--page a4|letter] IN.dat OUT.pdf: opens IN.dat with the checks of the
-// Open command and writes its channel sheet as a PDF file, on A4 paper unless told.
+// Open command and writes its channel sheet as a PDF file ("-": on stdout), on A4 paper
+// unless told.
 
 #include <QDate>
 
@@ -38,12 +39,14 @@ int CommandPrint(const Invocation& call) {
     const ChannelSheet sheet =
         MakeChannelSheet(app.Live, FileTitleOf(app.CurrentFileName),
                          QDate::currentDate().toString(Qt::ISODate).toStdString(), app.UiLanguage);
-    FileFailure failure;
-    if (!WriteSheetPdf(sheet, call.operands[1], QPageSize(*paper), &failure)) {
-        app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
+    const auto pdf = SheetPdf(sheet, QPageSize(*paper));
+    if (!pdf) {
+        app.ask(Msg::FileError, Buttons::OK, Icon::None,
+                call.operands[1] + ": the sheet could not be laid out on the page");
         return kExitFailed;
     }
-    return kExitOk;
+    const std::span bytes(reinterpret_cast<const uint8_t*>(pdf->constData()), static_cast<std::size_t>(pdf->size()));
+    return WriteOutputFile(app, call.operands[1], bytes) ? kExitOk : kExitFailed;
 }
 
 }  // namespace rv38::cli

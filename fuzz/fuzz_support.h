@@ -91,8 +91,10 @@ public:
         CHECK(Offers(request.buttons, answer));
         return answer;
     }
-    std::optional<std::string> openFileName(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     using Dialogs::message;
 };
 

@@ -6,18 +6,20 @@
 #include <QSaveFile>
 
 #include "core/base/ini_text.h"
+#include "core/files/file_io.h"
 
 namespace rv38 {
 
 namespace {
 // Settings files are a few hundred bytes; anything far larger is not one of ours.
-constexpr qint64 kMaxIniSize = 1 << 20;
+constexpr std::size_t kMaxIniSize = 1 << 20;
 
+// Only a regular file is read (a pipe in its place would never end), and a larger one is
+// not taken for settings.
 std::optional<std::string> readAll(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.read(kMaxIniSize);
-    return bytes.toStdString();
+    const auto bytes = ReadFileBytes(QFile::encodeName(path).toStdString(), kMaxIniSize);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 }  // namespace
 

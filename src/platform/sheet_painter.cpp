@@ -306,26 +306,32 @@ QPageSize DefaultSheetPageSize() {
                                                                                         : QPageSize::A4);
 }
 
-bool WriteSheetPdf(const ChannelSheet& sheet, const std::filesystem::path& path, const QPageSize& pageSize,
-                   FileFailure* failure) {
+std::optional<QByteArray> SheetPdf(const ChannelSheet& sheet, const QPageSize& pageSize) {
     QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setPageSize(pageSize);
         UseSheetMargins(writer);
         writer.setResolution(kPdfResolution);
         writer.setTitle(QString::fromStdString(sheet.title));
         writer.setCreator("RV38");
-        if (PaintSheet(sheet, writer) == 0) {
-            if (failure) *failure = {path, "the sheet could not be laid out on the page"};
-            return false;
-        }
+        if (PaintSheet(sheet, writer) == 0) return std::nullopt;
+    }
+    return pdf;
+}
+
+bool WriteSheetPdf(const ChannelSheet& sheet, const std::filesystem::path& path, const QPageSize& pageSize,
+                   FileFailure* failure, WriteOptions options) {
+    const auto pdf = SheetPdf(sheet, pageSize);
+    if (!pdf) {
+        if (failure) *failure = {path, "the sheet could not be laid out on the page"};
+        return false;
     }
     const FileWrite file{
-        path, std::span(reinterpret_cast<const uint8_t*>(pdf.constData()), static_cast<std::size_t>(pdf.size()))};
-    return WriteFilesAtomically(std::span(&file, 1), failure);
+        path, std::span(reinterpret_cast<const uint8_t*>(pdf->constData()), static_cast<std::size_t>(pdf->size()))};
+    return WriteFilesAtomically(std::span(&file, 1), failure, options);
 }
 
 }  // namespace rv38

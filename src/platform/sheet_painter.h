@@ -4,16 +4,17 @@
 // a table that runs over a page carried on with both repeated, and "Page n of N" at the
 // foot of every page. The page size and margins come from the device.
 
+#include <QByteArray>
 #include <QPageSize>
 #include <filesystem>
+#include <optional>
 
+#include "core/files/file_io.h"
 #include "core/interchange/channel_sheet.h"
 
 class QPagedPaintDevice;
 
 namespace rv38 {
-
-struct FileFailure;
 
 // The margins a sheet is printed with unless the user chose others.
 void UseSheetMargins(QPagedPaintDevice& device);
@@ -26,10 +27,14 @@ int PaintSheet(const ChannelSheet& sheet, QPagedPaintDevice& device);
 // A4 everywhere else.
 QPageSize DefaultSheetPageSize();
 
-// Writes the sheet as a PDF file of the given paper, with the sheet's margins; the file is
-// replaced only once the whole PDF is written. False (and, when asked, the file and the
-// reason) when it cannot be written.
+// The sheet as a PDF document of the given paper, with the sheet's margins; nothing when
+// the sheet could not be laid out.
+std::optional<QByteArray> SheetPdf(const ChannelSheet& sheet, const QPageSize& pageSize);
+
+// Writes the sheet as a PDF file; the file is replaced only once the whole PDF is written
+// (see WriteFilesAtomically). False (and, when asked, the file and the reason) when it
+// cannot be written.
 bool WriteSheetPdf(const ChannelSheet& sheet, const std::filesystem::path& path, const QPageSize& pageSize,
-                   FileFailure* failure = nullptr);
+                   FileFailure* failure = nullptr, WriteOptions options = {});
 
 }  // namespace rv38

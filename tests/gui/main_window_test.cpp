@@ -336,10 +336,9 @@ TEST_F(MainWindow, AnEditStillOpenIsStoredBeforeTheSaveQuestion) {
     EXPECT_EQ(f.app->Live.Store(1, 1, 2).TxFreq.str(), "295000  ");
     EXPECT_EQ(f.app->Live.Settings.Broadcast[7].Freq, 162.5);
 
-    // Exit saves them with Yes.
+    // Exit saves them with Yes, through Save As as the document is untitled.
     const std::string saved = (f.dir.path() / "exit.dat").string();
-    f.app->CurrentFileName = saved;
-    f.dialogs.answer(Answer::Yes);
+    f.dialogs.answer(Answer::Yes).file(saved);
     entry("mnuFileExit")->trigger();
     EXPECT_FALSE(window->isVisible());
     test::AppFixture other;
@@ -354,6 +353,7 @@ TEST_F(MainWindow, AnEditStillOpenIsStoredBeforeTheSaveQuestion) {
 TEST_F(MainWindow, AFailedSaveOnClosingKeepsTheWindowOpen) {
     f.app->Live.Settings.Options.Tot = 9;
     f.app->CurrentFileName = (f.dir.path() / "no-such-folder" / "club.dat").string();
+    f.app->Untitled = false;
     f.dialogs.answer(Answer::Yes);
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());

@@ -35,7 +35,7 @@ for line in open(trace):
     if m:
         events.append(("rename", m.group(1), m.group(2)))
 problems = []
-renames = [e for e in events if e[0] == "rename" and ".tmp" in e[1] and ".tmp" not in e[2]]
+renames = [e for e in events if e[0] == "rename" and e[1].endswith(".rv38-save") and not e[2].endswith(".rv38-save")]
 targets = {e[2] for e in renames}
 for name in ("doc.dat", "doc.fre"):
     if f"{folder}/{name}" not in targets:

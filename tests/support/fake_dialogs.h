@@ -34,12 +34,17 @@ public:
     }
     using Dialogs::message;
 
-    std::optional<std::string> openFileName(const std::string& filter) override {
+    std::optional<std::string> openFileName(const std::string& filter, const std::string& title) override {
         filters.push_back(filter);
+        titles.push_back(title);
+        presets.emplace_back();
         return nextFile();
     }
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string&) override {
+    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset,
+                                            const std::string& title) override {
         filters.push_back(filter);
+        titles.push_back(title);
+        presets.push_back(preset);
         return nextFile();
     }
 
@@ -56,7 +61,10 @@ public:
     bool allAnswered() const { return answers_.empty() && files_.empty(); }
 
     std::vector<MessageRequest> shown;
+    // What each file dialog was given, in order (the preset is empty for an open dialog).
     std::vector<std::string> filters;
+    std::vector<std::string> titles;
+    std::vector<std::string> presets;
 
 private:
     std::optional<std::string> nextFile() {

@@ -243,13 +243,13 @@ TEST(DocumentFiles, FailedSaveKeepsThePreviousFilesAndLeavesNoTemporary) {
     const Bytes before = readBytes(f.file("keep.dat"));
     const Bytes beforeChannels = readBytes(f.file("keep.fre"));
 
-    // The channel file's name is taken by a folder: nothing can be renamed over it.
+    // The channel file's name is taken by a folder, which is never replaced.
     std::filesystem::remove(f.file("keep.fre"));
     std::filesystem::create_directory(f.file("keep.fre"));
     f.app->Live.Settings.Options.Tot = 9;
     f.app->Untitled = true;
     EXPECT_FALSE(SaveDataFile(*f.app));
-    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"file error."});
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"keep.fre is not a regular file."});
     EXPECT_TRUE(f.app->Untitled);
     EXPECT_EQ(readBytes(f.file("keep.dat")), before);
     (void)beforeChannels;

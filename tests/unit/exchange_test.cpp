@@ -378,8 +378,10 @@ TEST_F(ExchangeTest, RepliesDuringAQuestionAreIgnored) {
             if (during) during();
             return answer;
         }
-        std::optional<std::string> openFileName(const std::string&) override { return {}; }
-        std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return {}; }
+        std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
+        std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+            return {};
+        }
     } dialogs;
     AppContext app(dialogs, f.app->paths);
     LinkEngine e(app, host);
@@ -462,8 +464,10 @@ TEST_F(ExchangeTest, PortFailureDuringAQuestionIsToldOnceItIsAnswered) {
             if (during) std::exchange(during, nullptr)();
             return answer;
         }
-        std::optional<std::string> openFileName(const std::string&) override { return {}; }
-        std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return {}; }
+        std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
+        std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+            return {};
+        }
     };
     struct Case {
         const char* name;
@@ -522,6 +526,7 @@ TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
     answer();
     ASSERT_EQ(host.result, std::optional<bool>(true));
     f.dialogs.shown.clear();
+    f.app->Snapshot = f.app->Live;  // the read document saved: no save question before a read
 
     // Cancelled: port closed again, nothing running, image as it was.
     f.dialogs.answer(Answer::Cancel);

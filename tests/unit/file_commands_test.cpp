@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,6 @@ namespace {
 
 using test::FakeDialogs;
 using test::TempDir;
-
-// Remembers the preset of the save dialog as well.
-class PresetDialogs : public FakeDialogs {
-public:
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset) override {
-        presets.push_back(preset);
-        return FakeDialogs::saveFileName(filter, preset);
-    }
-    std::vector<std::string> presets;
-};
 
 class RecordingHost : public ShellHost {
 public:
@@ -49,7 +40,7 @@ using Calls = std::vector<std::string>;
 // An application with a random, unmodified document, still untitled.
 struct App {
     TempDir dir;
-    PresetDialogs dialogs;
+    FakeDialogs dialogs;
     RecordingHost host;
     AppContext app{dialogs, AppPaths{dir.path() / "base" / "V300", "rv38"}};
 
@@ -270,35 +261,71 @@ TEST(FileCommands, ToolbarNewAsksOnlyForAModifiedDocument) {
 
 // ---- Open -----------------------------------------------------------------------------
 
-TEST(FileCommands, OpenAsksToSaveAModifiedDocument) {
-    struct Case {
-        Answer answer;
-        bool saved;
-        bool dialogShown;
-    };
-    for (const Case& c :
-         {Case{Answer::Yes, true, true}, Case{Answer::No, false, true}, Case{Answer::Cancel, false, false}}) {
-        SCOPED_TRACE(static_cast<int>(c.answer));
-        App a;
-        a.app.CurrentFileName = a.file("new.dat");  // untitled: written without a dialog
-        a.modify();
-        const Document edited = a.app.Live;
-        a.dialogs.answer(c.answer);
-        if (c.dialogShown) a.dialogs.file(std::nullopt);  // then the open dialog is cancelled
+// The save question before a command that replaces the document, and on closing: Yes on an
+// untitled document goes through Save As (never a silent "new.dat"), and cancelling Save As
+// cancels the command.
+struct SaveQuestionCase {
+    const char* what;
+    bool untitled;
+    Answer answer;
+    std::optional<std::string> saveAs;  // the name chosen in Save As, when it is shown
+    bool goesOn;
+    const char* saved;  // the file that holds the document afterwards, if any
+};
+const SaveQuestionCase kSaveQuestionCases[] = {
+    {"titled, Yes", false, Answer::Yes, std::nullopt, true, "club.dat"},
+    {"untitled, Yes, saved as", true, Answer::Yes, "chosen", true, "chosen.dat"},
+    {"untitled, Yes, Save As cancelled", true, Answer::Yes, std::nullopt, false, nullptr},
+    {"No", true, Answer::No, std::nullopt, true, nullptr},
+    {"Cancel", true, Answer::Cancel, std::nullopt, false, nullptr},
+};
 
+void expectSaveQuestion(const SaveQuestionCase& c, App& a) {
+    ASSERT_GE(a.dialogs.shown.size(), 1u);
+    EXPECT_EQ(a.dialogs.shown[0].text, "File has been modify,save it now?");
+    EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
+    EXPECT_FALSE(a.exists("new.dat"));
+    EXPECT_EQ(IsModified(a.app), c.saved == nullptr);
+    if (c.saved) {
+        EXPECT_TRUE(a.exists(c.saved));
+        EXPECT_EQ(a.app.CurrentFileName, a.file(c.saved));
+        EXPECT_FALSE(a.app.Untitled);
+    }
+    const bool saveAsShown = c.untitled && c.answer == Answer::Yes;
+    if (saveAsShown) {
+        EXPECT_EQ(a.dialogs.titles.front(), "Save As");
+        EXPECT_EQ(a.dialogs.presets.front(), a.file("new.dat"));
+    }
+    EXPECT_TRUE(a.dialogs.allAnswered());
+}
+
+App& prepared(App& a, const SaveQuestionCase& c) {
+    if (c.untitled) a.app.CurrentFileName = a.file("new.dat");
+    else a.titled();
+    a.modify();
+    a.dialogs.answer(c.answer);
+    if (c.untitled && c.answer == Answer::Yes)
+        a.dialogs.file(c.saveAs ? std::optional(a.file(*c.saveAs)) : std::nullopt);
+    return a;
+}
+
+TEST(FileCommands, OpenAsksToSaveAModifiedDocument) {
+    for (const SaveQuestionCase& c : kSaveQuestionCases) {
+        SCOPED_TRACE(c.what);
+        App a;
+        prepared(a, c);
+        const Document edited = a.app.Live;
+        if (c.goesOn) a.dialogs.file(std::nullopt);  // then the open dialog is cancelled
         EXPECT_FALSE(mnuFileOpen_Click(a.app, a.host));
-        ASSERT_EQ(a.dialogs.shown.size(), 1u);
-        EXPECT_EQ(a.dialogs.shown[0].text, "File has been modify,save it now?");
-        EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
-        EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
-        EXPECT_EQ(a.dialogs.filters,
-                  c.dialogShown ? std::vector<std::string>{"Data File (*.dat)"} : std::vector<std::string>{});
-        EXPECT_EQ(a.exists("new.dat"), c.saved);
-        EXPECT_EQ(IsModified(a.app), !c.saved);
+        expectSaveQuestion(c, a);
+        const bool saveAsShown = c.untitled && c.answer == Answer::Yes;
+        EXPECT_EQ(a.dialogs.titles.size(), (saveAsShown ? 1u : 0u) + (c.goesOn ? 1u : 0u));
+        if (c.goesOn) {
+            EXPECT_EQ(a.dialogs.titles.back(), "Open");
+        }
         EXPECT_EQ(a.app.Live.Settings.AsqLevel, edited.Settings.AsqLevel);
-        EXPECT_EQ(a.app.CurrentFileName, a.file("new.dat"));
         EXPECT_TRUE(a.host.calls.empty());
-        EXPECT_TRUE(a.dialogs.allAnswered());
     }
 }
 
@@ -546,25 +573,12 @@ TEST(FileCommands, OpenEditsAreStoredBeforeTheQuestion) {
 // ---- Closing the main window ----------------------------------------------------------
 
 TEST(FileCommands, QueryCloseMainAsksOnlyWhenModified) {
-    struct Case {
-        Answer answer;
-        bool closes;
-        bool saved;
-    };
-    for (const Case& c :
-         {Case{Answer::Yes, true, true}, Case{Answer::No, true, false}, Case{Answer::Cancel, false, false}}) {
-        SCOPED_TRACE(static_cast<int>(c.answer));
+    for (const SaveQuestionCase& c : kSaveQuestionCases) {
+        SCOPED_TRACE(c.what);
         App a;
-        a.app.CurrentFileName = a.file("new.dat");
-        a.modify();
-        a.dialogs.answer(c.answer);
-        EXPECT_EQ(QueryCloseMain(a.app, a.host), c.closes);
-        ASSERT_EQ(a.dialogs.shown.size(), 1u);
-        EXPECT_EQ(a.dialogs.shown[0].text, "File has been modify,save it now?");
-        EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNoCancel);
-        EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
-        EXPECT_TRUE(a.dialogs.filters.empty());  // never a file dialog, even untitled
-        EXPECT_EQ(a.exists("new.dat"), c.saved);
+        prepared(a, c);
+        EXPECT_EQ(QueryCloseMain(a.app, a.host), c.goesOn);
+        expectSaveQuestion(c, a);
     }
     App a;
     ++a.app.Live.Settings.CurrentPos[0][13];  // a change that does not count

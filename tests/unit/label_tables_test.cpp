@@ -23,7 +23,7 @@ void expectBilingual(std::string_view english, std::string_view chinese, const s
 }
 
 TEST(LabelTables, EveryMessageExistsInBothLanguages) {
-    ASSERT_EQ(AllMessages().size(), 26u);
+    ASSERT_EQ(AllMessages().size(), 34u);
     for (Msg msg : AllMessages()) {
         const std::string what = "message " + std::to_string(static_cast<int>(msg));
         expectBilingual(MessageText(msg, kEnglish), MessageText(msg, kChinese), what);
@@ -143,11 +143,11 @@ public:
         ids.push_back(request.id);
         return Answer::OK;
     }
-    std::optional<std::string> openFileName(const std::string&) override {
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override {
         ADD_FAILURE() << "unexpected open dialog";
         return std::nullopt;
     }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override {
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
         ADD_FAILURE() << "unexpected save dialog";
         return std::nullopt;
     }

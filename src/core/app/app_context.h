@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/app/undo_history.h"
@@ -41,6 +42,22 @@ struct PortSettings {
     std::string portName;  // other systems: a port name ("ttyUSB0") or a device path
 };
 
+// What one of the document's files was like when the program last opened or saved it, so
+// that a change by another program shows: its size, modification time and a hash of its
+// bytes.
+struct FileStamp {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    int64_t modified = 0;  // nanoseconds of the file clock
+    uint64_t hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+struct DocumentStamp {
+    std::string dataFile;  // the data file it was taken of
+    FileStamp data;
+    FileStamp channels;
+};
+
 struct AppContext {
     AppContext(Dialogs& dialogs, AppPaths paths);
 
@@ -57,6 +74,8 @@ struct AppContext {
     StepName PendingStep;
     std::string CurrentFileName = "new.dat";
     bool Untitled = true;
+    // The document's files as last opened or saved; empty before either.
+    std::optional<DocumentStamp> FilesOnDisk;
 
     // Program-wide values.
     int16_t UiLanguage = 1;
@@ -87,6 +106,11 @@ struct AppContext {
     // Shows a catalogue message in the current language and returns the answer.
     Answer ask(Msg id, Buttons buttons = Buttons::OK, Icon icon = Icon::None, std::string detail = {}) {
         return dialogs.message(id, message(id), buttons, icon, std::move(detail));
+    }
+    // The same for a message with fill-ins ("%1 is write-protected.").
+    Answer ask(Msg id, std::initializer_list<std::string_view> fillIns, Buttons buttons = Buttons::OK,
+               Icon icon = Icon::None, std::string detail = {}) {
+        return dialogs.message(id, MessageText(id, UiLanguage, fillIns), buttons, icon, std::move(detail));
     }
     void notifyCaption() const {
         if (captionChanged) captionChanged();

@@ -27,10 +27,13 @@ public:
     virtual ~Dialogs() = default;
     // Every message box carries the application title "RV38".
     virtual Answer message(const MessageRequest& request) = 0;
-    // File dialogs: filter is the full filter text ("Data File (*.dat)"); an empty
-    // result means the user cancelled.
-    virtual std::optional<std::string> openFileName(const std::string& filter) = 0;
-    virtual std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset) = 0;
+    // File dialogs: filter is the full filter text ("Data File (*.dat)"), title the
+    // dialog's title in the current language ("Save As"); an empty result means the user
+    // cancelled. The save dialog asks nothing before a file is replaced: the program asks
+    // itself, about the name it will really write.
+    virtual std::optional<std::string> openFileName(const std::string& filter, const std::string& title) = 0;
+    virtual std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset,
+                                                    const std::string& title) = 0;
 
     Answer message(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None) {
         return message(MessageRequest{text, buttons, icon, {}, {}});

@@ -58,6 +58,22 @@ constexpr std::array kMessages{
               L("Nothing was imported. These values are refused:", "未导入任何内容。以下数值被拒绝：")},
     std::pair{Msg::RecentFileMissing, L("This file no longer exists. It was removed from the recent files:",
                                         "此文件已不存在，已从最近文件列表中移除：")},
+    std::pair{Msg::ChannelFileMissing, L("The channel file %1 is missing.", "信道文件 %1 不存在。")},
+    std::pair{Msg::ChannelFileUnreadable, L("The channel file %1 cannot be read.", "无法读取信道文件 %1。")},
+    // %1 the channel file, %2 the channels it holds, %3 the channels %4 (the data file) counts.
+    std::pair{Msg::ChannelFileShort,
+              L("%1 holds %2 of the %3 channels %4 counts.", "%1 只有 %4 所记 %3 个信道中的 %2 个。")},
+    std::pair{Msg::SaveLeftovers,
+              L("A save of this document was interrupted, so its data file and its channel file may come from "
+                "different saves. Check the channels before writing them to a radio. The next save removes these "
+                "files, which the interrupted save left behind:",
+                "此文档的一次保存曾被中断，其数据文件和信道文件可能来自不同的保存。写入电台前请检查信道。"
+                "下次保存时将删除中断的保存遗留的以下文件：")},
+    std::pair{Msg::WriteProtected, L("%1 is write-protected.", "%1 受写保护。")},
+    std::pair{Msg::NotRegularFile, L("%1 is not a regular file.", "%1 不是普通文件。")},
+    std::pair{Msg::ReplaceExisting, L("%1 already exists. Replace it?", "%1 已存在。是否替换？")},
+    std::pair{Msg::ChangedOnDisk, L("%1 was changed by another program since it was opened. Replace it?",
+                                    "%1 在打开后已被其他程序修改。是否替换？")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -66,8 +82,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::RecentFileMissing) + 1 == kMessages.size(),
-              "every Msg needs a catalogue row");
+static_assert(static_cast<std::size_t>(Msg::ChangedOnDisk) + 1 == kMessages.size(), "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
     std::array<Msg, kMessages.size()> all{};
@@ -114,6 +129,26 @@ constexpr std::array<std::string_view, 5> kLanguageNames{"", "English", "Chinese
 const LabelTable& MessageTable(Msg msg) { return kMessages[static_cast<std::size_t>(msg)].second; }
 
 std::string MessageText(Msg msg, int language) { return std::string(MessageTable(msg)[language]); }
+
+std::string MessageText(Msg msg, int language, std::initializer_list<std::string_view> fillIns) {
+    return MessageText(msg, language, std::span(fillIns.begin(), fillIns.size()));
+}
+
+std::string MessageText(Msg msg, int language, std::span<const std::string_view> fillIns) {
+    const std::string_view text = MessageTable(msg)[language];
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : fillIns.size();
+        if (text[i] == '%' && n < fillIns.size()) {
+            out += fillIns[n];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::span<const Msg> AllMessages() { return kAllMessages; }
 

@@ -7,6 +7,7 @@
 // The tables are constant data: filled at compile time, never changed while running.
 
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ private:
 const LabelTable& MessageTable(Msg msg);
 // The message in the given language (1 English, 2 Chinese); empty for any other value.
 std::string MessageText(Msg msg, int language);
+// The same with "%1", "%2", ... replaced by the texts given (a file name, a number).
+std::string MessageText(Msg msg, int language, std::initializer_list<std::string_view> fillIns);
+std::string MessageText(Msg msg, int language, std::span<const std::string_view> fillIns);
 // Every message of the catalogue, in declaration order.
 std::span<const Msg> AllMessages();
 

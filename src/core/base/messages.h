@@ -6,32 +6,40 @@
 namespace rv38 {
 
 enum class Msg {
-    ClearAllData,         // "All data will be cleared."
-    DataFile,             // file type in the file dialogs: "Data File"
-    FileError,            // "file error."
-    CannotOpenPort,       // "Cannot Open Communication Port."
-    ConnectionLost,       // "Connection to the radio was lost." (the port failed mid-exchange)
-    ReadConfirm,          // two lines: read from the radio, continue?
-    WriteConfirm,         // two lines: write to the radio, continue?
-    SaveModified,         // "File has been modify,save it now?"
-    OverwriteFile,        // "file will be Overwrite,Continue?"
-    CheckConnection,      // "Check Connection. Retry or Cancel?"
-    ReadCompleted,        // "Read Data Completed."
-    WriteCompleted,       // "Write Data Completed."
-    WrongModel,           // "Model type is wrong."
-    FrequencyOutOfRange,  // "Frequency is out of range."
-    FirmwareVersionIs,    // "Firmware version is"
-    SoftwareVersionIs,    // "programming software is"
-    DataFileVersionIs,    // "DataFile version is"
-    IncompatibleVersion,  // question: start the matching software version?
-    FailToStartVersion,   // "Fail to start the software. This version does not exist."
-    UnknownDataVersion,   // "Unknown version Of DataFile!"
-    UnexpectedError,      // a fault caught at the window events' boundary; the document is kept
-    UkNeedsFrequency,     // the UK flag refused: the frequencies are not UK channels
-    NotNumeric,           // a stored frequency that is not a number
-    BackupFailed,         // the backup of a read or write could not be written; the exchange stands
-    CsvRefused,           // an import of channels refused: nothing changed; the refused rows follow
-    RecentFileMissing,    // a recent file chosen that no longer exists; it leaves the list
+    ClearAllData,           // "All data will be cleared."
+    DataFile,               // file type in the file dialogs: "Data File"
+    FileError,              // "file error."
+    CannotOpenPort,         // "Cannot Open Communication Port."
+    ConnectionLost,         // "Connection to the radio was lost." (the port failed mid-exchange)
+    ReadConfirm,            // two lines: read from the radio, continue?
+    WriteConfirm,           // two lines: write to the radio, continue?
+    SaveModified,           // "File has been modify,save it now?"
+    OverwriteFile,          // "file will be Overwrite,Continue?"
+    CheckConnection,        // "Check Connection. Retry or Cancel?"
+    ReadCompleted,          // "Read Data Completed."
+    WriteCompleted,         // "Write Data Completed."
+    WrongModel,             // "Model type is wrong."
+    FrequencyOutOfRange,    // "Frequency is out of range."
+    FirmwareVersionIs,      // "Firmware version is"
+    SoftwareVersionIs,      // "programming software is"
+    DataFileVersionIs,      // "DataFile version is"
+    IncompatibleVersion,    // question: start the matching software version?
+    FailToStartVersion,     // "Fail to start the software. This version does not exist."
+    UnknownDataVersion,     // "Unknown version Of DataFile!"
+    UnexpectedError,        // a fault caught at the window events' boundary; the document is kept
+    UkNeedsFrequency,       // the UK flag refused: the frequencies are not UK channels
+    NotNumeric,             // a stored frequency that is not a number
+    BackupFailed,           // the backup of a read or write could not be written; the exchange stands
+    CsvRefused,             // an import of channels refused: nothing changed; the refused rows follow
+    RecentFileMissing,      // a recent file chosen that no longer exists; it leaves the list
+    ChannelFileMissing,     // a data file whose channel file is not there (%1: the channel file)
+    ChannelFileUnreadable,  // a channel file that cannot be read; the reason follows (%1)
+    ChannelFileShort,       // a channel file with fewer records than the data file counts
+    SaveLeftovers,          // an opened document beside files of an interrupted save; they follow
+    WriteProtected,         // a save refused: the file is write-protected (%1); the reason follows
+    NotRegularFile,         // a name chosen that is a folder, device or pipe (%1)
+    ReplaceExisting,        // question: a file of the chosen name exists; replace it? (%1)
+    ChangedOnDisk,          // question: another program changed the document's file; replace it? (%1)
 };
 
 }  // namespace rv38

@@ -11,8 +11,10 @@ namespace rv38 {
 class StderrDialogs : public Dialogs {
 public:
     Answer message(const MessageRequest& request) override;
-    std::optional<std::string> openFileName(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     using Dialogs::message;
 
 protected:

@@ -140,8 +140,10 @@ void prune(const fs::path& folder) {
 class NoDialogs : public Dialogs {
 public:
     Answer message(const MessageRequest&) override { return Answer::Cancel; }
-    std::optional<std::string> openFileName(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     using Dialogs::message;
 };
 
@@ -158,20 +160,11 @@ Document savedForm(const Document& document) {
 }
 
 // Programmed channels of both banks of a backup's document; -1 when its files do not decode.
-int countChannels(const fs::path& dataFile, Document& scratch) {
-    const auto data = ReadFileBytes(dataFile, layout::kDataFileSize);
-    if (!data) return -1;
-    auto settings = DecodeSettingsRecord(*data);
-    if (!settings) return -1;
-    for (const auto& bank : settings->ChCount) {
-        if (!std::ranges::all_of(bank, [](int16_t count) { return IsChannelCountInRange(count); })) return -1;
-    }
-    const auto channels = ReadFileBytes(ChannelFileOf(dataFile.string()));
-    if (!channels) return -1;
-    scratch.Settings = std::move(*settings);
-    DecodeChannelFile(*channels, scratch);
+int countChannels(const fs::path& dataFile) {
+    const auto document = ReadDocumentFiles(dataFile);
+    if (!document) return -1;
     int total = 0;
-    for (const auto& bank : scratch.Settings.ChCount) {
+    for (const auto& bank : document->Settings.ChCount) {
         for (const int16_t count : bank) total += count;
     }
     return total;
@@ -243,7 +236,6 @@ std::optional<FileFailure> StoreBackup(const fs::path& folder, BackupKind kind, 
 
 std::vector<BackupEntry> ListBackups(const fs::path& folder) {
     std::vector<BackupEntry> entries;
-    Document scratch;
     for (const FoundBackup& found : scanFolder(folder)) {
         if (!found.complete()) continue;
         BackupEntry entry;
@@ -251,17 +243,20 @@ std::vector<BackupEntry> ListBackups(const fs::path& folder) {
         entry.when = shownTime(found.name.time);
         entry.kind = found.name.kind;
         entry.model = found.name.model;
-        entry.channels = countChannels(entry.dataFile(), scratch);
+        entry.channels = countChannels(entry.dataFile());
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
 std::optional<RadioImage> ReadBackupImage(const fs::path& imageFile, FileFailure* failure) {
-    // One byte more than an image, so a longer file shows as such.
-    const auto bytes = ReadFileBytes(imageFile, memmap::kImageSize + 1, failure);
-    if (!bytes) return std::nullopt;
-    if (bytes->size() != memmap::kImageSize) {
+    FileFailure why;
+    const auto bytes = ReadFileBytes(imageFile, memmap::kImageSize, &why);
+    if (!bytes && why.problem != FileProblem::TooLarge) {
+        if (failure) *failure = why;
+        return std::nullopt;
+    }
+    if (!bytes || bytes->size() != memmap::kImageSize) {
         if (failure) {
             *failure = FileFailure{
                 imageFile, "not a radio image: it must be exactly " + std::to_string(memmap::kImageSize) + " bytes"};

@@ -7,6 +7,7 @@
 #include "core/files/data_file.h"
 #include "core/files/data_file_layout.h"
 #include "core/files/document_ranges.h"
+#include "core/files/file_commands.h"
 #include "core/files/file_io.h"
 
 namespace rv38 {
@@ -61,19 +62,41 @@ bool SaveDataFile(AppContext& app) {
     PackSnapshot(app);
     const Bytes data = EncodeDataFile(app.Snapshot);
     const Bytes channels = EncodeChannelFile(app.Snapshot);
-    const FileWrite files[] = {
-        {app.CurrentFileName, data},
-        {ChannelFileOf(app.CurrentFileName), channels},
-    };
+    const std::string channelFile = ChannelFileOf(app.CurrentFileName);
+    // Should the save be cut off between its two renames, the file put in place first is
+    // the one whose pairing with the other's old version the sizes give away: the channel
+    // file first when it gets shorter (the old data file counts more records than it
+    // holds), the data file first when it gets longer (the new data file counts more than
+    // the old channel file holds).
+    std::error_code error;
+    const auto oldChannels = std::filesystem::file_size(ResolveWriteTarget(channelFile), error);
+    const bool channelsFirst = !error && channels.size() < oldChannels;
+    const FileWrite dataWrite{app.CurrentFileName, data};
+    const FileWrite channelWrite{channelFile, channels};
+    const FileWrite files[] = {channelsFirst ? channelWrite : dataWrite, channelsFirst ? dataWrite : channelWrite};
     FileFailure failure;
     if (!WriteFilesAtomically(files, &failure)) {
         app.Snapshot = std::move(previous);
-        app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
+        ReportWriteFailure(app, failure);
         return false;
     }
     app.Untitled = false;
+    app.FilesOnDisk = StampDocumentFiles(app.CurrentFileName);
     app.notifyCaption();
     return true;
+}
+
+void ReportWriteFailure(AppContext& app, const FileFailure& failure) {
+    const std::string name = FileTitleOf(failure.path.string());
+    switch (failure.problem) {
+        case FileProblem::WriteProtected:
+            app.ask(Msg::WriteProtected, {name}, Buttons::OK, Icon::Critical, FailureDetail(failure));
+            return;
+        case FileProblem::NotRegular:
+            app.ask(Msg::NotRegularFile, {name}, Buttons::OK, Icon::Critical, FailureDetail(failure));
+            return;
+        default: app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
+    }
 }
 
 namespace {
@@ -82,34 +105,107 @@ namespace {
 constexpr const char* kShortFile = "shorter than a data file";
 constexpr const char* kCountsOutOfRange = "a channel count is out of range";
 
-// Reads a data file and its channel file into a document; nothing when the data file
-// cannot be read, is shorter than a record or has a group count no group can hold.
-std::optional<Document> readDocument(const std::filesystem::path& dataFile, FileFailure* failure = nullptr) {
-    const auto data = ReadFileBytes(dataFile, layout::kDataFileSize, failure);
+// The largest channel file any data file can ask for: every group counting the most slots.
+constexpr std::size_t kLargestChannelFile =
+    std::size_t{kBankCount} * kMaxGroups * kMaxChannels * layout::kChannelRecordSize;
+
+uint64_t hashOf(std::span<const uint8_t> bytes) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+FileStamp stampOf(const std::filesystem::path& path) {
+    FileStamp stamp;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) return stamp;
+    stamp.exists = true;
+    stamp.size = std::filesystem::file_size(path, error);
+    stamp.modified = std::filesystem::last_write_time(path, error).time_since_epoch().count();
+    if (const auto bytes = ReadFileHead(path, kLargestChannelFile)) stamp.hash = hashOf(*bytes);
+    return stamp;
+}
+
+int totalCount(const RadioSettings& settings) {
+    int total = 0;
+    for (const auto& bank : settings.ChCount) {
+        for (const int16_t count : bank) total += count;
+    }
+    return total;
+}
+
+}  // namespace
+
+std::optional<Document> ReadDocumentFiles(const std::filesystem::path& dataFile, DocumentRefusal* refusal,
+                                          bool needChannels) {
+    DocumentRefusal ignored;
+    DocumentRefusal& out = refusal ? *refusal : ignored;
+    const auto data = ReadFileBytes(dataFile, layout::kDataFileSize, &out.failure);
     if (!data) return std::nullopt;
     auto settings = DecodeSettingsRecord(*data);
     if (!settings) {
-        if (failure) *failure = FileFailure{dataFile, kShortFile};
+        out.failure = FileFailure{dataFile, kShortFile};
         return std::nullopt;
     }
     for (const auto& bank : settings->ChCount) {
         for (int16_t count : bank) {
             if (!IsChannelCountInRange(count)) {
-                if (failure) *failure = FileFailure{dataFile, kCountsOutOfRange};
+                out.failure = FileFailure{dataFile, kCountsOutOfRange};
                 return std::nullopt;
             }
         }
     }
     Document doc;
     doc.Settings = *settings;
-    // A missing or short channel file leaves the slots it does not reach cleared.
-    const auto channels = ReadFileBytes(ChannelFileOf(dataFile.string()));
+    // Only the records the counts ask for are read: what follows them is never used.
+    const int counted = totalCount(doc.Settings);
+    const std::size_t wanted = static_cast<std::size_t>(counted) * layout::kChannelRecordSize;
+    const std::filesystem::path channelFile = ChannelFileOf(dataFile.string());
+    const std::string names[] = {FileTitleOf(channelFile.string()), FileTitleOf(dataFile.string())};
+    std::optional<Bytes> channels;
+    if (wanted > 0) channels = ReadFileHead(channelFile, wanted, &out.failure);
+    if (wanted > 0 && needChannels) {
+        // A data file without all of its channels is no document: written to a radio, it
+        // would clear the channels the channel file lost.
+        if (!channels) {
+            out.message =
+                out.failure.problem == FileProblem::Missing ? Msg::ChannelFileMissing : Msg::ChannelFileUnreadable;
+            out.fillIns = {names[0]};
+            return std::nullopt;
+        }
+        if (channels->size() < wanted) {
+            out.message = Msg::ChannelFileShort;
+            out.fillIns = {names[0], std::to_string(channels->size() / layout::kChannelRecordSize),
+                           std::to_string(counted), names[1]};
+            out.failure = FileFailure{
+                channelFile, std::to_string(channels->size()) + " bytes, " + std::to_string(wanted) + " expected"};
+            return std::nullopt;
+        }
+    }
+    out.failure = {};
+    // Without the channel file's checks (the factory document), missing records leave
+    // their slots cleared.
     DecodeChannelFile(channels ? std::span<const uint8_t>(*channels) : std::span<const uint8_t>(), doc);
     BringIntoRange(doc);
     return doc;
 }
 
-}  // namespace
+DocumentStamp StampDocumentFiles(const std::string& dataFile) {
+    return DocumentStamp{dataFile, stampOf(dataFile), stampOf(ChannelFileOf(dataFile))};
+}
+
+std::optional<std::string> ChangedOnDisk(const AppContext& app) {
+    if (app.Untitled || !app.FilesOnDisk || app.FilesOnDisk->dataFile != app.CurrentFileName) return std::nullopt;
+    const DocumentStamp now = StampDocumentFiles(app.CurrentFileName);
+    // A file removed since loses nothing when it is written again.
+    const auto changed = [](const FileStamp& then, const FileStamp& current) {
+        return current.exists && then != current;
+    };
+    if (changed(app.FilesOnDisk->data, now.data)) return app.CurrentFileName;
+    if (changed(app.FilesOnDisk->channels, now.channels)) return ChannelFileOf(app.CurrentFileName);
+    return std::nullopt;
+}
 
 OpenResult OpenDataFile(AppContext& app) {
     const std::filesystem::path path = app.CurrentFileName;
@@ -119,7 +215,7 @@ OpenResult OpenDataFile(AppContext& app) {
         return OpenResult::FileError;
     };
 
-    const auto head = ReadFileBytes(path, 4, &failure);
+    const auto head = ReadFileHead(path, 4, &failure);
     if (!head) return fileError();
     const std::string version = TrimAtNul(FixedText<4>(std::string(head->begin(), head->end())).str());
     if (!IsValidDataVersion(version)) {
@@ -145,19 +241,45 @@ OpenResult OpenDataFile(AppContext& app) {
         return OpenResult::WrongSize;
     }
 
-    auto doc = readDocument(path, &failure);
-    if (!doc) return fileError();
+    const std::vector<std::filesystem::path> leftovers = DocumentSaveLeftovers(app.CurrentFileName);
+    std::string leftoverList;
+    for (const auto& leftover : leftovers) {
+        leftoverList += '\n';
+        leftoverList += leftover.string();
+    }
+    DocumentRefusal refusal;
+    auto doc = ReadDocumentFiles(path, &refusal);
+    if (!doc) {
+        if (refusal.message == Msg::FileError) {
+            failure = refusal.failure;
+            return fileError();
+        }
+        const std::vector<std::string_view> views = refusal.fillInViews();
+        std::string detail = FailureDetail(refusal.failure);
+        if (!leftovers.empty()) detail += "\n\n" + app.message(Msg::SaveLeftovers) + leftoverList;
+        app.dialogs.message(refusal.message, MessageText(refusal.message, app.UiLanguage, std::span(views)),
+                            Buttons::OK, Icon::Critical, detail);
+        return OpenResult::FileError;
+    }
     doc->Settings.DataVersion = kOwnVersion;
     app.Snapshot = std::move(*doc);
     UnpackSnapshot(app);
     app.Untitled = false;
+    app.FilesOnDisk = StampDocumentFiles(app.CurrentFileName);
     app.notifyCaption();
     app.ResetHistory();
+    if (!leftovers.empty()) app.ask(Msg::SaveLeftovers, Buttons::OK, Icon::Warning, leftoverList.substr(1));
     return OpenResult::Loaded;
 }
 
+std::vector<std::filesystem::path> DocumentSaveLeftovers(const std::string& dataFile) {
+    std::vector<std::filesystem::path> found = SaveLeftovers(dataFile);
+    for (auto& leftover : SaveLeftovers(ChannelFileOf(dataFile))) found.push_back(std::move(leftover));
+    return found;
+}
+
 bool LoadDataFileQuiet(AppContext& app, const std::filesystem::path& path) {
-    auto doc = readDocument(path);
+    auto doc = ReadDocumentFiles(path, nullptr, /*needChannels=*/false);
     if (!doc) {
         PackSnapshot(app);
         return false;

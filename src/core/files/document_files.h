@@ -3,13 +3,19 @@
 // the saved snapshot that both are written from and read into.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/base/messages.h"
+#include "core/files/file_io.h"
 
 namespace rv38 {
 
 struct AppContext;
 struct Document;
+struct DocumentStamp;
 
 // The channel file of a data file: the path with its last three characters replaced by
 // "fre" ("club.dat" -> "club.fre").
@@ -27,8 +33,37 @@ void PackSnapshot(AppContext& app);
 void UnpackSnapshot(AppContext& app);
 
 // Writes the document to CurrentFileName and its channel file. On failure shows
-// "file error." and leaves the previous files intact; returns whether it was saved.
+// "file error." (or that the file is write-protected, or no regular file) and leaves the
+// previous files intact; returns whether it was saved.
 bool SaveDataFile(AppContext& app);
+// The message for a file that could not be written: write-protected, not a regular file, or
+// "file error.", with the path and the reason as the detail.
+void ReportWriteFailure(AppContext& app, const FileFailure& failure);
+
+// Why a document's files were refused: the message ("file error." with the failure as its
+// detail, or what is wrong with the channel file) and its fill-ins.
+struct DocumentRefusal {
+    Msg message = Msg::FileError;
+    std::vector<std::string> fillIns;
+    FileFailure failure;
+    std::vector<std::string_view> fillInViews() const { return {fillIns.begin(), fillIns.end()}; }
+};
+// Reads a data file and its channel file into a document (counts and references brought
+// into range). Refused: a data file that cannot be read, is shorter than a record or has a
+// group count no group can hold, and, when the channels are needed, a channel file that is
+// missing, unreadable, not a regular file or shorter than the counts say. Only the records
+// the counts ask for are read; a longer channel file is fine.
+std::optional<Document> ReadDocumentFiles(const std::filesystem::path& dataFile, DocumentRefusal* refusal = nullptr,
+                                          bool needChannels = true);
+
+// The document's files as they are now, to tell later whether another program changed them.
+DocumentStamp StampDocumentFiles(const std::string& dataFile);
+// The file (data or channel file) another program changed since the document was last
+// opened from or saved to CurrentFileName; nothing for an untitled document, or when both
+// are as they were (or gone).
+std::optional<std::string> ChangedOnDisk(const AppContext& app);
+// What interrupted saves left beside a data file and its channel file.
+std::vector<std::filesystem::path> DocumentSaveLeftovers(const std::string& dataFile);
 
 enum class OpenResult {
     Loaded,
@@ -40,7 +75,8 @@ enum class OpenResult {
 
 // Checks and loads CurrentFileName (set by the caller) and its channel file. Every refusal
 // shows its message and leaves the live document and the snapshot untouched. On success
-// the document is no longer untitled.
+// the document is no longer untitled, and files an interrupted save left beside it are
+// named in a warning.
 OpenResult OpenDataFile(AppContext& app);
 
 // Loads a data file and its channel file without checks or messages (the factory default

@@ -1,11 +1,16 @@
 #include "core/files/file_commands.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/label_tables.h"
+#include "core/base/main_texts.h"
 #include "core/base/text_util.h"
 #include "core/files/data_file.h"
 #include "core/files/document_files.h"
+#include "core/files/file_io.h"
 #include "core/model/channel_store.h"
 #include "core/model/document.h"
 
@@ -13,14 +18,43 @@ namespace rv38 {
 
 namespace {
 
+// False when another program changed the document's files since they were opened or saved
+// and the user would rather keep that change: it would be lost without a word.
+bool replaceChangedFiles(AppContext& app) {
+    const auto changed = ChangedOnDisk(app);
+    return !changed ||
+           app.ask(Msg::ChangedOnDisk, {FileTitleOf(*changed)}, Buttons::YesNo, Icon::Warning, *changed) == Answer::Yes;
+}
+
+bool saveOverCurrent(AppContext& app) { return replaceChangedFiles(app) && SaveDataFile(app); }
+
+// Save As: the chosen name (the program's own question asked before replacing a file), then
+// the save. A failed save keeps the previous name.
+bool saveUnderChosenName(AppContext& app) {
+    const auto chosen = ChooseSaveName(
+        app, SaveNameRequest{DataFileFilter(app.UiLanguage), DialogTitle("mnuFileSaveAs", app.UiLanguage),
+                             app.CurrentFileName, ".dat", /*withChannelFile=*/true});
+    if (!chosen) return false;
+    const std::string previousName = app.CurrentFileName;
+    const bool previousUntitled = app.Untitled;
+    app.CurrentFileName = *chosen;
+    if (SaveDataFile(app)) return true;
+    // Nothing was written under the new name: the document keeps the name it had.
+    app.CurrentFileName = previousName;
+    app.Untitled = previousUntitled;
+    app.notifyCaption();
+    return false;
+}
+
 // The save question before a command that replaces the document, and on closing. Cancel
-// stops the command; Yes writes to the current file name without a dialog, and the command
-// goes on only when that save succeeded: a failed save must not be followed by throwing
-// the document away.
+// stops the command; Yes saves, and the command goes on only when that save succeeded: a
+// failed save must not be followed by throwing the document away. An untitled document is
+// saved through Save As, so it never lands unasked in a "new.dat" of the current folder;
+// cancelling Save As cancels the command.
 bool askSaveModified(AppContext& app) {
     const Answer answer = app.ask(Msg::SaveModified, Buttons::YesNoCancel, Icon::Warning);
     if (answer == Answer::Cancel) return false;
-    if (answer == Answer::Yes) return SaveDataFile(app);
+    if (answer == Answer::Yes) return app.Untitled ? saveUnderChosenName(app) : saveOverCurrent(app);
     return true;
 }
 
@@ -40,10 +74,14 @@ SavedBytes savedBytesOf(const Document& doc, const Document& like) {
     return SavedBytes{EncodeDataFile(copy), EncodeChannelFile(copy)};
 }
 
-bool endsWithDat(std::string_view name) {
-    if (name.size() < 4) return false;
-    const std::string_view tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 'd' && (tail[2] | 0x20) == 'a' && (tail[3] | 0x20) == 't';
+bool endsWith(std::string_view name, std::string_view extension) {
+    if (name.size() < extension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(tail[i]) != lower(extension[i])) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -64,9 +102,54 @@ bool IsModified(const AppContext& app) {
     return savedBytesOf(app.Live, app.Snapshot) != savedBytesOf(app.Snapshot, app.Snapshot);
 }
 
-std::string WithDataExtension(std::string_view name) {
-    if (name.empty() || endsWithDat(name)) return std::string(name);
-    return std::string(name) + ".dat";
+std::string WithExtension(std::string_view name, std::string_view extension) {
+    if (name.empty() || endsWith(name, extension)) return std::string(name);
+    return std::string(name) + std::string(extension);
+}
+
+std::string WithDataExtension(std::string_view name) { return WithExtension(name, ".dat"); }
+
+std::string DialogTitle(std::string_view control, int language) {
+    for (const MenuText& text : kMenuTexts) {
+        if (text.control != control) continue;
+        std::string_view caption = text.caption[language];
+        if (caption.ends_with("...")) caption.remove_suffix(3);
+        return WithoutAccelerator(caption);
+    }
+    return {};
+}
+
+std::optional<std::string> ChooseSaveName(AppContext& app, const SaveNameRequest& request) {
+    std::string preset = request.preset;
+    for (;;) {
+        const auto chosen = app.dialogs.saveFileName(request.filter, preset, request.title);
+        if (!chosen || chosen->empty()) return std::nullopt;
+        // The name that is really written: the dialog may have left the extension off.
+        const std::string name = WithExtension(*chosen, request.extension);
+        preset = name;
+        std::vector<std::string> targets{name};
+        if (request.withChannelFile) targets.push_back(ChannelFileOf(name));
+        // A folder, device or pipe is never saved into, and a write-protected file is not
+        // replaced: said now, and the dialog comes again.
+        std::optional<FileFailure> refused;
+        for (const std::string& target : targets) {
+            if (!refused) refused = CheckWriteTarget(target);
+        }
+        if (refused &&
+            (refused->problem == FileProblem::NotRegular || refused->problem == FileProblem::WriteProtected)) {
+            ReportWriteFailure(app, *refused);
+            continue;
+        }
+        // One question, about the file that is really replaced.
+        const auto existing = std::find_if(targets.begin(), targets.end(), [](const std::string& target) {
+            std::error_code error;
+            return std::filesystem::exists(target, error);
+        });
+        if (existing == targets.end()) return name;
+        if (app.ask(Msg::ReplaceExisting, {FileTitleOf(*existing)}, Buttons::YesNo, Icon::Warning, *existing) ==
+            Answer::Yes)
+            return name;
+    }
 }
 
 std::string DataFileFilter(int language) { return MessageText(Msg::DataFile, language) + " (*.dat)"; }
@@ -92,7 +175,8 @@ bool mnuFileOpen_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     if (IsModified(app) && !askSaveModified(app)) return false;
 
-    const auto chosen = app.dialogs.openFileName(DataFileFilter(app.UiLanguage));
+    const auto chosen =
+        app.dialogs.openFileName(DataFileFilter(app.UiLanguage), DialogTitle("mnuFileOpen", app.UiLanguage));
     if (!chosen || chosen->empty()) return false;
 
     const std::string previous = app.CurrentFileName;
@@ -146,6 +230,7 @@ bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dat
 bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     if (app.Untitled) return mnuFileSaveAs_Click(app, host);
+    if (!replaceChangedFiles(app)) return false;
     std::string question = "\"";
     question += FileTitleOf(app.CurrentFileName);
     question += '"';
@@ -157,19 +242,10 @@ bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
 
 bool mnuFileSaveAs_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
-    const auto chosen = app.dialogs.saveFileName(DataFileFilter(app.UiLanguage), app.CurrentFileName);
-    if (!chosen || chosen->empty()) return false;
-    // A name typed without the extension gets it, or the Open dialog would never list it.
-    const std::string previousName = app.CurrentFileName;
-    const bool previousUntitled = app.Untitled;
-    app.CurrentFileName = WithDataExtension(*chosen);
-    if (SaveDataFile(app)) return true;
-    // Nothing was written under the new name: the document keeps the name it had.
-    app.CurrentFileName = previousName;
-    app.Untitled = previousUntitled;
-    app.notifyCaption();
-    return false;
+    return saveUnderChosenName(app);
 }
+
+bool SaveBeforeReplacing(AppContext& app) { return !IsModified(app) || askSaveModified(app); }
 
 bool QueryCloseMain(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();

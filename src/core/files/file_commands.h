@@ -3,6 +3,7 @@
 // question when the main window closes. Windows are reached through ShellHost.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,31 @@ int FindChannelByNumber(const Document& doc, int number, int bank, int group);
 // positions (CurrentPos), the shown band (WorkBand) and the data version.
 bool IsModified(const AppContext& app);
 
-// The name a document is saved under: ".dat" appended unless the name already ends in it
-// (in any letter case).
+// The name a file is written under: the extension (".dat") appended unless the name
+// already ends in it (in any letter case).
+std::string WithExtension(std::string_view name, std::string_view extension);
 std::string WithDataExtension(std::string_view name);
+
+// The title of the dialog a menu entry opens: its caption without the accelerator and the
+// trailing "..." ("mnuFileSaveAs" -> "Save As", "另存为").
+std::string DialogTitle(std::string_view control, int language);
+
+struct SaveNameRequest {
+    std::string filter;
+    std::string title;
+    std::string preset;
+    std::string extension;         // ".dat", ".csv", ".pdf"
+    bool withChannelFile = false;  // the name stands for a data file and its channel file
+};
+// The save dialog, then the name that is really written (the extension appended). The
+// program asks itself, once, before a file of that name is replaced, whichever dialog the
+// desktop showed; No shows the dialog again. A folder, device or pipe is refused, and so is
+// a write-protected file, and the dialog comes again. Nothing when the user cancelled.
+std::optional<std::string> ChooseSaveName(AppContext& app, const SaveNameRequest& request);
+
+// Before a command replaces the document (a read from the radio): the save question when it
+// is modified. False when the user cancelled or the save failed; the command must stop.
+bool SaveBeforeReplacing(AppContext& app);
 
 // File > New: asks "All data will be cleared." (OK/Cancel, warning); OK loads the default
 // document. Returns whether it did.
@@ -70,7 +93,8 @@ bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dat
 // File > Save: Save As for an untitled document, otherwise the overwrite question.
 bool mnuFileSave_Click(AppContext& app, ShellHost& host);
 // File > Save As: the save dialog preset with the current file name; a name without ".dat"
-// gets it. A failed save keeps the previous name.
+// gets it, and replacing an existing file is asked first. A failed save keeps the previous
+// name.
 bool mnuFileSaveAs_Click(AppContext& app, ShellHost& host);
 // Closing the main window: the save question for a modified document. False when the user
 // cancelled, or the save failed, and the window must stay open.

@@ -1,192 +1,375 @@
 #include "core/files/file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <set>
 #include <string>
 #include <system_error>
 
-#if defined(__unix__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 namespace rv38 {
+
+namespace fs = std::filesystem;
 
 namespace {
 
 std::string systemReason(int code) { return std::generic_category().message(code); }
 
 // Records the first failure only: later clean-up errors do not hide the cause.
-void fail(FileFailure* failure, const std::filesystem::path& path, std::string reason) {
-    if (failure && failure->reason.empty()) *failure = FileFailure{path, std::move(reason)};
+void fail(FileFailure* failure, const fs::path& path, std::string reason, FileProblem problem = FileProblem::Other) {
+    if (failure && failure->reason.empty()) *failure = FileFailure{path, std::move(reason), problem};
 }
 
-// A file system that cannot sync (some network and virtual ones) answers these; the write
-// itself has still happened.
-bool syncUnsupported(int code) { return code == EINVAL || code == ENOTSUP || code == EROFS; }
-
-// Puts what was written to `file` on the disk, so that a power loss after the rename finds
-// the new content rather than an empty file. The one call the standard library lacks.
-bool syncToDisk(std::FILE* file) {
-#if defined(__unix__)
-    if (::fsync(::fileno(file)) != 0 && !syncUnsupported(errno)) return false;
-#else
-    (void)file;
-#endif
-    return true;
+void failWithErrno(FileFailure* failure, const fs::path& path, int code) {
+    fail(failure, path, systemReason(code), code == ENOENT ? FileProblem::Missing : FileProblem::Other);
 }
 
-// Makes the renames in `folder` durable. Best effort: the files are already in place.
-void syncFolder(const std::filesystem::path& folder) {
-#if defined(__unix__)
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-#else
-    (void)folder;
-#endif
+// "not a regular file (a folder)" and the like, for what stat found.
+std::string notRegularReason(mode_t mode) {
+    const char* what = S_ISDIR(mode)    ? "a folder"
+                       : S_ISFIFO(mode) ? "a named pipe"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "not a file";
+    return std::string("not a regular file (") + what + ")";
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int value) : fd(value) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens a regular file for reading, or says why not. What the path names is looked at
+// before it is opened, so a device (a serial port raises its lines when opened) or a pipe
+// is never opened; the open itself does not wait either, and what was opened is looked at
+// again in case the path changed in between.
+int openRegular(const fs::path& path, struct stat& st, FileFailure* failure) {
+    if (::stat(path.c_str(), &st) != 0) {
+        failWithErrno(failure, path, errno);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fail(failure, path, notRegularReason(st.st_mode), FileProblem::NotRegular);
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        failWithErrno(failure, path, errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        fail(failure, path, notRegularReason(st.st_mode), FileProblem::NotRegular);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to `limit` bytes; nothing on a read error.
+std::optional<std::vector<uint8_t>> readUpTo(int fd, std::size_t limit, std::size_t expected, const fs::path& path,
+                                             FileFailure* failure) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(std::min(limit, expected));
+    uint8_t buffer[8192];
+    while (bytes.size() < limit) {
+        const std::size_t want = std::min(sizeof buffer, limit - bytes.size());
+        const ssize_t got = ::read(fd, buffer, want);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            failWithErrno(failure, path, errno);
+            return std::nullopt;
+        }
+        if (got == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
+std::string tooLargeReason(std::size_t limit) {
+    return "larger than " + std::to_string(limit) + " bytes, more than a file of this kind holds";
 }
 
 }  // namespace
 
 std::string FailureDetail(const FileFailure& failure) { return failure.path.string() + ": " + failure.reason; }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes,
-                                                  FileFailure* failure) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        fail(failure, path, systemReason(errno));
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path, std::size_t maxBytes, FileFailure* failure) {
+    struct stat st {};
+    Descriptor file(openRegular(path, st, failure));
+    if (file.fd < 0) return std::nullopt;
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > maxBytes) {
+        fail(failure, path, tooLargeReason(maxBytes), FileProblem::TooLarge);
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[8192];
-    bool failed = false;
-    while (bytes.size() < maxBytes) {
-        const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
-        const std::size_t got = std::fread(buffer, 1, want, file);
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (got < want) {
-            failed = std::ferror(file) != 0;
-            if (failed) fail(failure, path, systemReason(errno));
-            break;
-        }
+    // One byte more than allowed tells a file that grew while it was read.
+    const std::size_t limit = maxBytes == SIZE_MAX ? SIZE_MAX : maxBytes + 1;
+    auto bytes = readUpTo(file.fd, limit, static_cast<std::size_t>(size), path, failure);
+    if (bytes && bytes->size() > maxBytes) {
+        fail(failure, path, tooLargeReason(maxBytes), FileProblem::TooLarge);
+        return std::nullopt;
     }
-    std::fclose(file);
-    if (failed) return std::nullopt;
     return bytes;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileHead(const fs::path& path, std::size_t count, FileFailure* failure) {
+    struct stat st {};
+    Descriptor file(openRegular(path, st, failure));
+    if (file.fd < 0) return std::nullopt;
+    return readUpTo(file.fd, count, static_cast<std::size_t>(st.st_size), path, failure);
+}
+
+fs::path ResolveWriteTarget(const fs::path& path) {
+    // Followed by hand rather than with canonical(): a link may point at a file that does not
+    // exist yet, and the link's own folder is where a relative target starts from.
+    fs::path current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::error_code error;
+        const fs::path target = fs::read_symlink(current, error);
+        if (error) return current;
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return current;  // a loop of links: the write fails on it with the system's reason
 }
 
 namespace {
 
-// Creates a fresh temporary file next to the target (never reusing an existing name).
-std::FILE* createTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        name = target;
-        name += ".tmp" + std::to_string(random() % 1000000);
-        if (std::FILE* file = std::fopen(name.c_str(), "wbx")) return file;
-        if (errno != EEXIST) break;  // no permission, no such folder, ...: another name won't help
-    }
-    return nullptr;
-}
+// What is known of a target before it is written.
+struct Target {
+    fs::path path;  // where the file really is (links followed)
+    bool exists = false;
+    struct stat st {};
+    fs::path temporary;
+    fs::path kept;  // the previous content, until the whole write has succeeded
+};
 
-bool writeTemporary(const FileWrite& write, std::filesystem::path& temporary, FileFailure* failure) {
-    std::FILE* file = createTemporary(write.target, temporary);
-    if (!file) {
-        fail(failure, write.target, systemReason(errno));
-        temporary.clear();
-        return false;
-    }
-    bool ok = write.bytes.empty() || std::fwrite(write.bytes.data(), 1, write.bytes.size(), file) == write.bytes.size();
-    if (!ok) fail(failure, write.target, systemReason(errno));
-    if (ok && (std::fflush(file) != 0 || !syncToDisk(file))) {
-        fail(failure, write.target, systemReason(errno));
-        ok = false;
-    }
-    if (std::fclose(file) != 0) {
-        fail(failure, write.target, systemReason(errno));
-        ok = false;
-    }
-    return ok;
+fs::path hiddenBeside(const fs::path& target, const char* suffix) {
+    std::string name = ".";
+    name += target.filename().string();
+    name += suffix;
+    return target.parent_path() / name;
 }
+constexpr const char* kTemporarySuffix = ".rv38-save";
+constexpr const char* kKeptSuffix = ".rv38-old";
 
-// Keeps the current content of a target under a fresh name until the whole write has
-// succeeded (a hard link where the file system has them, a copy otherwise).
-bool keepPrevious(const std::filesystem::path& target, std::filesystem::path& backup, FileFailure* failure) {
-    std::error_code error;
-    if (!std::filesystem::exists(target, error)) {
-        backup.clear();
+// Checks a target of a save and learns what it is; false, with the reason, when it can be
+// no target.
+bool examine(const fs::path& requested, Target& target, FileFailure* failure) {
+    struct stat st {};
+    if (::stat(requested.c_str(), &st) != 0) {
+        // Nothing there yet (or a link to nothing yet): the file is made where it points.
+        if (errno != ENOENT) {
+            failWithErrno(failure, requested, errno);
+            return false;
+        }
+        target.path = ResolveWriteTarget(requested);
+        target.exists = false;
         return true;
     }
-    std::FILE* reserved = createTemporary(target, backup);
-    if (!reserved) {
-        fail(failure, target, systemReason(errno));
+    if (!S_ISREG(st.st_mode)) {
+        fail(failure, requested, notRegularReason(st.st_mode), FileProblem::NotRegular);
         return false;
     }
-    std::fclose(reserved);
-    std::filesystem::remove(backup, error);
-    std::filesystem::create_hard_link(target, backup, error);
-    if (error) {
-        std::filesystem::copy_file(target, backup, error);
+    target.path = ResolveWriteTarget(requested);
+    target.exists = true;
+    target.st = st;
+    // Replacing goes through the folder, which would let a protected file be replaced: the
+    // file's own permission decides. The superuser may write anything, so for it a file that
+    // nobody may write counts as protected too.
+    if (::access(target.path.c_str(), W_OK) != 0) {
+        fail(failure, requested, systemReason(errno), FileProblem::WriteProtected);
+        return false;
     }
-    if (error) {
-        fail(failure, target, error.message());
-        std::filesystem::remove(backup, error);
-        backup.clear();
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        fail(failure, requested, "nobody has permission to write it", FileProblem::WriteProtected);
         return false;
     }
     return true;
 }
 
+// A file system that cannot sync (some network and virtual ones) answers these; the write
+// itself has still happened.
+bool syncUnsupported(int code) { return code == EINVAL || code == ENOTSUP || code == EROFS; }
+
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Writes the new content beside the target under a hidden name, with the target's mode
+// (and owner, where allowed), and puts it on the disk.
+bool writeTemporary(const FileWrite& write, Target& target, FileFailure* failure) {
+    target.temporary = hiddenBeside(target.path, kTemporarySuffix);
+    // A temporary file of an interrupted save goes; it is never the only copy of anything.
+    (void)::unlink(target.temporary.c_str());
+    const mode_t mode = target.exists ? (target.st.st_mode & 07777) : 0666;
+    const int fd = ::open(target.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) {
+        failWithErrno(failure, write.target, errno);
+        target.temporary.clear();
+        return false;
+    }
+    Descriptor file(fd);
+    bool ok = true;
+    if (target.exists) {
+        // The umask took bits off at creation; the file keeps what it had. An owner other
+        // than the writer can only be kept by the superuser.
+        if (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())
+            (void)::fchown(fd, target.st.st_uid, target.st.st_gid);
+        if (::fchmod(fd, target.st.st_mode & 07777) != 0) ok = false;
+    }
+    if (ok && !writeAll(fd, write.bytes)) ok = false;
+    if (ok && ::fsync(fd) != 0 && !syncUnsupported(errno)) ok = false;
+    if (!ok) failWithErrno(failure, write.target, errno);
+    return ok;
+}
+
+// Keeps the current content of a target under a hidden name until the whole write has
+// succeeded (a hard link where the file system has them, a copy otherwise).
+bool keepPrevious(Target& target, FileFailure* failure) {
+    if (!target.exists) return true;
+    target.kept = hiddenBeside(target.path, kKeptSuffix);
+    std::error_code error;
+    fs::remove(target.kept, error);
+    if (::link(target.path.c_str(), target.kept.c_str()) == 0) return true;
+    error.clear();
+    fs::copy_file(target.path, target.kept, fs::copy_options::overwrite_existing, error);
+    if (!error) return true;
+    fail(failure, target.path, error.message());
+    fs::remove(target.kept, error);
+    target.kept.clear();
+    return false;
+}
+
+// Makes the renames in `folder` durable. Best effort: the files are already in place.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// A device or a pipe is written into as it is, with nothing to replace.
+bool writeDirectly(const FileWrite& write, FileFailure* failure) {
+    const int fd = ::open(write.target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        failWithErrno(failure, write.target, errno);
+        return false;
+    }
+    Descriptor file(fd);
+    if (!writeAll(fd, write.bytes)) {
+        failWithErrno(failure, write.target, errno);
+        return false;
+    }
+    return true;
+}
+
+bool isStream(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+}
+
 }  // namespace
 
-bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure) {
-    const std::size_t n = files.size();
-    std::vector<std::filesystem::path> temporaries(n);
-    std::vector<std::filesystem::path> backups(n);
-    std::error_code error;
-    bool ok = true;
-    for (std::size_t i = 0; i < n && ok; ++i) ok = writeTemporary(files[i], temporaries[i], failure);
-    for (std::size_t i = 0; i < n && ok; ++i) ok = keepPrevious(files[i].target, backups[i], failure);
+std::optional<FileFailure> CheckWriteTarget(const fs::path& path) {
+    Target target;
+    FileFailure failure;
+    if (examine(path, target, &failure)) return std::nullopt;
+    return failure;
+}
 
+bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure, WriteOptions options) {
+    const std::size_t n = files.size();
+    if (options.devices && n == 1 && isStream(files[0].target)) return writeDirectly(files[0], failure);
+
+    std::vector<Target> targets(n);
+    bool ok = true;
+    for (std::size_t i = 0; i < n && ok; ++i) ok = examine(files[i].target, targets[i], failure);
+    for (std::size_t i = 0; i < n && ok; ++i) ok = writeTemporary(files[i], targets[i], failure);
+    for (std::size_t i = 0; i < n && ok; ++i) ok = keepPrevious(targets[i], failure);
+
+    std::error_code error;
     std::size_t committed = 0;
     for (; committed < n && ok; ++committed) {
-        std::filesystem::rename(temporaries[committed], files[committed].target, error);
+        fs::rename(targets[committed].temporary, targets[committed].path, error);
         if (error) {
             fail(failure, files[committed].target, error.message());
             ok = false;
             break;
         }
-        temporaries[committed].clear();
+        targets[committed].temporary.clear();
     }
     if (ok) {
-        std::set<std::filesystem::path> folders;
-        for (const FileWrite& file : files) folders.insert(file.target.parent_path());
+        std::set<fs::path> folders;
+        for (const Target& target : targets) folders.insert(target.path.parent_path());
         for (const auto& folder : folders) syncFolder(folder);
-    }
-    if (!ok) {
+    } else {
         // Put back what was already replaced, so the files still belong together.
         for (std::size_t i = 0; i < committed; ++i) {
-            if (backups[i].empty()) {
-                std::filesystem::remove(files[i].target, error);
+            if (targets[i].kept.empty()) {
+                fs::remove(targets[i].path, error);
             } else {
-                std::filesystem::rename(backups[i], files[i].target, error);
-                if (!error) backups[i].clear();
+                fs::rename(targets[i].kept, targets[i].path, error);
+                if (!error) targets[i].kept.clear();
             }
         }
     }
-    for (const auto& leftover : temporaries) {
-        if (!leftover.empty()) std::filesystem::remove(leftover, error);
-    }
     for (std::size_t i = 0; i < n; ++i) {
-        // A backup that could not be put back is the only copy of the old file: keep it.
+        if (!targets[i].temporary.empty()) fs::remove(targets[i].temporary, error);
+        // A kept file that could not be put back is the only copy of the old file: keep it.
         const bool stillNeeded = !ok && i < committed;
-        if (!backups[i].empty() && !stillNeeded) std::filesystem::remove(backups[i], error);
+        if (!targets[i].kept.empty() && !stillNeeded) fs::remove(targets[i].kept, error);
+    }
+    if (ok) {
+        // Leftovers of an earlier interrupted save of these files go with this good one.
+        for (const Target& target : targets) {
+            for (const fs::path& leftover : SaveLeftovers(target.path)) fs::remove(leftover, error);
+        }
     }
     return ok;
+}
+
+std::vector<fs::path> SaveLeftovers(const fs::path& requested) {
+    const fs::path target = ResolveWriteTarget(requested);
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const char* suffix : {kTemporarySuffix, kKeptSuffix}) {
+        const fs::path candidate = hiddenBeside(target, suffix);
+        if (fs::is_regular_file(fs::symlink_status(candidate, error))) found.push_back(candidate);
+    }
+    // Earlier versions named them "NAME.tmp" and up to six digits.
+    const std::string prefix = target.filename().string() + ".tmp";
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (it->is_regular_file(error)) found.push_back(target.parent_path() / name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 }  // namespace rv38

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file reads and crash-safe writes.
+// Bounded reads of regular files, and crash-safe writes that keep what the user's file was:
+// a symbolic link stays a link, the permission bits stay, a write-protected file is refused.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,30 +11,68 @@
 
 namespace rv38 {
 
+// What kind of trouble a file gave, for the callers that say more than "file error.".
+enum class FileProblem {
+    Other,           // the system's reason says it
+    Missing,         // no such file
+    NotRegular,      // a folder, a device, a pipe or a socket
+    TooLarge,        // larger than any file of its kind
+    WriteProtected,  // exists, but may not be written
+};
+
 // Why a file could not be read or written: the file and the system's reason.
 struct FileFailure {
     std::filesystem::path path;
     std::string reason;
+    FileProblem problem = FileProblem::Other;
 };
 // "PATH: REASON", the detail shown under "file error.".
 std::string FailureDetail(const FileFailure& failure);
 
-// The file's bytes, at most maxBytes of them; nothing when it cannot be opened or read
-// (and then, when asked, why).
+// The whole of a regular file of at most maxBytes bytes. A folder, device, pipe or socket is
+// refused without being read (a pipe is never waited on), and so is a larger file; nothing,
+// with the reason when asked, when it cannot be read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes = SIZE_MAX,
                                                   FileFailure* failure = nullptr);
+// The first `count` bytes of a regular file (all of it when it is shorter); refused as above
+// when it is not a regular file. Whatever follows is never read.
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::filesystem::path& path, std::size_t count,
+                                                 FileFailure* failure = nullptr);
+
+// Where a write to `path` really lands: a symbolic link followed to its target (which may not
+// exist yet), any other path as it is.
+std::filesystem::path ResolveWriteTarget(const std::filesystem::path& path);
+
+// Why `path` can be no target of a save: nothing when it may be written (it does not exist,
+// or is a regular file that may be written, through any symbolic links).
+std::optional<FileFailure> CheckWriteTarget(const std::filesystem::path& path);
 
 struct FileWrite {
     std::filesystem::path target;
     std::span<const uint8_t> bytes;
 };
 
-// Writes every file to a temporary file in its own folder and only when all of them are
-// complete renames them over their targets, so a failure (full disk, no permission) leaves
-// the previous files as they were and no temporary file behind. Each target ends at its
-// written length. The temporary files reach the disk (fsync) before the renames and the
-// folders after them, so a power loss leaves the old files or the new ones, never empty
-// ones. On failure, when asked, tells which file failed and why.
-bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure = nullptr);
+struct WriteOptions {
+    // A single target that is a character device or a pipe (standard output, /dev/null) is
+    // written into directly. Otherwise such a target is refused: it is never replaced by a
+    // regular file.
+    bool devices = false;
+};
+
+// Writes every file to a hidden temporary file beside its target (".NAME.rv38-save") and
+// only when all of them are complete renames them over their targets, in the order given,
+// so a failure (full disk, no permission) leaves the previous files as they were and no
+// temporary file behind. A target that is a symbolic link is followed: its target is
+// replaced and the link stays. A replaced file keeps its permission bits (and, for the
+// superuser, its owner); a new one gets the usual mode for the umask. A write-protected
+// file is refused and left as it is. Each target ends at its written length. The temporary
+// files reach the disk (fsync) before the renames and the folders after them, so a power
+// loss leaves the old files or the new ones, never empty ones. On failure, when asked,
+// tells which file failed and why.
+bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure = nullptr, WriteOptions options = {});
+
+// Files an interrupted save of `target` left beside it (its temporary and kept files, and
+// those of earlier versions of this program: "NAME.tmpNNNNNN"); the next save removes them.
+std::vector<std::filesystem::path> SaveLeftovers(const std::filesystem::path& target);
 
 }  // namespace rv38

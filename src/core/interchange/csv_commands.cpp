@@ -3,6 +3,7 @@
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/editing/step_names.h"
+#include "core/files/document_files.h"
 #include "core/files/file_commands.h"
 #include "core/files/file_io.h"
 #include "core/interchange/channel_csv.h"
@@ -29,14 +30,16 @@ const char* CsvFileFilter(int language) { return language == kChinese ? "CSV 文
 
 bool ExportChannels(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
-    const auto chosen = app.dialogs.saveFileName(CsvFileFilter(app.UiLanguage), csvNameOf(app.CurrentFileName));
-    if (!chosen || chosen->empty()) return false;
+    const auto chosen = ChooseSaveName(
+        app, SaveNameRequest{CsvFileFilter(app.UiLanguage), DialogTitle("mnuFileExportCsv", app.UiLanguage),
+                             csvNameOf(app.CurrentFileName), kCsvExtension});
+    if (!chosen) return false;
     const std::string text = ExportChannelsCsv(app.Live);
     const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     const FileWrite files[] = {{*chosen, bytes}};
     FileFailure failure;
     if (!WriteFilesAtomically(files, &failure)) {
-        app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
+        ReportWriteFailure(app, failure);
         return false;
     }
     return true;
@@ -45,12 +48,13 @@ bool ExportChannels(AppContext& app, ShellHost& host) {
 bool ImportChannels(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     app.CommitStep();  // an edit still open is a step of its own
-    const auto chosen = app.dialogs.openFileName(CsvFileFilter(app.UiLanguage));
+    const auto chosen =
+        app.dialogs.openFileName(CsvFileFilter(app.UiLanguage), DialogTitle("mnuFileImportCsv", app.UiLanguage));
     if (!chosen || chosen->empty()) return false;
     FileFailure failure;
-    const auto bytes = ReadFileBytes(*chosen, kLargestCsv + 1, &failure);
-    if (!bytes || bytes->size() > kLargestCsv) {
-        if (bytes) failure = {*chosen, "larger than any channel list"};
+    const auto bytes = ReadFileBytes(*chosen, kLargestCsv, &failure);
+    if (!bytes) {
+        if (failure.problem == FileProblem::TooLarge) failure.reason = "larger than any channel list";
         app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
         return false;
     }

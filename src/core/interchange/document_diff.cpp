@@ -245,11 +245,12 @@ public:
         }
         return answer;
     }
-    std::optional<std::string> openFileName(const std::string& filter) override {
-        return app_.dialogs.openFileName(filter);
+    std::optional<std::string> openFileName(const std::string& filter, const std::string& title) override {
+        return app_.dialogs.openFileName(filter, title);
     }
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset) override {
-        return app_.dialogs.saveFileName(filter, preset);
+    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset,
+                                            const std::string& title) override {
+        return app_.dialogs.saveFileName(filter, preset, title);
     }
     using Dialogs::message;
 

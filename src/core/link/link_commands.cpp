@@ -2,6 +2,7 @@
 
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
+#include "core/files/file_commands.h"
 #include "core/link/exchange.h"
 #include "core/link/port.h"
 
@@ -34,6 +35,9 @@ bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming nam
 }  // namespace
 
 bool BeginRead(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming) {
+    // A read replaces the document: unsaved edits are offered for saving first, as before
+    // opening a file, and before the port is touched.
+    if (!SaveBeforeReplacing(app)) return false;
     return begin(app, engine, port, naming, LinkOp::Read, Msg::ReadConfirm);
 }
 

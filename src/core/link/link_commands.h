@@ -10,7 +10,9 @@ class LinkEngine;
 class SerialPort;
 enum class PortNaming;
 
-// Read from the radio: opens the port, asks for confirmation and prepares the image.
+// Read from the radio: offers a modified document for saving (Cancel, or a failed save,
+// stops before the port is opened), opens the port, asks for confirmation and prepares the
+// image.
 // True when the progress window must now be shown (its loading starts the exchange).
 bool BeginRead(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming naming);
 // Write to the radio, after the editors have committed their pending edits. The document

@@ -153,7 +153,7 @@ void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent) {
         if (const BackupEntry* backup = chooser.chosenBackup()) path = backup->dataFile().string();
     }
     if (path.empty()) {
-        const auto chosen = app.dialogs.openFileName(DataFileFilter(language));
+        const auto chosen = app.dialogs.openFileName(DataFileFilter(language), DialogTitle("mnuFileCompare", language));
         if (!chosen || chosen->empty()) return;
         path = *chosen;
     }

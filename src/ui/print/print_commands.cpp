@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "core/app/app_context.h"
+#include "core/files/document_files.h"
 #include "core/files/file_commands.h"
 #include "core/files/file_io.h"
 #include "core/interchange/channel_sheet.h"
@@ -40,13 +41,12 @@ void PrintCommand(AppContext& app, ShellHost& host, QWidget* parent) {
 
 void ExportPdfCommand(AppContext& app, ShellHost& host, QWidget*) {
     const ChannelSheet sheet = currentSheet(app, host);
-    // The dialog has already added ".pdf" to a bare name and asked before replacing a file.
-    const auto chosen = app.dialogs.saveFileName(PdfFileFilter(app.UiLanguage), PdfNameOf(app.CurrentFileName));
-    if (!chosen || chosen->empty()) return;
+    const auto chosen = ChooseSaveName(
+        app, SaveNameRequest{PdfFileFilter(app.UiLanguage), DialogTitle("mnuFileExportPdf", app.UiLanguage),
+                             PdfNameOf(app.CurrentFileName), ".pdf"});
+    if (!chosen) return;
     FileFailure failure;
-    if (!WriteSheetPdf(sheet, *chosen, DefaultSheetPageSize(), &failure)) {
-        app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
-    }
+    if (!WriteSheetPdf(sheet, *chosen, DefaultSheetPageSize(), &failure)) ReportWriteFailure(app, failure);
 }
 
 }  // namespace rv38

@@ -52,19 +52,24 @@ Answer QtDialogs::message(const MessageRequest& request) {
     }
 }
 
-std::optional<std::string> QtDialogs::openFileName(const std::string& filter) {
-    const QString name = QFileDialog::getOpenFileName(parent_, QString(), QString(), QString::fromStdString(filter));
+std::optional<std::string> QtDialogs::openFileName(const std::string& filter, const std::string& title) {
+    const QString name =
+        QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), QString(), QString::fromStdString(filter));
     if (name.isEmpty()) return std::nullopt;
     return name.toStdString();
 }
 
-std::optional<std::string> QtDialogs::saveFileName(const std::string& filter, const std::string& preset) {
-    QFileDialog dialog(parent_, QString(), QString(), QString::fromStdString(filter));
+std::optional<std::string> QtDialogs::saveFileName(const std::string& filter, const std::string& preset,
+                                                   const std::string& title) {
+    QFileDialog dialog(parent_, QString::fromStdString(title), QString(), QString::fromStdString(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The desktop's own dialog (GTK's under GNOME and XFCE) asks about the name typed, before
+    // the program adds the extension, so it would ask about one file and the program write
+    // another. No dialog asks: the program asks itself about the file it will write.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!preset.empty()) dialog.selectFile(QString::fromStdString(preset));
-    // A name typed without an extension gets the filter's, before the dialog asks about
-    // replacing a file, so it asks about the file that is really written.
+    // Qt's own dialog shows the extension a bare name will get.
     static const QRegularExpression pattern(R"(\*\.(\w+))");
     if (const auto match = pattern.match(QString::fromStdString(filter)); match.hasMatch()) {
         dialog.setDefaultSuffix(match.captured(1));

@@ -13,8 +13,9 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     Answer message(const MessageRequest& request) override;
-    std::optional<std::string> openFileName(const std::string& filter) override;
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset) override;
+    std::optional<std::string> openFileName(const std::string& filter, const std::string& title) override;
+    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset,
+                                            const std::string& title) override;
     using Dialogs::message;
 
 private:

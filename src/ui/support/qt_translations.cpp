@@ -1,5 +1,6 @@
 #include "ui/support/qt_translations.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,8 +16,24 @@ QtTranslations::~QtTranslations() {
     if (installed_) QCoreApplication::removeTranslator(translator_.get());
 }
 
+namespace {
+
+// The desktop's own dialogs (GTK's file dialog under GNOME and XFCE) are translated by the
+// desktop's catalogues, which follow LANGUAGE where the user's locale is not plain "C".
+// Chinese sets it for this process; English puts back what the user had.
+void useDesktopLanguage(bool chinese) {
+    static const QByteArray original = qgetenv("LANGUAGE");
+    static const bool hadOne = qEnvironmentVariableIsSet("LANGUAGE");
+    if (chinese) qputenv("LANGUAGE", "zh_CN:zh");
+    else if (hadOne) qputenv("LANGUAGE", original);
+    else qunsetenv("LANGUAGE");
+}
+
+}  // namespace
+
 void QtTranslations::apply(int language) {
     const bool wanted = language == kChinese;
+    useDesktopLanguage(wanted);
     if (wanted == installed_) return;
     if (!wanted) {
         QCoreApplication::removeTranslator(translator_.get());
