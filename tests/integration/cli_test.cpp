@@ -16,6 +16,7 @@
 
 #include "core/files/file_io.h"
 #include "rv38_version.h"
+#include "support/ordinary_user.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
 
@@ -197,21 +198,39 @@ TEST(Cli, SaveThatRunsOutOfRoomKeepsThePreviousFiles) {
     (void)channels;
 }
 
-// A folder the user may not write to (meaningless for the superuser, who may).
+// A folder the user may not write to. The superuser may write into any folder, so the save
+// runs as an ordinary user.
 TEST(Cli, SaveIntoAReadOnlyFolderKeepsThePreviousFiles) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
     rv38::test::TempDir dir;
-    const auto folder = dir / "ro";
-    std::filesystem::create_directory(folder);
-    const auto file = folder / "club.dat";
-    ASSERT_EQ(runCli({"new", file.string()}, dir).status, 0);
-    const auto data = rv38::ReadFileBytes(file);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const CliRun run = runCli({"new", file.string()}, dir);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("file error."), std::string::npos);
-    EXPECT_EQ(rv38::ReadFileBytes(file), data);
+    rv38::test::OpenToEveryone(dir.path());
+    const std::string problems = rv38::test::AsOrdinaryUser([&]() -> std::string {
+        // The user's own home and folders, made by the user.
+        const auto home = dir / "home";
+        const auto folder = dir / "ro";
+        std::filesystem::create_directory(home);
+        std::filesystem::create_directory(folder);
+        const std::vector<rv38::test::EnvironmentSetting> environment = {
+            {"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / ".config").string()}};
+        const auto save = [&] {
+            return rv38::test::RunProgram(RV38_CLI, {"new", (folder / "club.dat").string()}, home, environment);
+        };
+        const CliRun first = save();
+        if (first.status != 0) return "the first save failed: " + first.err;
+        const auto data = rv38::ReadFileBytes(folder / "club.dat");
+        const auto channels = rv38::ReadFileBytes(folder / "club.fre");
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        const CliRun run = save();
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::string complaints;
+        if (run.status != 1 || run.err.find("file error.") == std::string::npos)
+            complaints += "exit " + std::to_string(run.status) + ": " + run.err + "\n";
+        if (rv38::ReadFileBytes(folder / "club.dat") != data) complaints += "club.dat changed\n";
+        if (rv38::ReadFileBytes(folder / "club.fre") != channels) complaints += "club.fre changed\n";
+        if (std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()) != 2)
+            complaints += "files were left in the folder\n";
+        return complaints;
+    });
+    EXPECT_EQ(problems, "");
 }
 
 }  // namespace

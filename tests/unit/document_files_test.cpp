@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "core/files/data_file.h"
 #include "core/files/document_files.h"
@@ -10,6 +13,7 @@
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace rv38 {
 namespace {
@@ -189,6 +193,130 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
     counts.app->CurrentFileName = counts.file("bad.dat");
     EXPECT_EQ(OpenDataFile(*counts.app), OpenResult::FileError);
     EXPECT_EQ(counts.dialogs.shown.at(0).detail, counts.file("bad.dat") + ": a channel count is out of range");
+}
+
+// A data file is no document without every channel it counts: written to a radio, it would
+// clear the channels its channel file lost.
+TEST(DocumentFiles, ADataFileWithoutAllItsChannelsIsRefused) {
+    AppFixture source;
+    ApplyBuiltInDefaults(*source.app, "20260102");
+    source.app->CurrentFileName = source.file("club.dat");
+    ASSERT_TRUE(SaveDataFile(*source.app));
+    const Bytes data = readBytes(source.file("club.dat"));
+    const Bytes channels = readBytes(source.file("club.fre"));
+    const std::size_t counted = channels.size() / 66;
+    ASSERT_GT(counted, 15u);
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> channelFile;
+        std::string english;
+        std::string chinese;
+        std::string detail;  // its end
+    };
+    const std::string all = std::to_string(counted);
+    const Case cases[] = {
+        {"missing", [](const auto&) {}, "The channel file club.fre is missing.", "信道文件 club.fre 不存在。",
+         "No such file or directory"},
+        {"short", [&](const auto& p) { writeBytes(p, Bytes(channels.begin(), channels.begin() + 15 * 66 + 30)); },
+         "club.fre holds 15 of the " + all + " channels club.dat counts.",
+         "club.fre 只有 club.dat 所记 " + all + " 个信道中的 15 个。", std::to_string(15 * 66 + 30) + " bytes, " +
+                                                                             std::to_string(channels.size()) +
+                                                                             " expected"},
+        {"empty", [&](const auto& p) { writeBytes(p, {}); }, "club.fre holds 0 of the " + all + " channels club.dat counts.",
+         "club.fre 只有 club.dat 所记 " + all + " 个信道中的 0 个。", "0 bytes, " + std::to_string(channels.size()) + " expected"},
+        {"a pipe", [](const auto& p) { ::mkfifo(p.c_str(), 0600); }, "The channel file club.fre cannot be read.",
+         "无法读取信道文件 club.fre。", "not a regular file (a named pipe)"},
+        {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },
+         "The channel file club.fre cannot be read.", "无法读取信道文件 club.fre。", "not a regular file (a folder)"},
+        {"a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "The channel file club.fre cannot be read.", "无法读取信道文件 club.fre。",
+         "not a regular file (a character device)"},
+    };
+    for (const Case& c : cases) {
+        for (const int language : {kEnglish, kChinese}) {
+            SCOPED_TRACE(std::string(c.what) + (language == kChinese ? ", Chinese" : ""));
+            AppFixture f;
+            f.app->UiLanguage = static_cast<int16_t>(language);
+            fillDocument(*f.app);
+            PackSnapshot(*f.app);
+            const Document before = f.app->Live;
+            writeBytes(f.file("club.dat"), data);
+            c.channelFile(f.dir / "club.fre");
+            f.app->CurrentFileName = f.file("club.dat");
+            EXPECT_EQ(OpenDataFile(*f.app), OpenResult::FileError);
+            ASSERT_EQ(f.dialogs.shown.size(), 1u);
+            EXPECT_EQ(f.dialogs.shown[0].text, language == kChinese ? c.chinese : c.english);
+            EXPECT_TRUE(f.dialogs.shown[0].detail.ends_with(c.detail)) << f.dialogs.shown[0].detail;
+            EXPECT_EQ(f.app->Live, before);
+            EXPECT_TRUE(f.app->Untitled);
+        }
+    }
+
+    // One it may not read, as an ordinary user finds it.
+    AppFixture f;
+    test::OpenToEveryone(f.dir.path());
+    writeBytes(f.file("club.dat"), data);
+    writeBytes(f.file("club.fre"), channels);
+    std::filesystem::permissions(f.dir / "club.dat", std::filesystem::perms::all);
+    std::filesystem::permissions(f.dir / "club.fre", std::filesystem::perms::none);
+    f.app->CurrentFileName = f.file("club.dat");
+    EXPECT_EQ(test::AsOrdinaryUser([&]() -> std::string {
+                  if (OpenDataFile(*f.app) != OpenResult::FileError) return "opened";
+                  return f.dialogs.shown.at(0).text + " / " + f.dialogs.shown.at(0).detail;
+              }),
+              "The channel file club.fre cannot be read. / " + f.file("club.fre") + ": Permission denied");
+
+    // A longer channel file opens; what follows the counted records is never used.
+    AppFixture longer;
+    Bytes more = channels;
+    more.resize(channels.size() + 1000, 0x5A);
+    writeBytes(longer.file("club.dat"), data);
+    writeBytes(longer.file("club.fre"), more);
+    longer.app->CurrentFileName = longer.file("club.dat");
+    EXPECT_EQ(OpenDataFile(*longer.app), OpenResult::Loaded);
+    EXPECT_TRUE(longer.dialogs.shown.empty());
+    EXPECT_EQ(longer.app->Live.Store, source.app->Live.Store);
+
+    // A data file that is a pipe is refused without waiting for a writer.
+    AppFixture pipe;
+    ASSERT_EQ(::mkfifo(pipe.file("club.dat").c_str(), 0600), 0);
+    pipe.app->CurrentFileName = pipe.file("club.dat");
+    EXPECT_EQ(OpenDataFile(*pipe.app), OpenResult::FileError);
+    EXPECT_EQ(pipe.dialogs.shown.at(0).detail, pipe.file("club.dat") + ": not a regular file (a named pipe)");
+}
+
+// A save cut off between its two renames leaves its hidden files behind: opening names them,
+// and when the two files' sizes give the mix away the pair is refused outright.
+TEST(DocumentFiles, OpenNamesWhatAnInterruptedSaveLeft) {
+    AppFixture f;
+    ApplyBuiltInDefaults(*f.app, "20260102");
+    f.app->CurrentFileName = f.file("club.dat");
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    const Bytes channels = readBytes(f.file("club.fre"));
+    writeBytes(f.file(".club.fre.rv38-save"), channels);
+    writeBytes(f.file(".club.dat.rv38-old"), readBytes(f.file("club.dat")));
+
+    AppFixture g;
+    g.app->CurrentFileName = f.file("club.dat");
+    EXPECT_EQ(OpenDataFile(*g.app), OpenResult::Loaded);
+    ASSERT_EQ(g.dialogs.shown.size(), 1u);
+    EXPECT_EQ(g.dialogs.shown[0].id, Msg::SaveLeftovers);
+    EXPECT_EQ(g.dialogs.shown[0].icon, Icon::Warning);
+    EXPECT_EQ(g.dialogs.shown[0].detail, f.file(".club.dat.rv38-old") + "\n" + f.file(".club.fre.rv38-save"));
+
+    // The old channel file beside a new data file that counts more: refused, leftovers named.
+    writeBytes(f.file("club.fre"), Bytes(channels.begin(), channels.end() - 66));
+    AppFixture h;
+    h.app->CurrentFileName = f.file("club.dat");
+    EXPECT_EQ(OpenDataFile(*h.app), OpenResult::FileError);
+    ASSERT_EQ(h.dialogs.shown.size(), 1u);
+    EXPECT_EQ(h.dialogs.shown[0].id, Msg::ChannelFileShort);
+    EXPECT_NE(h.dialogs.shown[0].detail.find(f.file(".club.fre.rv38-save")), std::string::npos);
+
+    // The next save takes them away.
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    EXPECT_TRUE(DocumentSaveLeftovers(f.file("club.dat")).empty());
 }
 
 TEST(DocumentFiles, OtherVersionAsksAndStartsTheMatchingSoftware) {

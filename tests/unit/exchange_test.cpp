@@ -566,6 +566,46 @@ TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
     EXPECT_EQ(PortDevice(f.app->port, PortNaming::ComNumbers), "COM12");
 }
 
+// A read replaces the document: unsaved edits are offered for saving first, as before an
+// open, and nothing touches the port until that is settled.
+TEST_F(ExchangeTest, AReadOffersUnsavedEditsForSavingBeforeThePortOpens) {
+    struct Case {
+        const char* what;
+        std::vector<Answer> answers;          // the save question, then the read's confirmation
+        std::optional<std::string> saveAs;    // the document is untitled: Yes goes through Save As
+        bool reads;
+    };
+    const Case cases[] = {
+        {"Cancel", {Answer::Cancel}, std::nullopt, false},
+        {"Yes, Save As cancelled", {Answer::Yes}, std::nullopt, false},
+        {"Yes, save fails", {Answer::Yes}, "no-such-folder/club", false},
+        {"Yes, saved", {Answer::Yes, Answer::OK}, "club", true},
+        {"No", {Answer::No, Answer::OK}, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::AppFixture g;
+        MakeDefaultDocument(*g.app);
+        g.app->port.portName = "ttyUSB0";
+        ++g.app->Live.Settings.AsqLevel;
+        const Document edited = g.app->Live;
+        LinkEngine reader{*g.app, host};
+        FakePort port;
+        for (const Answer answer : c.answers) g.dialogs.answer(answer);
+        if (c.answers.front() == Answer::Yes) {
+            g.dialogs.file(c.saveAs ? std::optional(g.file(*c.saveAs)) : std::nullopt);
+        }
+        EXPECT_EQ(BeginRead(*g.app, reader, port, PortNaming::DeviceNames), c.reads);
+        ASSERT_FALSE(g.dialogs.shown.empty());
+        EXPECT_EQ(g.dialogs.shown[0].text, "File has been modify,save it now?");
+        EXPECT_EQ(port.device.empty(), !c.reads) << "the port was tried";
+        EXPECT_EQ(g.app->Live, edited);
+        EXPECT_EQ(std::filesystem::exists(g.file("club.dat")), c.saveAs == std::string("club"));
+        EXPECT_TRUE(g.dialogs.allAnswered());
+        EXPECT_EQ(reader.state().LinkOperation, c.reads ? LinkOp::Read : LinkOp::Idle);
+    }
+}
+
 // ---- Backups -----------------------------------------------------------------------------
 
 // Whether a backup's data file and channel file are what saving `doc` in the program

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "core/app/app_context.h"
 #include "core/files/document_files.h"
 #include "core/files/file_commands.h"
+#include "core/files/file_io.h"
 #include "support/fake_dialogs.h"
 #include "support/random_document.h"
 #include "support/temp_dir.h"
@@ -504,6 +507,117 @@ TEST(FileCommands, SaveAsThatCannotWriteKeepsThePreviousName) {
     EXPECT_TRUE(a.app.Untitled);
     EXPECT_TRUE(IsModified(a.app));
     EXPECT_GE(captions, 1);
+}
+
+// Whichever dialog the desktop shows (the desktop's own asks about the name as typed, before
+// the extension is added), the program asks once about the file it will really replace.
+TEST(FileCommands, SaveAsAsksOnceAboutTheFileItReallyWrites) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> existing;
+        const char* asked;  // the file named in the question
+    };
+    for (const Case& c : {Case{"data file", {"club.dat", "club.fre"}, "club.dat"},
+                          Case{"channel file only", {"club.fre"}, "club.fre"}}) {
+        for (const Answer answer : {Answer::Yes, Answer::No}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == Answer::Yes ? ", Yes" : ", No"));
+            App a;
+            a.modify();
+            for (const char* name : c.existing) writeFile(a.file(name), "theirs");
+            a.dialogs.file(a.file("club")).answer(answer);
+            if (answer == Answer::No) a.dialogs.file(std::nullopt);  // the dialog again, cancelled
+            EXPECT_EQ(mnuFileSaveAs_Click(a.app, a.host), answer == Answer::Yes);
+            ASSERT_EQ(a.dialogs.shown.size(), 1u);
+            EXPECT_EQ(a.dialogs.shown[0].text, std::string(c.asked) + " already exists. Replace it?");
+            EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNo);
+            EXPECT_EQ(a.dialogs.titles.front(), "Save As");
+            EXPECT_EQ(IsModified(a.app), answer == Answer::No);
+            if (answer == Answer::No) {
+                // Shown again with the name it would have written.
+                EXPECT_EQ(a.dialogs.presets, (std::vector<std::string>{"new.dat", a.file("club.dat")}));
+                EXPECT_EQ(ReadFileBytes(a.file(c.asked)), Bytes({'t', 'h', 'e', 'i', 'r', 's'}));
+                EXPECT_TRUE(a.app.Untitled);
+            }
+            EXPECT_TRUE(a.dialogs.allAnswered());
+        }
+    }
+
+    // No file of the name: no question. In Chinese, the dialog's title is Chinese too.
+    App a;
+    a.app.UiLanguage = 2;
+    a.dialogs.file(a.file("fresh"));
+    EXPECT_TRUE(mnuFileSaveAs_Click(a.app, a.host));
+    EXPECT_TRUE(a.dialogs.shown.empty());
+    EXPECT_EQ(a.dialogs.titles, std::vector<std::string>{"另存为"});
+    EXPECT_TRUE(a.exists("fresh.dat"));
+}
+
+TEST(FileCommands, SaveAsRefusesNamesThatCannotBeSavedInto) {
+    App a;
+    a.modify();
+    ASSERT_EQ(::mkfifo(a.file("pipe.dat").c_str(), 0600), 0);
+    writeFile(a.file("locked.dat"), "kept");
+    std::filesystem::permissions(a.file("locked.dat"), std::filesystem::perms::owner_read);
+    a.dialogs.file(a.file("pipe.dat")).file(a.file("locked")).file(a.file("fine"));
+    EXPECT_TRUE(mnuFileSaveAs_Click(a.app, a.host));
+    EXPECT_EQ(a.dialogs.texts(),
+              (std::vector<std::string>{"pipe.dat is not a regular file.", "locked.dat is write-protected."}));
+    EXPECT_EQ(a.dialogs.shown[0].detail, a.file("pipe.dat") + ": not a regular file (a named pipe)");
+    EXPECT_TRUE(std::filesystem::is_fifo(a.file("pipe.dat")));
+    EXPECT_EQ(ReadFileBytes(a.file("locked.dat")), Bytes({'k', 'e', 'p', 't'}));
+    EXPECT_EQ(a.app.CurrentFileName, a.file("fine.dat"));
+}
+
+// Another program (or rv38-cli) changed the document's files since they were opened or
+// saved: Save asks before that change is lost.
+TEST(FileCommands, SaveAsksBeforeReplacingFilesAnotherProgramChanged) {
+    App a;
+    a.titled();
+    ASSERT_TRUE(SaveDataFile(a.app));
+    a.modify();
+    const Bytes theirs = [&] {
+        App other(7);
+        other.titled();
+        other.app.CurrentFileName = a.file("club.dat");
+        EXPECT_TRUE(SaveDataFile(other.app));
+        return *ReadFileBytes(a.file("club.dat"));
+    }();
+    // Same size and the same time as before: only the bytes tell.
+    const auto time = std::filesystem::last_write_time(a.file("club.dat"));
+    std::filesystem::last_write_time(a.file("club.dat"), time);
+
+    a.dialogs.answer(Answer::No);
+    EXPECT_FALSE(mnuFileSave_Click(a.app, a.host));
+    ASSERT_EQ(a.dialogs.shown.size(), 1u);
+    EXPECT_EQ(a.dialogs.shown[0].text, "club.dat was changed by another program since it was opened. Replace it?");
+    EXPECT_EQ(a.dialogs.shown[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(a.dialogs.shown[0].icon, Icon::Warning);
+    EXPECT_EQ(ReadFileBytes(a.file("club.dat")), theirs);
+
+    // The save question of another command asks as well; No there stops the command.
+    a.dialogs.shown.clear();
+    a.dialogs.answer(Answer::Yes).answer(Answer::No);
+    EXPECT_FALSE(mnuFileOpen_Click(a.app, a.host));
+    EXPECT_EQ(a.dialogs.shown.size(), 2u);
+    EXPECT_TRUE(a.dialogs.allAnswered());  // no open dialog
+
+    // Yes replaces them; after the save, nothing to ask.
+    a.dialogs.shown.clear();
+    a.dialogs.answer(Answer::Yes).answer(Answer::OK);
+    EXPECT_TRUE(mnuFileSave_Click(a.app, a.host));
+    EXPECT_FALSE(IsModified(a.app));
+    EXPECT_NE(ReadFileBytes(a.file("club.dat")), theirs);
+    a.dialogs.shown.clear();
+    a.dialogs.answer(Answer::OK);
+    EXPECT_TRUE(mnuFileSave_Click(a.app, a.host));
+    EXPECT_EQ(a.dialogs.texts(), std::vector<std::string>{"\"club.dat\"file will be Overwrite,Continue?"});
+
+    // The channel file alone changed: named as such. A file removed since is just written.
+    writeFile(a.file("club.fre"), "changed");
+    EXPECT_EQ(ChangedOnDisk(a.app), a.file("club.fre"));
+    std::filesystem::remove(a.file("club.fre"));
+    std::filesystem::remove(a.file("club.dat"));
+    EXPECT_EQ(ChangedOnDisk(a.app), std::nullopt);
 }
 
 // A save that fails must not count as done: every command that asked for it stops and the
