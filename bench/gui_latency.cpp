@@ -45,11 +45,13 @@ namespace {
 using namespace rv38;
 namespace fs = std::filesystem;
 
-// Answers every question OK and every file dialog with one file.
+// Answers every question OK (No to saving, Yes to replacing the export of the run before)
+// and every file dialog with one file.
 class ScriptedDialogs : public Dialogs {
 public:
     Answer message(const MessageRequest& request) override {
         last = request.text;
+        if (request.id == Msg::ReplaceExisting) return Answer::Yes;
         return request.buttons == Buttons::YesNoCancel || request.buttons == Buttons::YesNo ? Answer::No : Answer::OK;
     }
     std::optional<std::string> openFileName(const std::string&, const std::string&) override { return file; }

@@ -260,8 +260,13 @@ public:
                     return Answer::OK;
                 break;
             case Buttons::YesNoCancel:
-                // Leaving at the end of the run: the document is not saved.
-                if (request.id == Msg::SaveModified && leaving) return Answer::No;
+                // Before a read, and when leaving at the end of the run: the document is not
+                // saved (every read leaves its backup).
+                if (request.id == Msg::SaveModified) return Answer::No;
+                break;
+            case Buttons::YesNo:
+                // Save As onto the soak's own file of an earlier round.
+                if (request.id == Msg::ReplaceExisting) return Answer::Yes;
                 break;
             default: break;
         }
@@ -285,7 +290,6 @@ public:
     std::vector<Msg> seen;
     std::vector<std::string> unexpected;
     std::optional<std::string> file;  // the name the next file dialog gives, once
-    bool leaving = false;
 
 private:
     bool retry() { return retriesLeft_-- > 0; }
@@ -355,7 +359,6 @@ struct Program {
         settle();
     }
     ~Program() {
-        dialogs.leaving = true;
         window->close();
         window.reset();
         link.reset();

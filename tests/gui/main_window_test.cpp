@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -52,6 +54,7 @@
 #include "ui/link/frm_restore.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_set_language.h"
+#include "ui/support/qt_dialogs.h"
 
 namespace rv38 {
 namespace {
@@ -1078,6 +1081,93 @@ TEST_F(MainWindowHistory, ExportedChannelsEditedAndImportedAreOneStepTheWindowsS
               "Line 3, TxMHz: 1 is outside the band 24.7150 - 30.1050 MHz.");
     EXPECT_TRUE(f.app->Live.Store == before.Store);
     EXPECT_EQ(entry("mnuRedo")->text(), "&Redo Import Channels") << "a refused import is no step";
+}
+
+// ---- Files: the save question before a read, Save As on an untitled document, and the
+// program's own question whichever file dialog asks ---------------------------------------
+
+// A read replaces the document: the save question comes before the port is touched.
+TEST_F(MainWindow, ReadAsksToSaveUnsavedEditsBeforeThePortIsOpened) {
+    f.app->port.portName = (f.dir.path() / "no-such-port").string();
+    f.app->Live.Settings.Options.Tot = 9;
+    QWidget* read = window->tbToolBar->widgetForAction(window->buttons.at("ReadRadio"));
+    ASSERT_NE(read, nullptr);
+
+    f.dialogs.answer(Answer::Cancel);
+    QTest::mouseClick(read, Qt::LeftButton);
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"File has been modify,save it now?"});
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 9);
+
+    // No: the read goes on, and only then is the port tried.
+    f.dialogs.shown.clear();
+    f.dialogs.answer(Answer::No);
+    entry("mnuReadFromRadio")->trigger();
+    EXPECT_EQ(f.dialogs.texts(),
+              (std::vector<std::string>{"File has been modify,save it now?", "Cannot Open Communication Port."}));
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 9);
+}
+
+// Yes on an untitled document saves it through Save As; cancelling Save As cancels the
+// command, and no "new.dat" appears anywhere.
+TEST_F(MainWindow, YesOnAnUntitledDocumentGoesThroughSaveAs) {
+    f.app->Live.Settings.Options.Tot = 9;
+    ASSERT_TRUE(f.app->Untitled);
+    f.dialogs.answer(Answer::Yes).file(std::nullopt);
+    entry("mnuFileOpen")->trigger();
+    EXPECT_EQ(f.dialogs.titles, std::vector<std::string>{"Save As"});  // and no open dialog
+    EXPECT_TRUE(f.dialogs.allAnswered());
+    EXPECT_FALSE(std::filesystem::exists("new.dat"));
+    EXPECT_EQ(f.app->Live.Settings.Options.Tot, 9);
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+
+    const std::string chosen = (f.dir.path() / "kept.dat").string();
+    f.dialogs.answer(Answer::Yes).file(chosen).file(std::nullopt);
+    entry("mnuFileOpen")->trigger();
+    EXPECT_EQ(f.dialogs.titles.back(), "Open");
+    EXPECT_EQ(f.app->CurrentFileName, chosen);
+    EXPECT_FALSE(IsModified(*f.app));
+    EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:kept.dat]");
+}
+
+// Qt's own dialog (off screen there is no other) with the program's title, asking nothing
+// itself; the program asks once about the file it writes, in a box the user answers.
+TEST_F(MainWindow, SaveAsAsksOnceThroughTheRealDialogs) {
+    struct NoWindows : ShellHost {
+        void CloseChildWindows() override {}
+        void LoadNewDoc() override {}
+        void DocumentOpened() override {}
+    } host;
+    QtDialogs dialogs(window.get());
+    AppContext app(dialogs, f.app->paths);
+    const auto existing = f.dir.path() / "club.dat";
+    std::ofstream(existing) << "theirs";
+
+    QStringList seen;
+    auto* poll = new QTimer(window.get());
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            seen << "dialog: " + files->windowTitle() +
+                        (files->testOption(QFileDialog::DontConfirmOverwrite) ? ", asks nothing" : ", asks");
+            files->setDirectory(QString::fromStdString(f.dir.path().string()));
+            auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("club");
+            auto* box = files->findChild<QDialogButtonBox*>("buttonBox");
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << "question: " + box->text();
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        }
+    });
+    poll->start();
+    EXPECT_TRUE(mnuFileSaveAs_Click(app, host));
+    poll->stop();
+    EXPECT_EQ(seen, (QStringList{"dialog: Save As, asks nothing", "question: club.dat already exists. Replace it?"}));
+    EXPECT_EQ(app.CurrentFileName, existing.string());
+    EXPECT_EQ(std::filesystem::file_size(existing), 2077u);
 }
 
 }  // namespace

@@ -51,8 +51,12 @@ void writeText(const fs::path& file, const std::string& content) { std::ofstream
 
 std::string firstLines(const std::string& text, int count) {
     std::size_t end = 0;
-    for (int i = 0; i < count && end != std::string::npos; ++i) end = text.find('\n', end == 0 ? 0 : end + 1);
-    return text.substr(0, end == std::string::npos ? end : end + 1);
+    for (int i = 0; i < count; ++i) {
+        end = text.find('\n', end);
+        if (end == std::string::npos) return text;
+        ++end;
+    }
+    return text.substr(0, end);
 }
 
 bool hasLine(const std::string& text, const std::string& line) {
@@ -150,13 +154,13 @@ TEST_F(CliFiles, DashWritesTheOutputToStandardOutput) {
 // A document is two files, which standard output cannot take.
 TEST_F(CliFiles, DashForADocumentIsAUsageError) {
     ASSERT_EQ(cli({"encode", "doc.dat", "doc.img"}).status, 0);
+    exportedCsv();
     const std::vector<std::string> cases[] = {
         {"new", "-"},
         {"decode", "doc.img", "doc.dat", "-"},
         {"import-csv", "plain.csv", "doc.dat", "-"},
         {"read", "--port", (dir / "ttyNONE").string(), "-"},
     };
-    exportedCsv();
     for (const auto& args : cases) {
         const ProcessResult run = cli(args);
         EXPECT_EQ(run.status, 2) << args[0];
@@ -244,7 +248,7 @@ TEST_F(CliFiles, ReplacedFilesKeepTheirModeAndOwner) {
         {{"export-csv", "doc.dat", "link.csv"}, {{"sub/linked.csv", 0600}}},
         {{"new", "pair.dat"}, {{"pair.dat", 0600}, {"pair.fre", 0660}}},
     };
-    // The superuser's saves keep the owner too; nobody else may give a file away.
+    // The superuser's saves keep the owner too (nobody else may give a file to another user).
     const bool superuser = ::geteuid() == 0;
     const passwd* other = ::getpwnam("nobody");
     for (const auto& c : cases) {
@@ -415,7 +419,11 @@ TEST_F(CliFiles, DataFileWithoutAllItsChannelsIsRefused) {
          "The channel file a.fre cannot be read.\na.fre: not a regular file (a character device)\n"},
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, 2,
          "The channel file a.fre cannot be read.\na.fre: not a regular file (a folder)\n"},
-        {"short by a record", [&](const fs::path& f) { writeText(f, channels.substr(0, channels.size() - 66)); }, 2,
+        {"short by a record",
+         [&](const fs::path& f) {
+             writeText(f, channels.substr(0, channels.size() - rv38::layout::kChannelRecordSize));
+         },
+         2,
          "a.fre holds " + std::to_string(recordsIn(channels.size()) - 1) + " of the " + counted +
              " channels a.dat counts.\n"},
         {"a thousand bytes", [&](const fs::path& f) { writeText(f, channels.substr(0, 1000)); }, 2,
@@ -457,7 +465,7 @@ TEST_F(CliFiles, DataFileWithoutAllItsChannelsIsRefused) {
 // Every command that opens a document opens it with the same checks, and writes nothing when
 // it is refused.
 TEST_F(CliFiles, EveryCommandThatOpensADocumentRefusesAShortChannelFile) {
-    const std::string csv = exportedCsv();
+    exportedCsv();
     ASSERT_EQ(cli({"encode", "doc.dat", "doc.img"}).status, 0);
     fs::copy_file(dir / "doc.dat", dir / "a.dat");
     writeText(dir / "a.fre", text(dir / "doc.fre").substr(0, 1000));

@@ -193,7 +193,8 @@ TEST(Cli, SaveThatRunsOutOfRoomKeepsThePreviousFiles) {
     EXPECT_EQ(rv38::ReadFileBytes(file), data);
     EXPECT_EQ(rv38::ReadFileBytes(dir / "club.fre"), oldChannels);
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.find(".tmp") == std::string::npos && name.find(".rv38-") == std::string::npos) << name;
     }
     (void)channels;
 }

@@ -220,11 +220,12 @@ TEST(DocumentFiles, ADataFileWithoutAllItsChannelsIsRefused) {
          "No such file or directory"},
         {"short", [&](const auto& p) { writeBytes(p, Bytes(channels.begin(), channels.begin() + 15 * 66 + 30)); },
          "club.fre holds 15 of the " + all + " channels club.dat counts.",
-         "club.fre 只有 club.dat 所记 " + all + " 个信道中的 15 个。", std::to_string(15 * 66 + 30) + " bytes, " +
-                                                                             std::to_string(channels.size()) +
-                                                                             " expected"},
-        {"empty", [&](const auto& p) { writeBytes(p, {}); }, "club.fre holds 0 of the " + all + " channels club.dat counts.",
-         "club.fre 只有 club.dat 所记 " + all + " 个信道中的 0 个。", "0 bytes, " + std::to_string(channels.size()) + " expected"},
+         "club.fre 只有 club.dat 所记 " + all + " 个信道中的 15 个。",
+         std::to_string(15 * 66 + 30) + " bytes, " + std::to_string(channels.size()) + " expected"},
+        {"empty", [&](const auto& p) { writeBytes(p, {}); },
+         "club.fre holds 0 of the " + all + " channels club.dat counts.",
+         "club.fre 只有 club.dat 所记 " + all + " 个信道中的 0 个。",
+         "0 bytes, " + std::to_string(channels.size()) + " expected"},
         {"a pipe", [](const auto& p) { ::mkfifo(p.c_str(), 0600); }, "The channel file club.fre cannot be read.",
          "无法读取信道文件 club.fre。", "not a regular file (a named pipe)"},
         {"a folder", [](const auto& p) { std::filesystem::create_directory(p); },

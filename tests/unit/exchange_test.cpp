@@ -571,8 +571,8 @@ TEST_F(ExchangeTest, CommandsOpenThePortAskAndPrepareTheImage) {
 TEST_F(ExchangeTest, AReadOffersUnsavedEditsForSavingBeforeThePortOpens) {
     struct Case {
         const char* what;
-        std::vector<Answer> answers;          // the save question, then the read's confirmation
-        std::optional<std::string> saveAs;    // the document is untitled: Yes goes through Save As
+        std::vector<Answer> answers;        // the save question, then the read's confirmation
+        std::optional<std::string> saveAs;  // the document is untitled: Yes goes through Save As
         bool reads;
     };
     const Case cases[] = {

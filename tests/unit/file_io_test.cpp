@@ -59,7 +59,8 @@ TEST(ReadFile, OnlyRegularFilesAreReadAndNothingWaits) {
         for (const bool head : {false, true}) {
             FileFailure failure;
             // A pipe without a writer would block a plain open for ever: the test would hang.
-            const auto bytes = head ? ReadFileHead(dir / c.name, 16, &failure) : ReadFileBytes(dir / c.name, 16, &failure);
+            const auto bytes =
+                head ? ReadFileHead(dir / c.name, 16, &failure) : ReadFileBytes(dir / c.name, 16, &failure);
             EXPECT_FALSE(bytes);
             EXPECT_EQ(failure.problem, c.problem);
             EXPECT_EQ(failure.reason, c.reason);
@@ -79,9 +80,7 @@ TEST(ReadFile, ALargerFileIsRefusedAndAHeadReadsNoFurther) {
     EXPECT_EQ(ReadFileHead(dir / "f", 40), bytesOf("0123456789"));
     // A file far larger than anything of its kind (sparse: it takes no room) is refused
     // from its size, without being read.
-    {
-        std::ofstream big(dir / "big", std::ios::binary);
-    }
+    { std::ofstream big(dir / "big", std::ios::binary); }
     fs::resize_file(dir / "big", 100u << 20);
     EXPECT_FALSE(ReadFileBytes(dir / "big", 1u << 20, &failure));
     EXPECT_EQ(ReadFileHead(dir / "big", 8)->size(), 8u);
@@ -93,9 +92,9 @@ TEST(WriteFiles, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
     TempDir dir;
     fs::create_directories(dir / "cloud");
     writeText(dir / "cloud" / "club.dat", "old");
-    fs::create_symlink("cloud/club.dat", dir / "club.dat");            // relative to the link's folder
+    fs::create_symlink("cloud/club.dat", dir / "club.dat");              // relative to the link's folder
     fs::create_symlink(dir / "cloud" / "later.dat", dir / "later.dat");  // to a file not there yet
-    fs::create_symlink("club.dat", dir / "chain.dat");                  // a link to a link
+    fs::create_symlink("club.dat", dir / "chain.dat");                   // a link to a link
 
     for (const char* name : {"club.dat", "later.dat", "chain.dat"}) {
         SCOPED_TRACE(name);
