@@ -233,10 +233,11 @@ bool writeTemporary(const FileWrite& write, Target& target, FileFailure* failure
     bool ok = true;
     if (target.exists) {
         // The umask took bits off at creation; the file keeps what it had. An owner other
-        // than the writer can only be kept by the superuser.
+        // than the writer can only be kept by the superuser, and file systems without
+        // permissions (a memory card's) refuse both: the save goes on regardless.
         if (target.st.st_uid != ::geteuid() || target.st.st_gid != ::getegid())
             (void)::fchown(fd, target.st.st_uid, target.st.st_gid);
-        if (::fchmod(fd, target.st.st_mode & 07777) != 0) ok = false;
+        (void)::fchmod(fd, target.st.st_mode & 07777);
     }
     if (ok && !writeAll(fd, write.bytes)) ok = false;
     if (ok && ::fsync(fd) != 0 && !syncUnsupported(errno)) ok = false;
