@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 
 namespace rv38 {
@@ -71,12 +74,26 @@ TEST(IniFile, AFileThatCannotBeReadIsNotOverwritten) {
     const fs::path file = dir / "mysetup.ini";
     put(file, "[language]\nIsFirstRun=0\nStopBit=2\n");
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::replace);
-    if (std::ifstream(file).is_open()) GTEST_SKIP() << "this user can read any file";
-
-    IniFile ini(qpath(file));
-    EXPECT_FALSE(ini.write("language", "comPort", "3"));
+    // Only an ordinary user is kept from reading it.
+    EXPECT_EQ(test::AsOrdinaryUser([&]() -> std::string {
+                  IniFile ini(qpath(file));
+                  if (ini.read("language", "StopBit")) return "read a file it may not read";
+                  return ini.write("language", "comPort", "3") ? "wrote it" : "";
+              }),
+              "");
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     EXPECT_EQ(contents(file), "[language]\nIsFirstRun=0\nStopBit=2\n");
+}
+
+// A pipe in the settings file's place is neither waited on nor replaced.
+TEST(IniFile, APipeInItsPlaceIsNotReadNorReplaced) {
+    test::TempDir dir;
+    const fs::path file = dir / "mysetup.ini";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    IniFile ini(qpath(file));
+    EXPECT_EQ(ini.read("language", "comPort"), std::nullopt);
+    EXPECT_FALSE(ini.write("language", "comPort", "3"));
+    EXPECT_TRUE(fs::is_fifo(file));
 }
 
 }  // namespace
