@@ -1127,6 +1127,8 @@ TEST_F(MainWindow, YesOnAnUntitledDocumentGoesThroughSaveAs) {
     EXPECT_EQ(f.app->CurrentFileName, chosen);
     EXPECT_FALSE(IsModified(*f.app));
     EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:kept.dat]");
+    // Saved by whichever command, it is a recent file.
+    EXPECT_EQ(window->RecentFiles(), QStringList{QString::fromStdString(chosen)});
 }
 
 // Qt's own dialog (off screen there is no other) with the program's title, asking nothing
@@ -1158,14 +1160,17 @@ TEST_F(MainWindow, SaveAsAsksOnceThroughTheRealDialogs) {
             ASSERT_NE(box, nullptr);
             QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen << "question: " + box->text();
+            // Enter alone must not replace a file.
+            seen << "question: " + box->text() +
+                        (box->defaultButton() == box->button(QMessageBox::No) ? " (No by default)" : "");
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         }
     });
     poll->start();
     EXPECT_TRUE(mnuFileSaveAs_Click(app, host));
     poll->stop();
-    EXPECT_EQ(seen, (QStringList{"dialog: Save As, asks nothing", "question: club.dat already exists. Replace it?"}));
+    EXPECT_EQ(seen, (QStringList{"dialog: Save As, asks nothing",
+                                 "question: club.dat already exists. Replace it? (No by default)"}));
     EXPECT_EQ(app.CurrentFileName, existing.string());
     EXPECT_EQ(std::filesystem::file_size(existing), 2077u);
 }

@@ -552,6 +552,18 @@ TEST(FileCommands, SaveAsAsksOnceAboutTheFileItReallyWrites) {
     EXPECT_TRUE(a.exists("fresh.dat"));
 }
 
+// A file Save cannot replace is said at once, not after asking whether to replace it.
+TEST(FileCommands, SaveRefusesAWriteProtectedFileBeforeAsking) {
+    App a;
+    a.titled();
+    ASSERT_TRUE(SaveDataFile(a.app));
+    a.modify();
+    std::filesystem::permissions(a.file("club.fre"), std::filesystem::perms::owner_read);
+    EXPECT_FALSE(mnuFileSave_Click(a.app, a.host));
+    EXPECT_EQ(a.dialogs.texts(), std::vector<std::string>{"club.fre is write-protected."});
+    EXPECT_TRUE(IsModified(a.app));
+}
+
 TEST(FileCommands, SaveAsRefusesNamesThatCannotBeSavedInto) {
     App a;
     a.modify();
@@ -601,10 +613,12 @@ TEST(FileCommands, SaveAsksBeforeReplacingFilesAnotherProgramChanged) {
     EXPECT_EQ(a.dialogs.shown.size(), 2u);
     EXPECT_TRUE(a.dialogs.allAnswered());  // no open dialog
 
-    // Yes replaces them; after the save, nothing to ask.
+    // Yes replaces them, the one question standing in for the usual one; after the save,
+    // the usual one is back.
     a.dialogs.shown.clear();
-    a.dialogs.answer(Answer::Yes).answer(Answer::OK);
+    a.dialogs.answer(Answer::Yes);
     EXPECT_TRUE(mnuFileSave_Click(a.app, a.host));
+    EXPECT_EQ(a.dialogs.shown.size(), 1u);
     EXPECT_FALSE(IsModified(a.app));
     EXPECT_NE(ReadFileBytes(a.file("club.dat")), theirs);
     a.dialogs.shown.clear();

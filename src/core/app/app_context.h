@@ -97,6 +97,8 @@ struct AppContext {
     // Called when the document's file name, untitled state or band changed, so the main
     // window can rebuild its caption; empty when there is no main window.
     std::function<void()> captionChanged;
+    // Called when the document was saved under CurrentFileName (whichever command saved it).
+    std::function<void()> documentSaved;
     // Called when a step was recorded, undone or redone, or the history was cleared.
     std::function<void()> historyChanged;
     // Called just before handing over to another software version (closes the port).

@@ -83,6 +83,7 @@ bool SaveDataFile(AppContext& app) {
     app.Untitled = false;
     app.FilesOnDisk = StampDocumentFiles(app.CurrentFileName);
     app.notifyCaption();
+    if (app.documentSaved) app.documentSaved();
     return true;
 }
 

@@ -230,7 +230,23 @@ bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dat
 bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     if (app.Untitled) return mnuFileSaveAs_Click(app, host);
-    if (!replaceChangedFiles(app)) return false;
+    // Files that cannot be replaced are said at once, not after a question about them.
+    for (const std::string& target : {app.CurrentFileName, ChannelFileOf(app.CurrentFileName)}) {
+        const auto refused = CheckWriteTarget(target);
+        if (refused &&
+            (refused->problem == FileProblem::NotRegular || refused->problem == FileProblem::WriteProtected)) {
+            ReportWriteFailure(app, *refused);
+            return false;
+        }
+    }
+    // Files another program changed get a question of their own, which says why; it stands
+    // in for the usual one, so that the user is asked once.
+    if (const auto changed = ChangedOnDisk(app)) {
+        if (app.ask(Msg::ChangedOnDisk, {FileTitleOf(*changed)}, Buttons::YesNo, Icon::Warning, *changed) !=
+            Answer::Yes)
+            return false;
+        return SaveDataFile(app);
+    }
     std::string question = "\"";
     question += FileTitleOf(app.CurrentFileName);
     question += '"';

@@ -117,6 +117,9 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     buildStatusBar();
 
     app_.captionChanged = [this] { updateCaption(); };
+    // Whatever saved the document (Save, Save As, the save question of another command), it
+    // is one of the recent files.
+    app_.documentSaved = [this] { rememberRecentFile(); };
     // A read replaces the document: editors close first and the channel window comes back.
     connect(&link_, &QtLinkHost::readDecoding, this, [this] { CloseChildWindows(); });
     connect(&link_, &QtLinkHost::readDecoded, this, [this] {
@@ -179,6 +182,7 @@ frmMain::~frmMain() {
     disconnect(nameOnInput_);
     disconnect(commitOnInput_);
     app_.captionChanged = nullptr;
+    app_.documentSaved = nullptr;
     app_.historyChanged = nullptr;
     app_.beforeHandOver = nullptr;
 }
@@ -221,12 +225,8 @@ void frmMain::buildMenus() {
     addEntry(file, "mnuFileOpen", [this] {
         if (mnuFileOpen_Click(app_, *this)) rememberRecentFile();
     })->setShortcut(QKeySequence("Ctrl+O"));
-    addEntry(file, "mnuFileSave", [this] {
-        if (mnuFileSave_Click(app_, *this)) rememberRecentFile();
-    });
-    addEntry(file, "mnuFileSaveAs", [this] {
-        if (mnuFileSaveAs_Click(app_, *this)) rememberRecentFile();
-    });
+    addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, *this); });
+    addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, *this); });
     file->addSeparator();
     addEntry(file, "mnuFileImportCsv", [this] { ImportChannels(app_, *this); });
     addEntry(file, "mnuFileExportCsv", [this] { ExportChannels(app_, *this); });

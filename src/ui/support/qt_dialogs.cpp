@@ -37,7 +37,11 @@ Answer QtDialogs::message(const MessageRequest& request) {
     switch (request.buttons) {
         case Buttons::OK: box.setStandardButtons(QMessageBox::Ok); break;
         case Buttons::OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            // A warning asks before something is replaced: Enter must not be the way to lose it.
+            if (request.icon == Icon::Warning) box.setDefaultButton(QMessageBox::No);
+            break;
         case Buttons::YesNoCancel:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
