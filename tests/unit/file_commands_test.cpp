@@ -236,6 +236,28 @@ TEST(FileCommands, NewAsksAndKeepsTheFileName) {
     }
 }
 
+// After New the caption keeps club.dat, but club.dat still holds the document New replaced:
+// the save question's Yes asks before writing the new one over it, as Save does.
+TEST(FileCommands, AfterNewTheSaveQuestionAsksBeforeOverwritingTheFile) {
+    for (const Answer overwrite : {Answer::Cancel, Answer::OK}) {
+        SCOPED_TRACE(overwrite == Answer::OK ? "OK" : "Cancel");
+        App a;
+        a.titled();
+        ASSERT_TRUE(SaveDataFile(a.app));
+        const auto kept = ReadFileBytes(a.file("club.dat"));
+        a.dialogs.answer(Answer::OK);
+        ASSERT_TRUE(mnuFileNew_Click(a.app, a.host));
+        a.modify();
+        a.dialogs.answer(Answer::Yes).answer(overwrite);
+        if (overwrite == Answer::OK) a.dialogs.file(std::nullopt);  // the open dialog, cancelled
+        EXPECT_FALSE(mnuFileOpen_Click(a.app, a.host));
+        EXPECT_EQ(a.dialogs.texts().back(), "\"club.dat\"file will be Overwrite,Continue?");
+        EXPECT_EQ(ReadFileBytes(a.file("club.dat")) == kept, overwrite == Answer::Cancel);
+        EXPECT_EQ(IsModified(a.app), overwrite == Answer::Cancel);
+        EXPECT_TRUE(a.dialogs.allAnswered());
+    }
+}
+
 TEST(FileCommands, ToolbarNewAsksOnlyForAModifiedDocument) {
     App unmodified;
     EXPECT_TRUE(LoadNewDocAfterQuestion(unmodified.app, unmodified.host));

@@ -76,6 +76,9 @@ struct AppContext {
     bool Untitled = true;
     // The document's files as last opened or saved; empty before either.
     std::optional<DocumentStamp> FilesOnDisk;
+    // New keeps the file name, but the file still holds the document New replaced (until
+    // the next open or save).
+    bool FileHoldsAnotherDocument = false;
 
     // Program-wide values.
     int16_t UiLanguage = 1;

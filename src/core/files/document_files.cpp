@@ -81,6 +81,7 @@ bool SaveDataFile(AppContext& app) {
         return false;
     }
     app.Untitled = false;
+    app.FileHoldsAnotherDocument = false;
     app.FilesOnDisk = StampDocumentFiles(app.CurrentFileName);
     app.notifyCaption();
     if (app.documentSaved) app.documentSaved();
@@ -266,6 +267,7 @@ OpenResult OpenDataFile(AppContext& app) {
     app.Snapshot = std::move(*doc);
     UnpackSnapshot(app);
     app.Untitled = false;
+    app.FileHoldsAnotherDocument = false;
     app.FilesOnDisk = StampDocumentFiles(app.CurrentFileName);
     app.notifyCaption();
     app.ResetHistory();

@@ -26,7 +26,23 @@ bool replaceChangedFiles(AppContext& app) {
            app.ask(Msg::ChangedOnDisk, {FileTitleOf(*changed)}, Buttons::YesNo, Icon::Warning, *changed) == Answer::Yes;
 }
 
-bool saveOverCurrent(AppContext& app) { return replaceChangedFiles(app) && SaveDataFile(app); }
+// The question before Save writes over the document's file: the file name in double quotes,
+// then "file will be Overwrite,Continue?".
+bool askOverwrite(AppContext& app) {
+    std::string question = "\"";
+    question += FileTitleOf(app.CurrentFileName);
+    question += '"';
+    question += app.message(Msg::OverwriteFile);
+    return app.dialogs.message(Msg::OverwriteFile, question, Buttons::OKCancel, Icon::Question) == Answer::OK;
+}
+
+// The save question's Yes on a document with a file of its own. After New, the file still
+// holds the document New replaced: it is overwritten only when the user says so, as Save
+// would ask.
+bool saveOverCurrent(AppContext& app) {
+    if (app.FileHoldsAnotherDocument && !askOverwrite(app)) return false;
+    return replaceChangedFiles(app) && SaveDataFile(app);
+}
 
 // Save As: the chosen name (the program's own question asked before replacing a file), then
 // the save. A failed save keeps the previous name.
@@ -161,6 +177,7 @@ bool mnuFileNew_Click(AppContext& app, ShellHost& host) {
         return false;
     }
     host.LoadNewDoc();
+    app.FileHoldsAnotherDocument = !app.Untitled;
     return true;
 }
 
@@ -168,6 +185,7 @@ bool LoadNewDocAfterQuestion(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     if (IsModified(app) && !askSaveModified(app)) return false;
     host.LoadNewDoc();
+    app.FileHoldsAnotherDocument = !app.Untitled;
     return true;
 }
 
@@ -247,12 +265,7 @@ bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
             return false;
         return SaveDataFile(app);
     }
-    std::string question = "\"";
-    question += FileTitleOf(app.CurrentFileName);
-    question += '"';
-    question += app.message(Msg::OverwriteFile);
-    if (app.dialogs.message(Msg::OverwriteFile, question, Buttons::OKCancel, Icon::Question) != Answer::OK)
-        return false;
+    if (!askOverwrite(app)) return false;
     return SaveDataFile(app);
 }
 
