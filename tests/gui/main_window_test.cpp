@@ -40,6 +40,7 @@
 #include "core/files/backups.h"
 #include "core/files/document_files.h"
 #include "core/files/file_commands.h"
+#include "core/interchange/csv_commands.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
@@ -1173,6 +1174,123 @@ TEST_F(MainWindow, SaveAsAsksOnceThroughTheRealDialogs) {
                                  "question: club.dat already exists. Replace it? (No by default)"}));
     EXPECT_EQ(app.CurrentFileName, existing.string());
     EXPECT_EQ(std::filesystem::file_size(existing), 2077u);
+}
+
+// ---- Document-wide commands, whichever editors are open ------------------------------------
+
+// Every command that changes the whole document runs with no editor open, with one, and
+// with all four open and one of them minimized: nothing may depend on an editor being there
+// (undo with every editor closed once ended the program).
+TEST_F(MainWindowRestore, DocumentWideCommandsRunWhateverEditorsAreOpen) {
+    const std::string saved = (f.dir.path() / "fixture.dat").string();
+    {
+        test::AppFixture maker;
+        maker.app->Live = test::RandomDocument(51);
+        maker.app->CurrentFileName = saved;
+        ASSERT_TRUE(SaveDataFile(*maker.app));
+    }
+    const std::string csv = (f.dir.path() / "channels.csv").string();
+    RadioImage radio;
+    radio.Prepare();
+    EncodeAll(test::RandomDocument(52), radio);
+    const auto memory = f.dir.path() / "radio.img";
+    std::ofstream(memory, std::ios::binary)
+        .write(reinterpret_cast<const char*>(radio.bytes.data()), static_cast<std::streamsize>(radio.bytes.size()));
+    test::Simulator sim(RV38_SIM, {"--memory", memory.string(), "--idle-exit", "120"});
+    ASSERT_TRUE(sim.running());
+
+    // A step to take back, made as an editor makes one.
+    const auto step = [this] {
+        f.app->Live.Settings.Options.Tot = static_cast<int16_t>(f.app->Live.Settings.Options.Tot % 9 + 1);
+        f.app->NameStep(StepName{});
+        ASSERT_TRUE(f.app->CommitStep());
+    };
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Command> commands = {
+        {"undo",
+         [&] {
+             step();
+             entry("mnuUndo")->trigger();
+         }},
+        {"redo",
+         [&] {
+             step();
+             entry("mnuUndo")->trigger();
+             clickButton("Redo");
+         }},
+        {"undo by key",
+         [&] {
+             step();
+             QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"import channels",
+         [&] {
+             std::filesystem::remove(csv);
+             f.dialogs.file(csv);
+             ExportChannels(*f.app, *window);
+             f.dialogs.file(csv);
+             entry("mnuFileImportCsv")->trigger();
+         }},
+        {"open",
+         [&] {
+             f.dialogs.file(saved);
+             entry("mnuFileOpen")->trigger();
+         }},
+        {"restore > open",
+         [&] { OpenBackupDocument(*f.app, *window, ListBackups(backups.path()).front().dataFile().string()); }},
+        {"new",
+         [&] {
+             f.dialogs.answer(Answer::OK);
+             entry("mnuFileNew")->trigger();
+         }},
+        {"initial setting", [&] { entry("MnuInitial")->trigger(); }},
+        {"language",
+         [&] {
+             f.app->UiLanguage = kChinese;
+             window->CheckLanguage();
+             f.app->UiLanguage = kEnglish;
+             window->CheckLanguage();
+         }},
+        {"read",
+         [&] {
+             f.app->port.portName = sim.device();
+             f.dialogs.answer(Answer::OK);
+             entry("mnuReadFromRadio")->trigger();
+         }},
+    };
+    const std::vector<ChildKind> all = {ChildKind::Channel, ChildKind::Options, ChildKind::Tones, ChildKind::Weather};
+    for (const int layout : {0, 1, 2}) {
+        for (const Command& command : commands) {
+            SCOPED_TRACE(std::string(command.name) + (layout == 0   ? ", no editor"
+                                                      : layout == 1 ? ", one"
+                                                                    : ", all four"));
+            // Closed as the user closes them, each with its frame's close box.
+            for (QMdiSubWindow* sub : window->mdiArea->subWindowList()) sub->close();
+            settle();
+            if (layout == 1) window->ShowChildWindow(ChildKind::Weather);
+            if (layout == 2) {
+                for (const ChildKind kind : all) window->ShowChildWindow(kind);
+                window->childWindow(ChildKind::Tones)->parentWidget()->showMinimized();
+            }
+            PackSnapshot(*f.app);  // nothing to save: no save question in between
+            f.dialogs.shown.clear();
+            command.run();
+            settle();
+            // It asked what was scripted and no more, and no fault reached the boundary.
+            EXPECT_TRUE(f.dialogs.allAnswered());
+            for (const auto& shown : f.dialogs.shown) EXPECT_NE(shown.id, Msg::UnexpectedError) << shown.detail;
+            // The editors that showed the document show it still; a closed one stays closed.
+            if (layout == 2 && std::string(command.name).starts_with("undo")) {
+                for (const ChildKind kind : all) EXPECT_NE(window->childWindow(kind), nullptr);
+            }
+            if (layout == 0 && std::string(command.name).starts_with("undo")) {
+                EXPECT_EQ(openWindows(), QStringList{});
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -675,7 +675,10 @@ void frmMain::ShowDocumentAfresh(const std::function<void()>& change) {
         if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(kind))) return weather->MSFlexGrid1;
         return nullptr;
     };
+    // No window at all (none active), or a frame the user closed: its entry may still be
+    // there, holding a pointer that was cleared when the frame went.
     const auto kindOf = [this](const QMdiSubWindow* sub) -> std::optional<ChildKind> {
+        if (!sub) return std::nullopt;
         for (const auto& [kind, frame] : children_) {
             if (frame == sub && !sub->isHidden()) return kind;
         }
