@@ -874,6 +874,7 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
         c.edit();
         const Document after = f.app->Live;
         ASSERT_FALSE(after == before) << "the edit changed nothing";
+        EXPECT_TRUE(window->StatusPanel[1]->text().isEmpty()) << "a new step: the last redo is old news";
         ASSERT_TRUE(entry("mnuUndo")->isEnabled());
         EXPECT_EQ(entry("mnuUndo")->text(), QString("&Undo ") + c.name);
         EXPECT_EQ(window->buttons.at("Undo")->toolTip(), QString("Undo ") + c.name);
@@ -887,8 +888,10 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
         EXPECT_EQ(f.app->Live.Settings.TxOffset, before.Settings.TxOffset);
         EXPECT_EQ(openWindows(), open) << "every window open before is open again, in its place";
         EXPECT_EQ(entry("mnuRedo")->text(), QString("&Redo ") + c.name);
+        EXPECT_EQ(window->StatusPanel[1]->text(), QString("Undone: ") + c.name);
 
         clickButton("Redo");
+        EXPECT_EQ(window->StatusPanel[1]->text(), QString("Redone: ") + c.name);
         EXPECT_TRUE(f.app->Live.Store == after.Store);
         EXPECT_TRUE(f.app->Live.Settings.Options == after.Settings.Options);
         EXPECT_EQ(f.app->Live.Settings.TxOffset, after.Settings.TxOffset);

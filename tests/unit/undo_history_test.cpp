@@ -219,6 +219,10 @@ TEST(UndoHistoryTexts, EntriesNameTheStepInTheInterfaceLanguage) {
     EXPECT_EQ(UndoEntryText(&step, kChinese), "撤销 信道 7 频率(&U)");
     EXPECT_EQ(UndoEntryText(nullptr, kEnglish), "&Undo");
     EXPECT_EQ(RedoEntryText(nullptr, kChinese), "重做(&R)");
+    // What the status bar says once it is done.
+    EXPECT_EQ(UndoneText(step, kEnglish), "Undone: Channel 7 frequency");
+    EXPECT_EQ(RedoneText(step, kChinese), "已重做：信道 7 频率");
+    EXPECT_EQ(UndoneText(StepName{}, kEnglish), "Undone");
 }
 
 }  // namespace

@@ -108,4 +108,18 @@ std::string RedoEntryText(const StepName* step, int language) {
     return entryText("&Redo", "重做", 'R', step, language);
 }
 
+namespace {
+std::string doneText(std::string_view english, std::string_view chinese, const StepName& step, int language) {
+    const bool inChinese = language == kChinese;
+    std::string text(inChinese ? chinese : english);
+    if (step.empty()) return text;
+    text.append(inChinese ? "：" : ": ");
+    text.append(step.in(language));
+    return text;
+}
+}  // namespace
+
+std::string UndoneText(const StepName& step, int language) { return doneText("Undone", "已撤销", step, language); }
+std::string RedoneText(const StepName& step, int language) { return doneText("Redone", "已重做", step, language); }
+
 }  // namespace rv38

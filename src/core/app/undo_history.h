@@ -99,5 +99,9 @@ private:
 // step just "&Undo" or "撤销(&U)". The same for redo.
 std::string UndoEntryText(const StepName* step, int language);
 std::string RedoEntryText(const StepName* step, int language);
+// What the status bar says after an undo or redo: "Undone: Channel 7 frequency",
+// "已撤销：信道 7 频率"; "Undone" alone for a step without a name.
+std::string UndoneText(const StepName& step, int language);
+std::string RedoneText(const StepName& step, int language);
 
 }  // namespace rv38

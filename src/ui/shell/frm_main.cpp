@@ -133,7 +133,10 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance())) {
         // A name given outside a user's action (a window opening) is no name for the next.
         nameOnInput_ = connect(guarded, &GuardedApplication::inputStarting, this, [this] { app_.PendingStep = {}; });
-        commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, [this] { app_.CommitStep(); });
+        commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, [this] {
+            // A new step makes what the status bar says of the last undo or redo stale.
+            if (app_.CommitStep()) StatusPanel[1]->clear();
+        });
     }
     app_.historyChanged = [this] { updateHistoryEntries(); };
     // A document dropped anywhere on the window opens; editors' text boxes would otherwise
@@ -650,6 +653,8 @@ void frmMain::stepHistory(bool forward) {
     StoreOpenEdits();
     app_.CommitStep();
     if (forward ? !app_.History.CanRedo() : !app_.History.CanUndo()) return;
+    const StepName* name = forward ? app_.History.RedoName() : app_.History.UndoName();
+    const StepName done = name ? *name : StepName{};
     ShowDocumentAfresh([this, forward] {
         if (forward) app_.RedoStep();
         else app_.UndoStep();
@@ -657,6 +662,8 @@ void frmMain::stepHistory(bool forward) {
     // Values a window settles on opening are no step of their own.
     app_.History.Absorb(app_.Live);
     updateHistoryEntries();
+    // What was taken back or done again, where the user looks after pressing a key.
+    StatusPanel[1]->setText(qs(forward ? RedoneText(done, app_.UiLanguage) : UndoneText(done, app_.UiLanguage)));
 }
 
 void frmMain::ShowDocumentAfresh(const std::function<void()>& change) {
