@@ -243,11 +243,22 @@ int main(int argc, char** argv) {
     }
     settle();
 
+    // Undo and redo with every editor open, each showing the document again.
+    for (const ChildKind kind : {ChildKind::Channel, ChildKind::Options, ChildKind::Tones, ChildKind::Weather})
+        window->ShowChildWindow(kind);
+    settle();
     results.push_back(measure(
-        "undo one step", 16, runs, [&] { window->UndoStep(); },
+        "undo one step, four editors open", 5, runs, [&] { window->UndoStep(); },
         [&] {
             app->Live.Store(1, 1, 1).Busy ^= 1;
             app->CommitStep();
+        }));
+    results.push_back(measure(
+        "redo one step, four editors open", 5, runs, [&] { window->RedoStep(); },
+        [&] {
+            app->Live.Store(1, 1, 1).Busy ^= 1;
+            app->CommitStep();
+            window->UndoStep();
         }));
 
     dialogs.file = (base / "channels.csv").string();
