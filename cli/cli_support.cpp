@@ -37,7 +37,7 @@ bool WriteOutputFile(AppContext& app, const std::string& name, std::span<const u
     return false;
 }
 
-bool RefuseStandardOutputForDocument(const CommandSpec& command, const std::string& name) {
+bool RefuseStandardOutputForDocument(const CommandRow& command, const std::string& name) {
     if (name != "-") return false;
     UsageError(command, "a document is two files (.dat and .fre) and cannot be written to standard output");
     return true;

@@ -48,20 +48,22 @@ struct CliSession {
     CliSession();
 };
 
+struct CommandRow;
+
 // An output file of a command: "-" writes to standard output, a character device or a pipe
 // (/dev/null, /dev/stdout) is written directly, any other name is replaced atomically like
 // every save. False, with the message printed, when it could not be written.
 bool WriteOutputFile(AppContext& app, const std::string& name, std::span<const uint8_t> bytes);
 // A document is a pair of files, which standard output cannot take: "-" as its name is a
 // usage error (true here, with the usage printed).
-bool RefuseStandardOutputForDocument(const struct CommandSpec& command, const std::string& name);
+bool RefuseStandardOutputForDocument(const CommandRow& command, const std::string& name);
 
 // ---- The command line ---------------------------------------------------------------
 
 struct Invocation;
 
 // An option of a command: "--port" with its value's name ("DEVICE"), or a switch (no value).
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;
     std::string_view value;  // empty for a switch
     std::string_view help;
@@ -69,11 +71,11 @@ struct OptionSpec {
 
 // A command as the user sees it. The usage line is "rv38-cli NAME ARGUMENTS"; the parser
 // takes only the options listed, and between minOperands and maxOperands other arguments.
-struct CommandSpec {
+struct CommandRow {
     std::string_view name;
     std::string_view summary;
     std::string_view arguments;
-    std::vector<OptionSpec> options;
+    std::vector<OptionRow> options;
     std::size_t minOperands = 0;
     std::size_t maxOperands = 0;
     int (*run)(const Invocation&) = nullptr;
@@ -82,13 +84,13 @@ struct CommandSpec {
 };
 
 // Every command, in the order of the help (command_table.cpp).
-const std::vector<CommandSpec>& Commands();
-const CommandSpec* FindCommand(std::string_view name);
+const std::vector<CommandRow>& Commands();
+const CommandRow* FindCommand(std::string_view name);
 
 // A command line taken apart: the options given, with their values ("" for a switch), and
 // the other arguments in their order.
 struct Invocation {
-    const CommandSpec& command;
+    const CommandRow& command;
     std::map<std::string, std::string, std::less<>> options;
     std::vector<std::string> operands;
 
@@ -99,7 +101,7 @@ struct Invocation {
 
 // On stderr: "rv38-cli NAME: WHAT" when there is a what, then the command's usage line.
 // Returns kExitRefused.
-int UsageError(const CommandSpec& command, const std::string& what = {});
+int UsageError(const CommandRow& command, const std::string& what = {});
 
 // The list of commands ("" for command) or one command's usage and options, on stdout.
 int PrintHelp(std::string_view command);

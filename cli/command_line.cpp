@@ -14,7 +14,7 @@ constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kHelpShort = "-h";
 constexpr std::string_view kTopUsage = "usage: rv38-cli COMMAND [ARGUMENTS]";
 
-std::string usageLine(const CommandSpec& command) {
+std::string usageLine(const CommandRow& command) {
     std::string line("rv38-cli ");
     line.append(command.name);
     if (!command.arguments.empty()) line.append(" ").append(command.arguments);
@@ -35,14 +35,14 @@ void printCommandList(std::ostream& out) {
         << "       rv38-cli help COMMAND      a command's usage and options (or: rv38-cli COMMAND --help)\n"
         << "       rv38-cli --version\n\ncommands:\n";
     std::vector<std::pair<std::string, std::string_view>> rows;
-    for (const CommandSpec& command : Commands()) rows.emplace_back(std::string(command.name), command.summary);
+    for (const CommandRow& command : Commands()) rows.emplace_back(std::string(command.name), command.summary);
     printColumns(out, rows);
 }
 
-void printCommandHelp(std::ostream& out, const CommandSpec& command) {
+void printCommandHelp(std::ostream& out, const CommandRow& command) {
     out << "usage: " << usageLine(command) << "\n\n" << command.summary << "\n\noptions:\n";
     std::vector<std::pair<std::string, std::string_view>> rows;
-    for (const OptionSpec& option : command.options) {
+    for (const OptionRow& option : command.options) {
         std::string left(option.name);
         if (!option.value.empty()) left.append(" ").append(option.value);
         rows.emplace_back(std::move(left), option.help);
@@ -71,7 +71,7 @@ int finishOutput() {
 // Options may come before, between and after the other arguments, as "--port DEVICE" or
 // "--port=DEVICE"; after "--" every argument is an operand. A help option anywhere asks
 // for the command's help, whatever else is wrong.
-int runCommand(const CommandSpec& command, const Args& args) {
+int runCommand(const CommandRow& command, const Args& args) {
     Invocation call{command, {}, {}};
     std::string error;
     bool help = false;
@@ -96,7 +96,7 @@ int runCommand(const CommandSpec& command, const Args& args) {
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const auto option = std::find_if(command.options.begin(), command.options.end(),
-                                         [&name](const OptionSpec& o) { return o.name == name; });
+                                         [&name](const OptionRow& o) { return o.name == name; });
         if (option == command.options.end()) {
             fail(std::string("unknown option ").append(inQuotes(name)));
             continue;
@@ -134,10 +134,10 @@ int runCommand(const CommandSpec& command, const Args& args) {
 
 }  // namespace
 
-const CommandSpec* FindCommand(std::string_view name) {
+const CommandRow* FindCommand(std::string_view name) {
     const auto& commands = Commands();
     const auto found =
-        std::find_if(commands.begin(), commands.end(), [name](const CommandSpec& c) { return c.name == name; });
+        std::find_if(commands.begin(), commands.end(), [name](const CommandRow& c) { return c.name == name; });
     return found == commands.end() ? nullptr : &*found;
 }
 
@@ -146,7 +146,7 @@ std::string Invocation::value(std::string_view option) const {
     return found == options.end() ? std::string() : found->second;
 }
 
-int UsageError(const CommandSpec& command, const std::string& what) {
+int UsageError(const CommandRow& command, const std::string& what) {
     if (!what.empty()) std::cerr << "rv38-cli " << command.name << ": " << what << "\n";
     std::cerr << "usage: " << usageLine(command) << std::endl;
     return kExitRefused;
@@ -157,7 +157,7 @@ int PrintHelp(std::string_view name) {
         printCommandList(std::cout);
         return finishOutput();
     }
-    const CommandSpec* command = FindCommand(name);
+    const CommandRow* command = FindCommand(name);
     if (!command) return topLevelError(std::string("unknown command ").append(inQuotes(name)));
     printCommandHelp(std::cout, *command);
     return finishOutput();
@@ -178,7 +178,7 @@ int RunCommandLine(const Args& args) {
     }
     if (first.size() > 1 && first[0] == '-')
         return topLevelError(std::string("unknown option ").append(inQuotes(first)));
-    const CommandSpec* command = FindCommand(first);
+    const CommandRow* command = FindCommand(first);
     if (!command) return topLevelError(std::string("unknown command ").append(inQuotes(first)));
     return runCommand(*command, Args(args.begin() + 1, args.end()));
 }

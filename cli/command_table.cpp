@@ -9,15 +9,15 @@ namespace {
 
 int CommandHelp(const Invocation& call);
 
-constexpr OptionSpec kPort = {"--port", "DEVICE", "the serial port: a name (ttyUSB0) or a device path"};
-constexpr OptionSpec kRetries = {"--retries", "N",
-                                 "answer \"Check Connection\" with Retry up to N times in all, then Cancel "
-                                 "(default 0)"};
+constexpr OptionRow kPort = {"--port", "DEVICE", "the serial port: a name (ttyUSB0) or a device path"};
+constexpr OptionRow kRetries = {"--retries", "N",
+                                "answer \"Check Connection\" with Retry up to N times in all, then Cancel "
+                                "(default 0)"};
 
 }  // namespace
 
-const std::vector<CommandSpec>& Commands() {
-    static const std::vector<CommandSpec> commands = {
+const std::vector<CommandRow>& Commands() {
+    static const std::vector<CommandRow> commands = {
         {"new", "write the start-up document as OUT.dat and its channel file", "OUT.dat", {}, 1, 1, CommandNew},
         {"dump", "open a data file with the program's checks and print it as JSON", "IN.dat", {}, 1, 1, CommandDump},
         {"encode", "write the 27073-byte radio image a write would send", "IN.dat OUT.img", {}, 2, 2, CommandEncode},

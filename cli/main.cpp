@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     // reported, rather than end the program.
     std::signal(SIGXFSZ, SIG_IGN);
     // Printing lays out text with fonts, which takes the GUI side of Qt; it needs no display.
-    const rv38::cli::CommandSpec* command = argc >= 2 ? rv38::cli::FindCommand(argv[1]) : nullptr;
+    const rv38::cli::CommandRow* command = argc >= 2 ? rv38::cli::FindCommand(argv[1]) : nullptr;
     const bool painting = command && command->paints;
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> application =
