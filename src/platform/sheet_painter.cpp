@@ -323,7 +323,7 @@ std::optional<QByteArray> SheetPdf(const ChannelSheet& sheet, const QPageSize& p
 }
 
 bool WriteSheetPdf(const ChannelSheet& sheet, const std::filesystem::path& path, const QPageSize& pageSize,
-                   FileFailure* failure, WriteOptions options) {
+                   FileFailure* failure) {
     const auto pdf = SheetPdf(sheet, pageSize);
     if (!pdf) {
         if (failure) *failure = {path, "the sheet could not be laid out on the page"};
@@ -331,7 +331,7 @@ bool WriteSheetPdf(const ChannelSheet& sheet, const std::filesystem::path& path,
     }
     const FileWrite file{
         path, std::span(reinterpret_cast<const uint8_t*>(pdf->constData()), static_cast<std::size_t>(pdf->size()))};
-    return WriteFilesAtomically(std::span(&file, 1), failure, options);
+    return WriteFilesAtomically(std::span(&file, 1), failure);
 }
 
 }  // namespace rv38

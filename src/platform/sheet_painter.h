@@ -35,6 +35,6 @@ std::optional<QByteArray> SheetPdf(const ChannelSheet& sheet, const QPageSize& p
 // (see WriteFilesAtomically). False (and, when asked, the file and the reason) when it
 // cannot be written.
 bool WriteSheetPdf(const ChannelSheet& sheet, const std::filesystem::path& path, const QPageSize& pageSize,
-                   FileFailure* failure = nullptr, WriteOptions options = {});
+                   FileFailure* failure = nullptr);
 
 }  // namespace rv38

@@ -18,12 +18,21 @@ namespace rv38 {
 
 namespace {
 
-// False when another program changed the document's files since they were opened or saved
-// and the user would rather keep that change: it would be lost without a word.
-bool replaceChangedFiles(AppContext& app) {
-    const auto changed = ChangedOnDisk(app);
-    return !changed ||
-           app.ask(Msg::ChangedOnDisk, {FileTitleOf(*changed)}, Buttons::YesNo, Icon::Warning, *changed) == Answer::Yes;
+// Asked when another program changed the document's file `changed` since it was opened or
+// saved: its change would be lost without a word. True when the user would replace it.
+bool replaceChangedFile(AppContext& app, const std::string& changed) {
+    return app.ask(Msg::ChangedOnDisk, {FileTitleOf(changed)}, Buttons::YesNo, Icon::Warning, changed) == Answer::Yes;
+}
+
+// The first of `targets` that no save may write (a folder, device or pipe, or a
+// write-protected file), with why; nothing when each may be written or made.
+std::optional<FileFailure> firstUnwritable(const std::vector<std::string>& targets) {
+    for (const std::string& target : targets) {
+        auto refused = CheckWriteTarget(target);
+        if (refused && (refused->problem == FileProblem::NotRegular || refused->problem == FileProblem::WriteProtected))
+            return refused;
+    }
+    return std::nullopt;
 }
 
 // The question before Save writes over the document's file: the file name in double quotes,
@@ -41,7 +50,8 @@ bool askOverwrite(AppContext& app) {
 // would ask.
 bool saveOverCurrent(AppContext& app) {
     if (app.FileHoldsAnotherDocument && !askOverwrite(app)) return false;
-    return replaceChangedFiles(app) && SaveDataFile(app);
+    if (const auto changed = ChangedOnDisk(app); changed && !replaceChangedFile(app, *changed)) return false;
+    return SaveDataFile(app);
 }
 
 // Save As: the chosen name (the program's own question asked before replacing a file), then
@@ -147,12 +157,7 @@ std::optional<std::string> ChooseSaveName(AppContext& app, const SaveNameRequest
         if (request.withChannelFile) targets.push_back(ChannelFileOf(name));
         // A folder, device or pipe is never saved into, and a write-protected file is not
         // replaced: said now, and the dialog comes again.
-        std::optional<FileFailure> refused;
-        for (const std::string& target : targets) {
-            if (!refused) refused = CheckWriteTarget(target);
-        }
-        if (refused &&
-            (refused->problem == FileProblem::NotRegular || refused->problem == FileProblem::WriteProtected)) {
+        if (const auto refused = firstUnwritable(targets)) {
             ReportWriteFailure(app, *refused);
             continue;
         }
@@ -249,23 +254,14 @@ bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     if (app.Untitled) return mnuFileSaveAs_Click(app, host);
     // Files that cannot be replaced are said at once, not after a question about them.
-    for (const std::string& target : {app.CurrentFileName, ChannelFileOf(app.CurrentFileName)}) {
-        const auto refused = CheckWriteTarget(target);
-        if (refused &&
-            (refused->problem == FileProblem::NotRegular || refused->problem == FileProblem::WriteProtected)) {
-            ReportWriteFailure(app, *refused);
-            return false;
-        }
+    if (const auto refused = firstUnwritable({app.CurrentFileName, ChannelFileOf(app.CurrentFileName)})) {
+        ReportWriteFailure(app, *refused);
+        return false;
     }
     // Files another program changed get a question of their own, which says why; it stands
     // in for the usual one, so that the user is asked once.
-    if (const auto changed = ChangedOnDisk(app)) {
-        if (app.ask(Msg::ChangedOnDisk, {FileTitleOf(*changed)}, Buttons::YesNo, Icon::Warning, *changed) !=
-            Answer::Yes)
-            return false;
-        return SaveDataFile(app);
-    }
-    if (!askOverwrite(app)) return false;
+    const auto changed = ChangedOnDisk(app);
+    if (changed ? !replaceChangedFile(app, *changed) : !askOverwrite(app)) return false;
     return SaveDataFile(app);
 }
 
