@@ -397,7 +397,7 @@ TEST(ChannelWindowInMain, WriteFromTheMenuSendsACellStillInEdit) {
     f.dialogs.answer(Answer::OK);  // the confirmation
     bool done = false;
     QObject::connect(&link, &QtLinkHost::linkFinished, [&](bool ok) { done = ok; });
-    main.menu.at("mnuWriteToRadio")->trigger();
+    main.entry("mnuWriteToRadio")->trigger();
     QElapsedTimer clock;
     clock.start();
     while (!done && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

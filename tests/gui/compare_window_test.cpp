@@ -72,7 +72,7 @@ struct CompareWindow : ::testing::Test {
             d.Settings.Options.BeepOn = 1;
             d.Settings.Options.Tot = 3;
         }));
-        window->menu.at("mnuFileOpen")->trigger();
+        window->entry("mnuFileOpen")->trigger();
         EXPECT_EQ(f.app->CurrentFileName, f.file("mine.dat"));
         f.dialogs.filters.clear();
     }
@@ -142,7 +142,7 @@ struct CompareWindow : ::testing::Test {
                 EXPECT_FALSE(w.isVisible());
             },
             shown.seen);
-        window->menu.at("mnuFileCompare")->trigger();
+        window->entry("mnuFileCompare")->trigger();
         delete poll.data();  // when the window never came
         return shown;
     }

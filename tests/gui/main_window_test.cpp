@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -37,6 +38,7 @@
 
 #include "core/app/window_placement.h"
 #include "core/codec/channel_codec.h"
+#include "core/editing/options/option_catalogue.h"
 #include "core/files/backups.h"
 #include "core/files/document_files.h"
 #include "core/files/file_commands.h"
@@ -55,7 +57,9 @@
 #include "ui/link/frm_restore.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_set_language.h"
+#include "ui/shell/tree_pane.h"
 #include "ui/support/qt_dialogs.h"
+#include "ui/support/qt_text.h"
 
 namespace rv38 {
 namespace {
@@ -100,18 +104,25 @@ struct MainWindow : ::testing::Test {
         link.reset();
     }
 
-    QAction* entry(const char* name) { return window->menu.at(name); }
+    QAction* entry(const char* name) { return window->entry(name); }
+    // The window's parts, as a user finds them.
+    QMdiArea* mdi() const { return window->findChild<QMdiArea*>("mdiArea"); }
+    QTreeWidget* tree() const { return window->findChild<QTreeWidget*>("TreeView1"); }
+    QToolBar* toolbar() const { return window->findChild<QToolBar*>("tbToolBar"); }
+    QWidget* pane() const { return window->findChild<TreePane*>(); }
+    QWidget* splitter() const { return window->findChild<QWidget*>("CommandMove"); }
+    QLabel* panel(int i) const { return window->findChild<QLabel*>(QString("sbPanel%1").arg(i)); }
     QStringList openWindows() {
         QStringList titles;
-        for (QMdiSubWindow* sub : window->mdiArea->subWindowList()) titles << sub->widget()->objectName();
+        for (QMdiSubWindow* sub : mdi()->subWindowList()) titles << sub->widget()->objectName();
         return titles;
     }
     // A click on a tree entry where the user sees it.
     void clickTree(const QString& key) {
         QTreeWidgetItem* item = treeItem(key);
-        const QRect rect = window->TreeView1->visualItemRect(item);
+        const QRect rect = tree()->visualItemRect(item);
         ASSERT_TRUE(rect.isValid()) << key.toStdString();
-        QTest::mouseClick(window->TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rect.center());
     }
     // Lets windows closed with deleteLater go.
     static void settle() {
@@ -119,7 +130,7 @@ struct MainWindow : ::testing::Test {
         QCoreApplication::processEvents();
     }
     QTreeWidgetItem* treeItem(const QString& key) {
-        QTreeWidgetItem* root = window->TreeView1->topLevelItem(0);
+        QTreeWidgetItem* root = tree()->topLevelItem(0);
         if (key == "N0") return root;
         for (int i = 0; i < root->childCount(); ++i) {
             if (root->child(i)->data(0, Qt::UserRole).toString() == key) return root->child(i);
@@ -192,12 +203,12 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusToolbarTreeAndChannelWindow) {
         {"About", "Help", "About RV38"},
     };
     for (const auto& b : buttons) {
-        QAction* button = window->buttons.at(QString::fromUtf8(b.key));
+        QAction* button = window->button(QString::fromUtf8(b.key));
         EXPECT_EQ(button->text(), b.caption);
         EXPECT_EQ(button->toolTip(), b.tooltip);
         EXPECT_TRUE(button->isVisible()) << b.key;
     }
-    EXPECT_FALSE(window->buttons.at("MWriteRadio")->isVisible());
+    EXPECT_FALSE(window->button("MWriteRadio")->isVisible());
 
     // Tree: the root and its four entries in order.
     QTreeWidgetItem* root = treeItem("N0");
@@ -209,11 +220,11 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusToolbarTreeAndChannelWindow) {
     EXPECT_EQ(texts, (QStringList{"Channel Information", "Option Features", "Roger Beep", "Weather Channel"}));
 
     // Status bar: the port, the hidden band panel, date and time.
-    EXPECT_EQ(window->StatusPanel[3]->text(), "COM -");
-    EXPECT_TRUE(window->StatusPanel[2]->isHidden());
-    EXPECT_EQ(window->StatusPanel[2]->text(), "RV38[28.0000 - 29.7000 MHz]");
-    EXPECT_FALSE(window->StatusPanel[4]->text().isEmpty());
-    EXPECT_FALSE(window->StatusPanel[5]->text().isEmpty());
+    EXPECT_EQ(panel(3)->text(), "COM -");
+    EXPECT_TRUE(panel(2)->isHidden());
+    EXPECT_EQ(panel(2)->text(), "RV38[28.0000 - 29.7000 MHz]");
+    EXPECT_FALSE(panel(4)->text().isEmpty());
+    EXPECT_FALSE(panel(5)->text().isEmpty());
 }
 
 TEST_F(MainWindow, TreeAndMenuOpenEachWindowOnceAndBringItToTheFront) {
@@ -223,7 +234,7 @@ TEST_F(MainWindow, TreeAndMenuOpenEachWindowOnceAndBringItToTheFront) {
     EXPECT_EQ(window->childWindow(ChildKind::Weather)->windowTitle(), "Weather Channel");
     window->TreeView1_NodeClick(treeItem("N12"));
     EXPECT_EQ(openWindows().count("FrmToneTips"), 1);
-    EXPECT_EQ(window->mdiArea->activeSubWindow()->widget()->objectName(), "FrmToneTips");
+    EXPECT_EQ(mdi()->activeSubWindow()->widget()->objectName(), "FrmToneTips");
     entry("mnuOptFeature")->trigger();
     entry("mnuOptFeature")->trigger();
     EXPECT_EQ(openWindows().count("FrmOptFeatures"), 1);
@@ -289,11 +300,11 @@ TEST_F(MainWindow, EditorsCloseWithTheirOwnButtonAndOpenAgain) {
         entry(c.menuEntry)->trigger();
         QWidget* editor = window->childWindow(c.kind);
         ASSERT_NE(editor, nullptr);
-        const qsizetype before = window->mdiArea->subWindowList().size();
+        const qsizetype before = mdi()->subWindowList().size();
         QTest::mouseClick(c.closeButton(editor), Qt::LeftButton);
         settle();
         EXPECT_EQ(window->childWindow(c.kind), nullptr);
-        EXPECT_EQ(window->mdiArea->subWindowList().size(), before - 1) << "an empty frame was left";
+        EXPECT_EQ(mdi()->subWindowList().size(), before - 1) << "an empty frame was left";
 
         entry(c.menuEntry)->trigger();
         editor = window->childWindow(c.kind);
@@ -304,7 +315,7 @@ TEST_F(MainWindow, EditorsCloseWithTheirOwnButtonAndOpenAgain) {
         clickTree(c.treeKey);  // a second click brings the same window to the front
         editor = window->childWindow(c.kind);
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(window->mdiArea->subWindowList().size(), before);
+        EXPECT_EQ(mdi()->subWindowList().size(), before);
         c.edit(editor);
         EXPECT_TRUE(c.edited(f.app->Live));
     }
@@ -335,7 +346,7 @@ TEST_F(MainWindow, AnEditStillOpenIsStoredBeforeTheSaveQuestion) {
 
     // Toolbar New: the question sees both edits; Cancel keeps everything.
     f.dialogs.answer(Answer::Cancel);
-    QTest::mouseClick(window->tbToolBar->widgetForAction(window->buttons.at("新建")), Qt::LeftButton);
+    QTest::mouseClick(toolbar()->widgetForAction(window->button("新建")), Qt::LeftButton);
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"File has been modify,save it now?"});
     EXPECT_EQ(f.app->Live.Store(1, 1, 2).TxFreq.str(), "295000  ");
     EXPECT_EQ(f.app->Live.Settings.Broadcast[7].Freq, 162.5);
@@ -370,17 +381,17 @@ TEST_F(MainWindow, AFailedSaveOnClosingKeepsTheWindowOpen) {
 // The splitter is a handle over the pane's whole height.
 TEST_F(MainWindow, TheSplitterSpansThePaneAndDragsAnywhereOnIt) {
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->CommandMove->height(), window->Picture1->height());
-    EXPECT_EQ(window->CommandMove->cursor().shape(), Qt::SizeHorCursor);
-    const int width = window->Picture1->width();
-    const QPoint low(0, window->CommandMove->height() - 10);  // far below a button's height
-    QTest::mousePress(window->CommandMove, Qt::LeftButton, {}, low);
+    EXPECT_EQ(splitter()->height(), pane()->height());
+    EXPECT_EQ(splitter()->cursor().shape(), Qt::SizeHorCursor);
+    const int width = pane()->width();
+    const QPoint low(0, splitter()->height() - 10);  // far below a button's height
+    QTest::mousePress(splitter(), Qt::LeftButton, {}, low);
     QMouseEvent move(QEvent::MouseMove, QPointF(low + QPoint(40, 0)),
-                     window->CommandMove->mapToGlobal(QPointF(low + QPoint(40, 0))), Qt::NoButton, Qt::LeftButton,
+                     splitter()->mapToGlobal(QPointF(low + QPoint(40, 0))), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(window->CommandMove, &move);
-    QTest::mouseRelease(window->CommandMove, Qt::LeftButton, {}, low + QPoint(40, 0));
-    EXPECT_EQ(window->Picture1->width(), width + 40);
+    QCoreApplication::sendEvent(splitter(), &move);
+    QTest::mouseRelease(splitter(), Qt::LeftButton, {}, low + QPoint(40, 0));
+    EXPECT_EQ(pane()->width(), width + 40);
 }
 
 TEST_F(MainWindow, NewAsksAndSoDoTheToolbarsNewAndInitialSettingWhenModified) {
@@ -392,7 +403,7 @@ TEST_F(MainWindow, NewAsksAndSoDoTheToolbarsNewAndInitialSettingWhenModified) {
 
     // The toolbar's New, clicked as the user does, and Setup > Initial Setting ask the save
     // question first; Cancel keeps the document, No replaces it.
-    QWidget* newButton = window->tbToolBar->widgetForAction(window->buttons.at("新建"));
+    QWidget* newButton = toolbar()->widgetForAction(window->button("新建"));
     ASSERT_NE(newButton, nullptr);
     f.dialogs.shown.clear();
     f.dialogs.answer(Answer::Cancel);
@@ -534,7 +545,7 @@ TEST_F(MainWindow, ADroppedDocumentOpensAfterTheSaveQuestionAndOtherFilesAreRefu
     EXPECT_EQ(f.dialogs.shown.back().id, Msg::SaveModified);
 
     f.dialogs.answer(Answer::No);
-    EXPECT_TRUE(dropFile(window->mdiArea->viewport(), QString::fromStdString(club)));
+    EXPECT_TRUE(dropFile(mdi()->viewport(), QString::fromStdString(club)));
     EXPECT_EQ(f.app->CurrentFileName, club);
     EXPECT_EQ(f.app->Live.Settings.Options.Tot, 5);
     EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:club.dat]");
@@ -591,7 +602,7 @@ TEST_F(MainWindow, PlacementFitsTheChannelWindowOnTheFirstStartAndIsRestoredAfte
     // Nothing stored: large enough for the channel window, as far as the screen allows.
     EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
     const QWidget* channelFrame = window->childWindow(ChildKind::Channel)->parentWidget();
-    const QSize room = window->mdiArea->contentsRect().size();
+    const QSize room = mdi()->contentsRect().size();
     EXPECT_TRUE(channelFrame->geometry().right() < room.width() || window->frameGeometry().width() == screen.width());
     EXPECT_TRUE(channelFrame->geometry().bottom() < room.height() ||
                 window->frameGeometry().height() == screen.height());
@@ -636,10 +647,10 @@ TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow
     EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][文件名:new.dat]");
     EXPECT_EQ(entry("mnuFile")->text(), "文件&F");
     EXPECT_EQ(entry("mnuToneTips")->text(), "RB音(&R)");
-    EXPECT_EQ(window->buttons.at("ReadRadio")->toolTip(), "从对讲机读取数据");
+    EXPECT_EQ(window->button("ReadRadio")->toolTip(), "从对讲机读取数据");
     EXPECT_EQ(treeItem("N1")->text(0), "信道信息");
     EXPECT_EQ(treeItem("N12")->text(0), "RB音");
-    EXPECT_EQ(window->StatusPanel[3]->text(), "通信口 -");
+    EXPECT_EQ(panel(3)->text(), "通信口 -");
 }
 
 // Every text a user can read in the main window, its menus and its editors, by where it is.
@@ -661,7 +672,7 @@ std::map<QString, QString> shownTexts(frmMain& window) {
     put("caption", window.windowTitle());
     for (QWidget* w : window.findChildren<QWidget*>()) {
         // The status bar's clock changes by itself.
-        if (w == window.StatusPanel[4] || w == window.StatusPanel[5]) continue;
+        if (w->objectName() == "sbPanel4" || w->objectName() == "sbPanel5") continue;
         const QString at = pathOf(w);
         if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) put(at + ":title", w->windowTitle());
         if (auto* label = qobject_cast<QLabel*>(w)) put(at, label->text());
@@ -798,7 +809,7 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
 struct MainWindowHistory : MainWindow {
     // A real click on a toolbar button.
     void clickButton(const char* key) {
-        QWidget* button = window->tbToolBar->widgetForAction(window->buttons.at(key));
+        QWidget* button = toolbar()->widgetForAction(window->button(key));
         ASSERT_NE(button, nullptr) << key;
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
@@ -867,17 +878,17 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
          }},
     };
     EXPECT_FALSE(entry("mnuUndo")->isEnabled());
-    EXPECT_FALSE(window->buttons.at("Undo")->isEnabled());
+    EXPECT_FALSE(window->button("Undo")->isEnabled());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Document before = f.app->Live;
         c.edit();
         const Document after = f.app->Live;
         ASSERT_FALSE(after == before) << "the edit changed nothing";
-        EXPECT_TRUE(window->StatusPanel[1]->text().isEmpty()) << "a new step: the last redo is old news";
+        EXPECT_TRUE(panel(1)->text().isEmpty()) << "a new step: the last redo is old news";
         ASSERT_TRUE(entry("mnuUndo")->isEnabled());
         EXPECT_EQ(entry("mnuUndo")->text(), QString("&Undo ") + c.name);
-        EXPECT_EQ(window->buttons.at("Undo")->toolTip(), QString("Undo ") + c.name);
+        EXPECT_EQ(window->button("Undo")->toolTip(), QString("Undo ") + c.name);
         const QStringList open = openWindows();
 
         clickButton("Undo");
@@ -888,10 +899,10 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
         EXPECT_EQ(f.app->Live.Settings.TxOffset, before.Settings.TxOffset);
         EXPECT_EQ(openWindows(), open) << "every window open before is open again, in its place";
         EXPECT_EQ(entry("mnuRedo")->text(), QString("&Redo ") + c.name);
-        EXPECT_EQ(window->StatusPanel[1]->text(), QString("Undone: ") + c.name);
+        EXPECT_EQ(panel(1)->text(), QString("Undone: ") + c.name);
 
         clickButton("Redo");
-        EXPECT_EQ(window->StatusPanel[1]->text(), QString("Redone: ") + c.name);
+        EXPECT_EQ(panel(1)->text(), QString("Redone: ") + c.name);
         EXPECT_TRUE(f.app->Live.Store == after.Store);
         EXPECT_TRUE(f.app->Live.Settings.Options == after.Settings.Options);
         EXPECT_EQ(f.app->Live.Settings.TxOffset, after.Settings.TxOffset);
@@ -917,6 +928,115 @@ TEST_F(MainWindowHistory, UndoKeepsTheShownBandGroupAndRow) {
     EXPECT_EQ(c->Combo2->currentIndex(), 0);
     EXPECT_EQ(c->Combo6->currentText(), "C");
     EXPECT_EQ(c->MSFlexGrid1->currentRow(), 6);
+}
+
+// Editors follow the document where they stand: the same windows, frames, places, order,
+// tab, grid cell, scroll position and focus, after an undo, a redo and an import.
+TEST_F(MainWindowHistory, EditorsFollowTheDocumentWhereTheyStand) {
+    const std::vector<ChildKind> all = {ChildKind::Channel, ChildKind::Options, ChildKind::Tones, ChildKind::Weather};
+    for (const ChildKind kind : all) window->ShowChildWindow(kind);
+    auto* options = editor<FrmOptFeatures>(ChildKind::Options);
+    auto* tones = editor<FrmToneTips>(ChildKind::Tones);
+    auto* weather = editor<FrmTVCH>(ChildKind::Weather);
+    int x = 0;
+    for (QMdiSubWindow* sub : mdi()->subWindowList()) {
+        x += 30;
+        sub->setGeometry(x, x, 500, 400);
+    }
+    tones->TabStrip1->setCurrentIndex(2);
+    weather->MSFlexGrid1->setCurrentCell(30, 2);
+    const int weatherScroll = weather->MSFlexGrid1->verticalScrollBar()->value();
+    ASSERT_GT(weatherScroll, 0);
+    mdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(options->parentWidget()));
+    options->Text2->setFocus();
+
+    const auto where = [&] {
+        std::vector<std::pair<QMdiSubWindow*, QRect>> frames;
+        for (QMdiSubWindow* sub : mdi()->subWindowList(QMdiArea::StackingOrder))
+            frames.emplace_back(sub, sub->geometry());
+        return frames;
+    };
+    const auto before = where();
+    const std::string csv = (f.dir.path() / "channels.csv").string();
+    const std::function<void()> commands[] = {
+        [&] {
+            chooseWithKey(options->Combo1[11], options->Combo1[11]->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+            f.app->CommitStep();
+            ASSERT_TRUE(entry("mnuUndo")->isEnabled());
+            options->Text2->setFocus();
+            QTest::keyClick(options->Text2, Qt::Key_Z, Qt::ControlModifier);
+        },
+        [&] { clickButton("Redo"); },
+        [&] {
+            f.dialogs.file(csv);
+            ExportChannels(*f.app, *window);
+            f.dialogs.file(csv);
+            entry("mnuFileImportCsv")->trigger();
+        },
+    };
+    for (const auto& command : commands) {
+        command();
+        settle();
+        EXPECT_EQ(where(), before);
+        EXPECT_EQ(window->childWindow(ChildKind::Options), options);
+        EXPECT_EQ(window->childWindow(ChildKind::Tones), tones);
+        EXPECT_EQ(window->childWindow(ChildKind::Weather), weather);
+        EXPECT_EQ(tones->TabStrip1->currentIndex(), 2);
+        EXPECT_EQ(tones->CurrentSequence, 3);
+        EXPECT_EQ(weather->MSFlexGrid1->currentRow(), 30);
+        EXPECT_EQ(weather->MSFlexGrid1->currentColumn(), 2);
+        EXPECT_EQ(weather->MSFlexGrid1->verticalScrollBar()->value(), weatherScroll);
+        EXPECT_EQ(QApplication::focusWidget(), options->Text2)
+            << QApplication::focusWidget()->objectName().toStdString() << " "
+            << QApplication::focusWidget()->metaObject()->className();
+        // What they show is the document.
+        EXPECT_EQ(options->Combo1[11]->currentIndex(),
+                  ShownOption(*FindOption(11), f.app->Live.Settings, ListEntryTexts(options->Combo1[11])));
+    }
+}
+
+// An undo of a change in a group the channel window does not show turns the window to it.
+TEST_F(MainWindowHistory, UndoTurnsTheChannelWindowToTheChangedGroup) {
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    c->Combo2->setCurrentIndex(0);  // HF
+    c->Combo6->setCurrentIndex(c->Combo6->findText("C"));
+    c->MSFlexGrid1->setCurrentCell(4, 0);
+    QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
+    QTest::keyClicks(c->Text1, "27.5");
+    QTest::keyClick(c->Text1, Qt::Key_Escape);
+    f.app->CommitStep();
+    c->Combo2->setCurrentIndex(1);  // the user turns to HAM
+    ASSERT_EQ(c->Combo2->currentIndex(), 1);
+    clickButton("Undo");
+    EXPECT_EQ(window->childWindow(ChildKind::Channel), c);
+    EXPECT_EQ(c->Combo2->currentIndex(), 0);
+    EXPECT_EQ(c->Combo6->currentText(), "C");
+    EXPECT_EQ(c->MSFlexGrid1->currentRow(), 4);
+    EXPECT_EQ(panel(1)->text(), "Undone: Channel 5 frequency");
+}
+
+// Open and New keep the channel window and close the others, as before; the channel window
+// is the same one, showing the new document.
+TEST_F(MainWindowHistory, OpenAndNewShowTheDocumentInTheSameChannelWindow) {
+    const std::string saved = (f.dir.path() / "other.dat").string();
+    {
+        test::AppFixture maker;
+        maker.app->Live = test::RandomDocument(61);
+        maker.app->CurrentFileName = saved;
+        ASSERT_TRUE(SaveDataFile(*maker.app));
+    }
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    window->ShowChildWindow(ChildKind::Weather);
+    f.dialogs.file(saved);
+    entry("mnuFileOpen")->trigger();
+    settle();
+    EXPECT_EQ(openWindows(), QStringList{"frmCommChInfo"});
+    EXPECT_EQ(window->childWindow(ChildKind::Channel), c);
+    EXPECT_EQ(c->Combo2->currentIndex(), f.app->Live.Settings.WorkBand == 0 ? 0 : 1);
+    f.dialogs.answer(Answer::OK);
+    entry("mnuFileNew")->trigger();
+    settle();
+    EXPECT_EQ(window->childWindow(ChildKind::Channel), c);
 }
 
 TEST_F(MainWindowHistory, UndoingToTheSavedStateIsUnmodifiedAndNewOrOpenClearTheHistory) {
@@ -1094,7 +1214,7 @@ TEST_F(MainWindowHistory, ExportedChannelsEditedAndImportedAreOneStepTheWindowsS
 TEST_F(MainWindow, ReadAsksToSaveUnsavedEditsBeforeThePortIsOpened) {
     f.app->port.portName = (f.dir.path() / "no-such-port").string();
     f.app->Live.Settings.Options.Tot = 9;
-    QWidget* read = window->tbToolBar->widgetForAction(window->buttons.at("ReadRadio"));
+    QWidget* read = toolbar()->widgetForAction(window->button("ReadRadio"));
     ASSERT_NE(read, nullptr);
 
     f.dialogs.answer(Answer::Cancel);
@@ -1271,7 +1391,7 @@ TEST_F(MainWindowRestore, DocumentWideCommandsRunWhateverEditorsAreOpen) {
                                                       : layout == 1 ? ", one"
                                                                     : ", all four"));
             // Closed as the user closes them, each with its frame's close box.
-            for (QMdiSubWindow* sub : window->mdiArea->subWindowList()) sub->close();
+            for (QMdiSubWindow* sub : mdi()->subWindowList()) sub->close();
             settle();
             if (layout == 1) window->ShowChildWindow(ChildKind::Weather);
             if (layout == 2) {

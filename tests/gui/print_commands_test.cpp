@@ -58,7 +58,7 @@ struct PrintCommands : ::testing::Test {
         window.reset();
     }
 
-    QAction* entry(const char* name) { return window->menu.at(name); }
+    QAction* entry(const char* name) { return window->entry(name); }
 
     std::string pdfText(const std::filesystem::path& pdf) {
         const auto text = test::RunProgram("pdftotext", {"-layout", pdf.string(), "-"}, f.dir.path());

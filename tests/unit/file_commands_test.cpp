@@ -26,6 +26,7 @@ using test::TempDir;
 class RecordingHost : public ShellHost {
 public:
     void CloseChildWindows() override { calls.push_back("CloseChildWindows"); }
+    void CloseEditorsBeforeOpen() override { calls.push_back("CloseEditorsBeforeOpen"); }
     void LoadNewDoc() override { calls.push_back("LoadNewDoc"); }
     void DocumentOpened() override { calls.push_back("DocumentOpened"); }
     // An editor storing what was still being typed.
@@ -391,7 +392,8 @@ TEST(FileCommands, RefusedOpenKeepsFileNameAndDocument) {
         EXPECT_FALSE(a.app.Untitled);
         EXPECT_EQ(a.app.Live, live);
         EXPECT_EQ(a.app.Snapshot, saved);
-        EXPECT_EQ(a.host.calls, Calls{"CloseChildWindows"});
+        // The editors stay closed after a refusal.
+        EXPECT_EQ(a.host.calls, (Calls{"CloseEditorsBeforeOpen", "CloseChildWindows"}));
         EXPECT_EQ(a.dialogs.shown.size(), 2u);  // the save question and the refusal
     }
 }
@@ -409,7 +411,7 @@ TEST(FileCommands, OpenLoadsTheChosenFile) {
     ASSERT_NE(a.app.Live, direct.app.Live);
     a.dialogs.file(other.file("club.dat"));
     EXPECT_TRUE(mnuFileOpen_Click(a.app, a.host));
-    EXPECT_EQ(a.host.calls, (Calls{"CloseChildWindows", "DocumentOpened"}));
+    EXPECT_EQ(a.host.calls, (Calls{"CloseEditorsBeforeOpen", "DocumentOpened"}));
     EXPECT_EQ(a.app.CurrentFileName, other.file("club.dat"));
     EXPECT_FALSE(a.app.Untitled);
     EXPECT_EQ(a.app.Live, direct.app.Live);
@@ -439,13 +441,13 @@ TEST(FileCommands, OpenDocumentFileChecksLikeOpenAndShowsTheKeptDocument) {
     EXPECT_FALSE(OpenDocumentFile(a.app, a.host, other.file("bad.dat")));
     EXPECT_EQ(a.app.CurrentFileName, a.file("start.dat"));
     EXPECT_EQ(a.app.Live, edited);
-    EXPECT_EQ(a.host.calls, (Calls{"CloseChildWindows", "DocumentOpened"}));
+    EXPECT_EQ(a.host.calls, (Calls{"CloseEditorsBeforeOpen", "DocumentOpened"}));
     EXPECT_EQ(a.dialogs.shown.size(), 3u);  // question, question, refusal
 
     a.host.calls.clear();
     a.dialogs.answer(Answer::No);
     EXPECT_TRUE(OpenDocumentFile(a.app, a.host, other.file("club.dat")));
-    EXPECT_EQ(a.host.calls, (Calls{"CloseChildWindows", "DocumentOpened"}));
+    EXPECT_EQ(a.host.calls, (Calls{"CloseEditorsBeforeOpen", "DocumentOpened"}));
     EXPECT_EQ(a.app.CurrentFileName, other.file("club.dat"));
     EXPECT_FALSE(a.app.Untitled);
     EXPECT_FALSE(IsModified(a.app));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/app/app_context.h"
@@ -110,6 +111,7 @@ TEST_F(HistoryTest, StepsFollowEachOtherAndANewStepDropsTheRedo) {
     app.Live.Settings.Options.BeepOn ^= 1;
     ASSERT_TRUE(app.CommitStep());
     EXPECT_EQ(app.History.UndoName()->english, "Edit");  // no name given
+    EXPECT_FALSE(app.History.UndoSlot()) << "a step of the settings only";
 
     ASSERT_TRUE(app.UndoStep());
     expectSameContent(app.Live, d1, "first undo");
@@ -117,6 +119,11 @@ TEST_F(HistoryTest, StepsFollowEachOtherAndANewStepDropsTheRedo) {
     expectSameContent(app.Live, d0, "second undo");
     EXPECT_FALSE(app.UndoStep());
     EXPECT_EQ(app.History.RedoName()->english, "Channel 4 frequency");
+    // Where the step to redo lies, for the channel window to turn to.
+    ASSERT_TRUE(app.History.RedoSlot());
+    const auto place = ChannelStore::PlaceOf(*app.History.RedoSlot());
+    EXPECT_EQ(std::tuple(place.bank, place.group), std::tuple(kHfBank, 1));
+    EXPECT_EQ(ChannelStore::SlotIndex(place.bank, place.group, place.channel), *app.History.RedoSlot());
 
     ASSERT_TRUE(app.RedoStep());
     expectSameContent(app.Live, d1, "redo");

@@ -78,6 +78,16 @@ void UndoHistory::swap(Step& step, Document& doc) {
     doc = state_;
 }
 
+std::optional<std::size_t> UndoHistory::UndoSlot() const {
+    if (undo_.empty() || undo_.back().changes.empty()) return std::nullopt;
+    return undo_.back().changes.front().slot;
+}
+
+std::optional<std::size_t> UndoHistory::RedoSlot() const {
+    if (redo_.empty() || redo_.back().changes.empty()) return std::nullopt;
+    return redo_.back().changes.front().slot;
+}
+
 bool UndoHistory::Undo(Document& doc) {
     if (undo_.empty()) return false;
     swap(undo_.back(), doc);

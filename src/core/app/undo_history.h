@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     // The name of the step Undo or Redo would take back or apply; nullptr when none.
     const StepName* UndoName() const { return undo_.empty() ? nullptr : &undo_.back().name; }
     const StepName* RedoName() const { return redo_.empty() ? nullptr : &redo_.back().name; }
+    // The first channel slot the step Undo or Redo would take back or apply changes (an
+    // index of ChannelStore::AllSlots); none for a step of the settings only, or no step.
+    std::optional<std::size_t> UndoSlot() const;
+    std::optional<std::size_t> RedoSlot() const;
     std::size_t UndoCount() const { return undo_.size(); }
     std::size_t RedoCount() const { return redo_.size(); }
     // Memory held by the steps (not by the state they are measured from).

@@ -204,10 +204,12 @@ bool mnuFileOpen_Click(AppContext& app, ShellHost& host) {
 
     const std::string previous = app.CurrentFileName;
     app.CurrentFileName = *chosen;
-    host.CloseChildWindows();
+    host.CloseEditorsBeforeOpen();
     if (OpenDataFile(app) != OpenResult::Loaded) {
         // The document in memory is untouched by a refused open; only the name goes back.
+        // The editor windows stay closed.
         app.CurrentFileName = previous;
+        host.CloseChildWindows();
         return false;
     }
     host.DocumentOpened();
@@ -220,7 +222,7 @@ bool OpenDocumentFile(AppContext& app, ShellHost& host, const std::string& path)
 
     const std::string previous = app.CurrentFileName;
     app.CurrentFileName = path;
-    host.CloseChildWindows();
+    host.CloseEditorsBeforeOpen();
     if (OpenDataFile(app) != OpenResult::Loaded) {
         app.CurrentFileName = previous;
         host.DocumentOpened();  // the kept document, shown again
@@ -237,7 +239,7 @@ bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dat
     const std::string previous = app.CurrentFileName;
     const Document saved = app.Snapshot;
     app.CurrentFileName = dataFile;
-    host.CloseChildWindows();
+    host.CloseEditorsBeforeOpen();
     if (OpenDataFile(app) != OpenResult::Loaded) {
         app.CurrentFileName = previous;
         host.DocumentOpened();  // the kept document, shown again

@@ -18,6 +18,9 @@ public:
     virtual ~ShellHost() = default;
     // Every editor window closes.
     virtual void CloseChildWindows() = 0;
+    // Before a document is read from a file: every editor window closes, or every one but
+    // the channel window, which DocumentOpened then shows the new document in place.
+    virtual void CloseEditorsBeforeOpen() { CloseChildWindows(); }
     // Editor windows closed, default document loaded, labels applied, channel window shown,
     // caption rebuilt, windows cascaded. CurrentFileName and Untitled stay as they are.
     virtual void LoadNewDoc() = 0;

@@ -121,6 +121,18 @@ public:
         return (static_cast<std::size_t>(bank) * kMaxGroups + static_cast<std::size_t>(group - 1)) * kMaxChannels +
                static_cast<std::size_t>(channel - 1);
     }
+    // The bank, group and channel of a slot index; the inverse of SlotIndex.
+    struct Place {
+        int bank;
+        int group;
+        int channel;
+    };
+    static Place PlaceOf(std::size_t index) {
+        const auto channels = static_cast<std::size_t>(kMaxChannels);
+        const auto groups = static_cast<std::size_t>(kMaxGroups);
+        return {static_cast<int>(index / channels / groups), static_cast<int>(index / channels % groups) + 1,
+                static_cast<int>(index % channels) + 1};
+    }
 
 private:
     std::vector<ChannelData> slots_;

@@ -6,10 +6,49 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QObject>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QWidget>
 
 namespace rv38 {
+
+// An editor window as the main window sees it. When the document changes under an open
+// editor (undo, redo, an import, another document), the editor shows it again in place:
+// the same window, tab, band, group, grid cell, scroll position and focus. Nothing is
+// stored while it does so, as while it opens. An editor keeps nothing of the document
+// beyond what its widgets show.
+class DocumentEditor {
+public:
+    virtual ~DocumentEditor() = default;
+    // Shows the live document as it is now, in the current language.
+    virtual void ShowDocument() = 0;
+    // Stores into the document what is still being typed (an open cell or text box).
+    virtual void StoreOpenEdit() = 0;
+};
+
+// Where a grid stands: the current cell and how far it is scrolled. Kept across a
+// refresh, which refills the cells but must leave the user where they were.
+struct GridView {
+    int row = -1;
+    int column = -1;
+    int across = 0;
+    int down = 0;
+
+    static GridView Of(const QTableWidget* grid) {
+        return {grid->currentRow(), grid->currentColumn(), grid->horizontalScrollBar()->value(),
+                grid->verticalScrollBar()->value()};
+    }
+    // Puts the grid back; a cell the grid no longer has is left as the refresh chose it.
+    void restore(QTableWidget* grid, bool withRow) const {
+        const int r = withRow ? row : grid->currentRow();
+        if (r >= 0 && r < grid->rowCount() && column >= 0 && column < grid->columnCount() &&
+            (r != grid->currentRow() || column != grid->currentColumn())) {
+            grid->setCurrentCell(r, column);
+        }
+        grid->horizontalScrollBar()->setValue(across);
+        grid->verticalScrollBar()->setValue(down);
+    }
+};
 
 // The editor's own Close button: closes the whole child window, frame included, exactly as
 // the frame's close box does. The frame passes the close on to the editor first, so the

@@ -2,59 +2,32 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
-#include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTableWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <QTreeWidget>
-#include <QVBoxLayout>
-#include <optional>
-#include <stdexcept>
-#include <tuple>
 
 #include "core/app/app_context.h"
-#include "core/app/recent_files.h"
 #include "core/app/window_placement.h"
 #include "core/base/main_texts.h"
 #include "core/base/text_util.h"
-#include "core/codec/radio_image.h"
-#include "core/editing/channel/channel_conversions.h"
-#include "core/files/file_io.h"
-#include "core/interchange/csv_commands.h"
-#include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
 #include "platform/qt_speaker.h"
-#include "ui/compare/frm_compare.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
-#include "ui/link/frm_com_set.h"
-#include "ui/link/frm_restore.h"
 #include "ui/link/radio_commands.h"
-#include "ui/print/print_commands.h"
-#include "ui/shell/frm_about.h"
-#include "ui/shell/frm_set_language.h"
+#include "ui/shell/document_drop.h"
+#include "ui/shell/main_menus.h"
+#include "ui/shell/main_placement.h"
+#include "ui/shell/recent_files_menu.h"
+#include "ui/shell/tree_pane.h"
 #include "ui/support/guarded_application.h"
 #include "ui/support/qt_text.h"
 #include "ui/support/qt_translations.h"
@@ -63,27 +36,9 @@ namespace rv38 {
 
 namespace {
 
-// Tree entries: key, the menu entry whose caption they show, the window they open.
-struct TreeEntry {
-    const char* key;
-    ChildKind kind;
-};
-constexpr TreeEntry kTreeEntries[] = {
-    {"N1", ChildKind::Channel}, {"N2", ChildKind::Options}, {"N12", ChildKind::Tones}, {"N13", ChildKind::Weather}};
-
-// A menu caption without its accelerator marker, for the tree and the tooltips.
+// A menu caption without its accelerator marker, for the tree.
 QString withoutAccelerator(const QString& caption) {
     return QString::fromStdString(WithoutAccelerator(caption.toStdString()));
-}
-
-const char* kindName(ChildKind kind) {
-    switch (kind) {
-        case ChildKind::Channel: return "frmCommChInfo";
-        case ChildKind::Options: return "FrmOptFeatures";
-        case ChildKind::Tones: return "FrmToneTips";
-        case ChildKind::Weather: return "FrmTVCH";
-    }
-    return "";
 }
 
 }  // namespace
@@ -106,26 +61,31 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    buildTreePane();
+    Picture1 = new TreePane([this](ChildKind kind) { ShowChildWindow(kind); }, [this] { showTreePane(false); });
     row->addWidget(Picture1);
     row->addWidget(mdiArea, 1);
     setCentralWidget(central);
 
+    editors_ = new EditorArea(
+        mdiArea, [this](ChildKind kind) { return childCaption(kind); }, this);
+    placement_ = new MainPlacement(*this, *mdiArea, [this]() -> QWidget* {
+        QWidget* channels = childWindow(ChildKind::Channel);
+        return channels ? channels->parentWidget() : nullptr;
+    });
     radio_ = new RadioCommands(app_, link_, naming_, this);
-    buildMenus();
-    buildToolbar();
+    menus_ = new MainMenus(*this, app_);
     buildStatusBar();
 
     app_.captionChanged = [this] { updateCaption(); };
     // Whatever saved the document (Save, Save As, the save question of another command), it
     // is one of the recent files.
-    app_.documentSaved = [this] { rememberRecentFile(); };
-    // A read replaces the document: editors close first and the channel window comes back.
-    connect(&link_, &QtLinkHost::readDecoding, this, [this] { CloseChildWindows(); });
+    app_.documentSaved = [this] { menus_->recentFiles().rememberCurrent(); };
+    // A read replaces the document: the other editors close first, the channel window shows
+    // the document read.
+    connect(&link_, &QtLinkHost::readDecoding, this, [this] { editors_->closeAllBut(ChildKind::Channel); });
     connect(&link_, &QtLinkHost::readDecoded, this, [this] {
         Change_Language();
-        ShowChildWindow(ChildKind::Channel);
-        Cascade();
+        showChannelWindowAfresh();
         app_.History.Absorb(app_.Live);
     });
     app_.beforeHandOver = [this] { link_.close(); };
@@ -138,12 +98,9 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
             if (app_.CommitStep()) StatusPanel[1]->clear();
         });
     }
-    app_.historyChanged = [this] { updateHistoryEntries(); };
-    // A document dropped anywhere on the window opens; editors' text boxes would otherwise
-    // take it as text.
+    app_.historyChanged = [this] { menus_->updateHistory(app_.UiLanguage); };
     translations_ = std::make_unique<QtTranslations>();
-    setAcceptDrops(true);
-    qApp->installEventFilter(this);
+    new DocumentDrop(this, [this](const QString& path) { OpenDocument(path); });
 
     setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
     setChildFactory(ChildKind::Options, [](frmMain& main) -> QWidget* {
@@ -168,11 +125,7 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     radio_->commitPendingEdits = [this] { StoreOpenEdits(); };
 }
 
-void frmMain::StoreOpenEdits() {
-    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->SaveShowGridData();
-    if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->commitTextBoxes();
-    if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(ChildKind::Weather))) weather->Save_TVChannel();
-}
+void frmMain::StoreOpenEdits() { editors_->storeOpenEdits(); }
 
 void frmMain::readFromRadio() {
     // A read replaces the document; what is still being typed goes into the one it replaces.
@@ -190,183 +143,12 @@ frmMain::~frmMain() {
     app_.beforeHandOver = nullptr;
 }
 
-void frmMain::setChildFactory(ChildKind kind, ChildFactory factory) { factories_[kind] = std::move(factory); }
-
-QAction* frmMain::entry(const QString& name) const {
-    // Every name asked for is one the window made: a misspelt name is a fault to see at once,
-    // not a null action to crash on later.
-    const auto it = menu.find(name);
-    if (it == menu.end()) throw std::logic_error("no menu entry " + name.toStdString());
-    return it->second;
+void frmMain::setChildFactory(ChildKind kind, ChildFactory factory) {
+    editors_->setFactory(kind, [this, factory = std::move(factory)]() -> QWidget* { return factory(*this); });
 }
 
-QAction* frmMain::button(const QString& key) const {
-    const auto it = buttons.find(key);
-    if (it == buttons.end()) throw std::logic_error("no toolbar button " + key.toStdString());
-    return it->second;
-}
-
-QAction* frmMain::addEntry(QMenu* into, const QString& name, std::function<void()> action) {
-    auto* entry = into->addAction(QString());
-    entry->setObjectName(name);
-    connect(entry, &QAction::triggered, this, [action = std::move(action)] { action(); });
-    menu[name] = entry;
-    return entry;
-}
-
-void frmMain::buildMenus() {
-    QMenuBar* bar = menuBar();
-    auto addMenu = [&](const QString& name) {
-        QMenu* m = bar->addMenu(QString());
-        m->setObjectName(name);
-        menu[name] = m->menuAction();
-        return m;
-    };
-
-    QMenu* file = addMenu("mnuFile");
-    addEntry(file, "mnuFileNew", [this] { mnuFileNew_Click(app_, *this); })->setShortcut(QKeySequence("Ctrl+N"));
-    addEntry(file, "mnuFileOpen", [this] {
-        if (mnuFileOpen_Click(app_, *this)) rememberRecentFile();
-    })->setShortcut(QKeySequence("Ctrl+O"));
-    addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, *this); });
-    addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, *this); });
-    file->addSeparator();
-    addEntry(file, "mnuFileImportCsv", [this] { ImportChannels(app_, *this); });
-    addEntry(file, "mnuFileExportCsv", [this] { ExportChannels(app_, *this); });
-    addEntry(file, "mnuFileCompare", [this] { CompareWithCommand(app_, *this, this); });
-    file->addSeparator();
-    addEntry(file, "mnuFilePrint", [this] { PrintCommand(app_, *this, this); })->setShortcut(QKeySequence::Print);
-    addEntry(file, "mnuFileExportPdf", [this] { ExportPdfCommand(app_, *this, this); });
-    file->addSeparator();
-    addEntry(file, "mnuFileRestore", [this] { showRestoreWindow(); });
-    file->addSeparator();
-    // The recent documents, filled in by updateRecentEntries.
-    for (int i = 0; i < static_cast<int>(kRecentFilesKept); ++i) {
-        QAction* recent = file->addAction(QString());
-        recent->setObjectName(QString("mnuFileRecent%1").arg(i + 1));
-        recent->setVisible(false);
-        connect(recent, &QAction::triggered, this, [this, i] { OpenRecentFile(i); });
-        recentActions_.push_back(recent);
-    }
-    recentSeparator_ = file->addSeparator();
-    recentSeparator_->setVisible(false);
-    addEntry(file, "mnuFileExit", [this] { close(); });
-    updateRecentEntries();
-
-    QMenu* edit = addMenu("mnuEdit");
-    addEntry(edit, "mnuChannelInfo", [this] { ShowChildWindow(ChildKind::Channel); });
-    edit->addSeparator();
-    addEntry(edit, "mnuTVChannel", [this] { ShowChildWindow(ChildKind::Weather); });
-    edit->addSeparator();
-    addEntry(edit, "mnuOptFeature", [this] { ShowChildWindow(ChildKind::Options); });
-    addEntry(edit, "mnuToneTips", [this] { ShowChildWindow(ChildKind::Tones); });
-    edit->addSeparator();
-    addEntry(edit, "mnuUndo", [this] { UndoStep(); })->setShortcuts(QKeySequence::Undo);
-    addEntry(edit, "mnuRedo", [this] {
-        RedoStep();
-    })->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-
-    QMenu* program = addMenu("mnuProgram");
-    addEntry(program, "mnuReadFromRadio", [this] { readFromRadio(); });
-    addEntry(program, "mnuWriteToRadio", [this] { radio_->mnuWriteToRadio_Click(); });
-    QAction* batch = addEntry(program, "mnuMWriteToRadio", [] {});  // no behaviour of its own
-    batch->setText(qs(kBatchWriteCaption));
-    batch->setVisible(app_.BatchWriteEnabled);
-
-    QMenu* setup = addMenu("mnuSet");
-    addEntry(setup, "mnuComm", [this] { showPortWindow(); });
-    addEntry(setup, "mnuLanguage", [this] { showLanguageWindow(); });
-    addEntry(setup, "MnuInitial", [this] { LoadNewDocAfterQuestion(app_, *this); });
-
-    QMenu* view = addMenu("mnuView");
-    QAction* tree = addEntry(view, "mnuTreeView", [this] {
-        Picture1->setVisible(!Picture1->isVisible());
-        entry("mnuTreeView")->setChecked(Picture1->isVisible());
-    });
-    tree->setCheckable(true);
-    tree->setChecked(true);
-    view->addSeparator();
-    QAction* toolbar =
-        addEntry(view, "mnuViewToolbar", [this] { tbToolBar->setVisible(entry("mnuViewToolbar")->isChecked()); });
-    toolbar->setCheckable(true);
-    toolbar->setChecked(true);
-    QAction* status =
-        addEntry(view, "mnuViewStatusBar", [this] { statusBar()->setVisible(entry("mnuViewStatusBar")->isChecked()); });
-    status->setCheckable(true);
-    status->setChecked(true);
-
-    windowMenu_ = addMenu("mnuWindow");
-    addEntry(windowMenu_, "mnuWindowCascade", [this] { Cascade(); });
-    windowMenu_->addSeparator();
-    addEntry(windowMenu_, "mnuCloseAll", [this] { CloseChildWindows(); });
-    windowMenu_->addSeparator();
-    connect(windowMenu_, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
-
-    QMenu* help = addMenu("mnuHelp");
-    help->addSeparator();
-    addEntry(help, "mnuHelpAbout", [this] { showAbout(); });
-}
-
-void frmMain::fillWindowMenu() {
-    for (QAction* a : windowListActions_) {
-        windowMenu_->removeAction(a);
-        a->deleteLater();
-    }
-    windowListActions_.clear();
-    int n = 1;
-    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
-        QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n++).arg(sub->windowTitle()));
-        a->setCheckable(true);
-        a->setChecked(sub == mdiArea->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub] { mdiArea->setActiveSubWindow(sub); });
-        windowListActions_.push_back(a);
-    }
-}
-
-void frmMain::buildToolbar() {
-    tbToolBar = addToolBar(QString());
-    tbToolBar->setObjectName("tbToolBar");
-    tbToolBar->setMovable(false);
-    tbToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const std::map<std::string_view, QStyle::StandardPixmap> icons = {
-        {"新建", QStyle::SP_FileIcon},         {"打开", QStyle::SP_DialogOpenButton},
-        {"保存", QStyle::SP_DialogSaveButton}, {"ReadRadio", QStyle::SP_ArrowDown},
-        {"CommSet", QStyle::SP_ComputerIcon},  {"WriteRadio", QStyle::SP_ArrowUp},
-        {"MWriteRadio", QStyle::SP_ArrowUp},   {"About", QStyle::SP_MessageBoxInformation},
-    };
-    for (const auto& b : kToolButtons) {
-        const QString key = qs(b.key);
-        QAction* button = tbToolBar->addAction(style()->standardIcon(icons.at(b.key)), qs(b.caption));
-        button->setObjectName("tb_" + key);
-        button->setData(key);
-        connect(button, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
-        buttons[key] = button;
-        if (b.key == "保存") {
-            tbToolBar->addSeparator();
-            addHistoryButtons();
-        }
-        if (b.key == "保存" || b.key == "WriteRadio") tbToolBar->addSeparator();
-        if (b.key == "MWriteRadio") {
-            button->setVisible(app_.BatchWriteEnabled);
-            QAction* separator = tbToolBar->addSeparator();
-            separator->setVisible(app_.BatchWriteEnabled);
-        }
-    }
-}
-
-void frmMain::addHistoryButtons() {
-    const std::pair<QString, QIcon> history[] = {
-        {"Undo", QIcon::fromTheme("edit-undo", style()->standardIcon(QStyle::SP_ArrowBack))},
-        {"Redo", QIcon::fromTheme("edit-redo", style()->standardIcon(QStyle::SP_ArrowForward))},
-    };
-    for (const auto& [key, icon] : history) {
-        QAction* button = tbToolBar->addAction(icon, key);
-        button->setObjectName("tb_" + key);
-        button->setData(key);
-        connect(button, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
-        buttons[key] = button;
-    }
-}
+QAction* frmMain::entry(const QString& name) const { return menus_->entry(name); }
+QAction* frmMain::button(const QString& key) const { return menus_->button(key); }
 
 void frmMain::tbToolBar_ButtonClick(const QString& key) {
     if (key == "新建") LoadNewDocAfterQuestion(app_, *this);
@@ -375,104 +157,17 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
     else if (key == "Undo") UndoStep();
     else if (key == "Redo") RedoStep();
     else if (key == "ReadRadio") readFromRadio();
-    else if (key == "CommSet") showPortWindow();
+    else if (key == "CommSet") entry("mnuComm")->trigger();
     else if (key == "WriteRadio") radio_->mnuWriteToRadio_Click();
-    else if (key == "About") showAbout();
+    else if (key == "About") entry("mnuHelpAbout")->trigger();
     // "MWriteRadio" and unknown keys do nothing.
 }
 
-void frmMain::buildTreePane() {
-    Picture1 = new QWidget;
-    Picture1->setObjectName("Picture1");
-    Frame1 = new QWidget(Picture1);
-    Frame1->setObjectName("Frame1");
-    Label1 = new QLabel(qs(kTreeRootCaption));
-    Label1->setObjectName("Label1");
-    Toolbar1 = new QToolBar;
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setIconSize(QSize(12, 12));
-    QAction* closeTree =
-        Toolbar1->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), qs(kTreeCloseCaption));
-    closeTree->setData(qs(kTreeCloseKey));
-    closeTree->setToolTip(qs(kTreeCloseDescription));
-    connect(closeTree, &QAction::triggered, this, [this] {
-        Picture1->hide();
-        entry("mnuTreeView")->setChecked(false);
-    });
-    TreeView1 = new QTreeWidget;
-    TreeView1->setObjectName("TreeView1");
-    TreeView1->setHeaderHidden(true);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item); });
+void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node) { Picture1->choose(node); }
 
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(4, 2, 0, 2);
-    head->addWidget(Label1);
-    head->addStretch();
-    head->addWidget(Toolbar1);
-    auto* frame = new QVBoxLayout(Frame1);
-    frame->setContentsMargins(0, 0, 0, 0);
-    frame->addLayout(head);
-    frame->addWidget(TreeView1, 1);
-
-    CommandMove = new QPushButton;
-    CommandMove->setObjectName("CommandMove");
-    CommandMove->setFixedWidth(6);
-    // The whole height of the pane is the handle, not a button-high strip of it.
-    CommandMove->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    CommandMove->setMinimumHeight(0);
-    CommandMove->setFocusPolicy(Qt::NoFocus);
-    CommandMove->setCursor(Qt::SizeHorCursor);
-    CommandMove->setFlat(true);
-    CommandMove->installEventFilter(this);
-
-    auto* pane = new QHBoxLayout(Picture1);
-    pane->setContentsMargins(0, 0, 0, 0);
-    pane->setSpacing(0);
-    pane->addWidget(Frame1, 1);
-    pane->addWidget(CommandMove);
-    Picture1->setFixedWidth(TwipsToPixels(2700, DotsPerInch(this)));
-}
-
-bool frmMain::isDocumentDrop(QEvent* event) const {
-    const auto* drop = static_cast<QDropEvent*>(event);
-    const QMimeData* data = drop->mimeData();
-    if (!data || !data->hasUrls() || data->urls().size() != 1) return false;
-    const QUrl url = data->urls().front();
-    return url.isLocalFile() && url.toLocalFile().endsWith(".dat", Qt::CaseInsensitive);
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && isDocumentDrop(event)) {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop->acceptProposedAction();
-            if (type == QEvent::Drop) {
-                const QString path = drop->mimeData()->urls().front().toLocalFile();
-                // The drag's source waits for the drop to end: the questions come after it.
-                QTimer::singleShot(0, this, [this, path] { OpenDocument(path); });
-            }
-            return true;
-        }
-    }
-    if (watched != CommandMove) return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: moveTree = true; return true;
-        case QEvent::MouseButtonRelease: moveTree = false; return true;
-        case QEvent::MouseMove: {
-            if (!moveTree) return true;
-            const double dpi = DotsPerInch(this);
-            const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-            const int newWidth = PixelsToTwips(Picture1->width() + x, dpi);
-            const int client = PixelsToTwips(centralWidget()->width(), dpi);
-            // A pane narrower than 300 twips or wider than the client area is refused.
-            if (newWidth < 300 || newWidth > client) return true;
-            Picture1->setFixedWidth(Picture1->width() + x);
-            return true;
-        }
-        default: return QMainWindow::eventFilter(watched, event);
-    }
+void frmMain::showTreePane(bool shown) {
+    Picture1->setVisible(shown);
+    entry("mnuTreeView")->setChecked(shown);
 }
 
 void frmMain::buildStatusBar() {
@@ -498,43 +193,23 @@ void frmMain::updateClock() {
 }
 
 void frmMain::Form_Load() {
-    moveTree = false;
-    restorePlacement();
+    const bool stored = placement_->restore();
     entry("mnuMWriteToRadio")->setVisible(app_.BatchWriteEnabled);
     button("MWriteRadio")->setVisible(app_.BatchWriteEnabled);
     ApplyLanguage();
     BuildTree();
     LoadNewDoc();
-    fitPending_ = !placementStored_;
+    fitPending_ = !stored;
 }
 
 void frmMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // Once shown, the sizes of the frame and its parts are known: the window is fitted to
-    // the channel window when nothing was stored, and kept on the screen frame and all.
-    if (fitPending_) {
-        fitPending_ = false;
-        fitChannelWindow();
-    }
-    placeWithFrame();
-    // The frame may arrive without the window moving, so no move event tells of it: look
-    // again a few times while the window manager settles.
-    for (const int ms : {50, 250, 1000, 3000}) QTimer::singleShot(ms, this, [this] { placeWithFrame(); });
-}
-
-void frmMain::placeWithFrame() {
-    // The window manager adds its frame after the window is shown, often some time later:
-    // the first time it is known, the window is kept on the screen frame and all, so that
-    // its title bar can always be reached.
-    if (placedWithFrame_ || !isVisible()) return;
-    if (frameGeometry() == geometry() && QGuiApplication::platformName() == QLatin1String("xcb")) return;
-    placedWithFrame_ = true;
-    placeOnScreen(geometry());
+    placement_->shown(std::exchange(fitPending_, false));
 }
 
 void frmMain::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    placeWithFrame();
+    placement_->moved();
 }
 
 QString frmMain::Caption() const {
@@ -555,15 +230,7 @@ void frmMain::ApplyLanguage() {
     StatusPanel[2]->hide();
     LoadBackground();
     updateCaption();
-    for (const auto& m : kMenuTexts) {
-        if (auto it = menu.find(qs(m.control)); it != menu.end()) it->second->setText(qs(m.caption[language]));
-    }
-    entry("mnuToneTips")->setText(QString::fromStdString(LabelById(kToneMenuLabelId, language)));
-    for (const auto& b : kToolButtons) {
-        if (b.tooltipFrom.empty()) continue;
-        button(qs(b.key))->setToolTip(withoutAccelerator(entry(qs(b.tooltipFrom))->text()));
-    }
-    updateHistoryEntries();
+    menus_->relabel(language);
     translations_->apply(language);
 }
 
@@ -571,79 +238,12 @@ bool frmMain::OpenDocument(const QString& path) {
     if (link_.engine().running()) return false;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!OpenDocumentFile(app_, *this, absolute.toStdString())) return false;
-    rememberRecentFile();
+    menus_->recentFiles().rememberCurrent();
     return true;
 }
 
-QStringList frmMain::RecentFiles() const {
-    QSettings store;
-    store.beginGroup(kPlacementSection);
-    std::vector<std::string> stored;
-    for (const QString& path : store.value(kRecentFilesKey).toStringList()) stored.push_back(path.toStdString());
-    QStringList out;
-    for (const auto& path : CleanRecentFiles(stored)) out.push_back(QString::fromStdString(path));
-    return out;
-}
-
-void frmMain::storeRecentFiles(const std::vector<std::string>& list) {
-    QStringList paths;
-    for (const auto& path : list) paths.push_back(QString::fromStdString(path));
-    QSettings store;
-    store.beginGroup(kPlacementSection);
-    store.setValue(kRecentFilesKey, paths);
-    updateRecentEntries();
-}
-
-void frmMain::rememberRecentFile() {
-    if (app_.Untitled) return;
-    std::vector<std::string> list;
-    for (const QString& path : RecentFiles()) list.push_back(path.toStdString());
-    const QString absolute = QFileInfo(QString::fromStdString(app_.CurrentFileName)).absoluteFilePath();
-    storeRecentFiles(RememberRecentFile(std::move(list), absolute.toStdString()));
-}
-
-void frmMain::OpenRecentFile(int index) {
-    const QStringList list = RecentFiles();
-    if (index < 0 || index >= list.size()) return;
-    const QString path = list[index];
-    if (!QFileInfo(path).isFile()) {
-        std::vector<std::string> kept;
-        for (const QString& p : list) kept.push_back(p.toStdString());
-        storeRecentFiles(ForgetRecentFile(std::move(kept), path.toStdString()));
-        app_.ask(Msg::RecentFileMissing, Buttons::OK, Icon::Warning, QDir::toNativeSeparators(path).toStdString());
-        return;
-    }
-    OpenDocument(path);
-}
-
-void frmMain::updateRecentEntries() {
-    const QStringList list = RecentFiles();
-    const std::string home = QDir::homePath().toStdString();
-    for (int i = 0; i < recentActions_.size(); ++i) {
-        QAction* recent = recentActions_[i];
-        const bool shown = i < list.size();
-        recent->setVisible(shown);
-        if (!shown) continue;
-        recent->setText(QString::fromStdString(RecentFileMenuText(i, list[i].toStdString(), home)));
-        recent->setStatusTip(list[i]);
-        recent->setToolTip(list[i]);
-    }
-    if (recentSeparator_) recentSeparator_->setVisible(!list.isEmpty());
-}
-
-void frmMain::updateHistoryEntries() {
-    const int language = app_.UiLanguage;
-    const StepName* undo = app_.History.UndoName();
-    const StepName* redo = app_.History.RedoName();
-    for (auto [name, key, text, enabled] :
-         {std::tuple{"mnuUndo", "Undo", UndoEntryText(undo, language), undo != nullptr},
-          std::tuple{"mnuRedo", "Redo", RedoEntryText(redo, language), redo != nullptr}}) {
-        entry(name)->setText(qs(text));
-        entry(name)->setEnabled(enabled);
-        button(key)->setToolTip(withoutAccelerator(qs(text)));
-        button(key)->setEnabled(enabled);
-    }
-}
+QStringList frmMain::RecentFiles() const { return menus_->recentFiles().list(); }
+void frmMain::OpenRecentFile(int index) { menus_->recentFiles().openEntry(index); }
 
 void frmMain::UndoStep() { stepHistory(false); }
 void frmMain::RedoStep() { stepHistory(true); }
@@ -655,106 +255,101 @@ void frmMain::stepHistory(bool forward) {
     if (forward ? !app_.History.CanRedo() : !app_.History.CanUndo()) return;
     const StepName* name = forward ? app_.History.RedoName() : app_.History.UndoName();
     const StepName done = name ? *name : StepName{};
-    ShowDocumentAfresh([this, forward] {
+    const std::optional<std::size_t> slot = forward ? app_.History.RedoSlot() : app_.History.UndoSlot();
+    ShowDocumentAfresh([&] {
         if (forward) app_.RedoStep();
         else app_.UndoStep();
+        if (slot) turnToSlot(*slot);
     });
-    // Values a window settles on opening are no step of their own.
+    // Values a window settles on showing are no step of their own.
     app_.History.Absorb(app_.Live);
-    updateHistoryEntries();
+    menus_->updateHistory(app_.UiLanguage);
     // What was taken back or done again, where the user looks after pressing a key.
     StatusPanel[1]->setText(qs(forward ? RedoneText(done, app_.UiLanguage) : UndoneText(done, app_.UiLanguage)));
 }
 
+void frmMain::turnToSlot(std::size_t slot) {
+    // A change the user cannot see is shown: the channel window turns to its band and group
+    // and to the channel, when it is open and shows another group.
+    const auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel));
+    if (!channels) return;
+    const auto [bank, group, channel] = ChannelStore::PlaceOf(slot);
+    if (bank == channels->bank() && group == channels->group()) return;
+    RadioSettings& shown = app_.Live.Settings;
+    shown.WorkBand = static_cast<int16_t>(bank);
+    shown.CurrentPos[bank][0] = static_cast<int16_t>(group);
+    const int number = app_.Live.Store(bank, group, channel).ChNo;
+    if (number >= 1 && number <= GridRows(bank, group)) shown.CurrentPos[bank][group] = static_cast<int16_t>(number);
+}
+
 void frmMain::ShowDocumentAfresh(const std::function<void()>& change) {
-    // The editors show the document afresh as after an open: closed, and opened again where
-    // they were, in the same order, the same one in front.
-    // The band and group come back with the document's window fields; the grids' current
-    // cells are kept here.
-    struct OpenWindow {
-        ChildKind kind;
-        QRect geometry;
-        Qt::WindowStates states;
-        QPoint cell{-1, -1};  // column, row
-    };
-    const auto gridOf = [this](ChildKind kind) -> QTableWidget* {
-        if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(kind))) return channels->MSFlexGrid1;
-        if (auto* weather = qobject_cast<FrmTVCH*>(childWindow(kind))) return weather->MSFlexGrid1;
-        return nullptr;
-    };
-    // No window at all (none active), or a frame the user closed: its entry may still be
-    // there, holding a pointer that was cleared when the frame went.
-    const auto kindOf = [this](const QMdiSubWindow* sub) -> std::optional<ChildKind> {
-        if (!sub) return std::nullopt;
-        for (const auto& [kind, frame] : children_) {
-            if (frame == sub && !sub->isHidden()) return kind;
-        }
-        return std::nullopt;
-    };
-    std::vector<OpenWindow> open;  // in the order they were opened
-    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-        const auto kind = kindOf(sub);
-        if (!kind) continue;
-        open.push_back({*kind, sub->geometry(), sub->windowState()});
-        if (const QTableWidget* grid = gridOf(*kind)) open.back().cell = {grid->currentColumn(), grid->currentRow()};
-    }
-    std::vector<ChildKind> stacking;  // from the back to the front
-    for (QMdiSubWindow* sub : mdiArea->subWindowList(QMdiArea::StackingOrder)) {
-        if (const auto kind = kindOf(sub)) stacking.push_back(*kind);
-    }
-    const std::optional<ChildKind> front = kindOf(mdiArea->activeSubWindow());
-    const auto frameOf = [this](ChildKind kind) -> QMdiSubWindow* {
-        const auto it = children_.find(kind);
-        return it == children_.end() ? nullptr : it->second.data();
-    };
-    CloseChildWindows();
     change();
-    for (const OpenWindow& window : open) ShowChildWindow(window.kind);
-    for (const OpenWindow& window : open) {
-        if (QMdiSubWindow* sub = frameOf(window.kind)) {
-            sub->setWindowState(window.states);
-            if (!(window.states & (Qt::WindowMaximized | Qt::WindowMinimized))) sub->setGeometry(window.geometry);
-        }
-        QTableWidget* grid = gridOf(window.kind);
-        if (grid && window.cell.y() >= 0 && window.cell.y() < grid->rowCount() && window.cell.x() >= 0)
-            grid->setCurrentCell(window.cell.y(), window.cell.x());
+    editors_->showDocument();
+}
+
+QWidget* frmMain::childWindow(ChildKind kind) const { return editors_->window(kind); }
+QWidget* frmMain::ShowChildWindow(ChildKind kind) { return editors_->show(kind); }
+void frmMain::CloseChildWindows() { editors_->closeAll(); }
+void frmMain::CloseChildWindow(ChildKind kind) { editors_->close(kind); }
+void frmMain::CloseEditorsBeforeOpen() { editors_->closeAllBut(ChildKind::Channel); }
+void frmMain::Cascade() { editors_->cascade(); }
+
+void frmMain::RefreshRogerLists() {
+    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->ShowRB();
+    if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->ShowRB();
+}
+
+void frmMain::showChannelWindowAfresh() {
+    // The channel window, when open, shows the document where it is; otherwise it opens.
+    // Either way the windows are cascaded, as after opening.
+    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) {
+        channels->ShowDocument();
+        ShowChildWindow(ChildKind::Channel);
+    } else {
+        ShowChildWindow(ChildKind::Channel);
     }
-    for (ChildKind kind : stacking) {
-        if (QMdiSubWindow* sub = frameOf(kind)) mdiArea->setActiveSubWindow(sub);
-    }
-    if (QMdiSubWindow* sub = front ? frameOf(*front) : nullptr) mdiArea->setActiveSubWindow(sub);
+    Cascade();
+}
+
+void frmMain::LoadNewDoc() {
+    editors_->closeAllBut(ChildKind::Channel);
+    LoadDefaultDocument(app_);
+    ApplyLanguage();
+    showChannelWindowAfresh();
+    updateCaption();
+    app_.History.Absorb(app_.Live);
+}
+
+void frmMain::DocumentOpened() {
+    editors_->closeAllBut(ChildKind::Channel);
+    showChannelWindowAfresh();
+    updateCaption();
+    Change_Language();
+    app_.History.Absorb(app_.Live);
+}
+
+void frmMain::CheckLanguage() {
+    if (app_.UiLanguage == app_.ShownLanguage) return;
+    StoreOpenEdits();
+    app_.ShownLanguage = app_.UiLanguage;
+    Change_Language();
+    editors_->closeAllBut(ChildKind::Channel);
+    editors_->reframe(ChildKind::Channel);
+    showChannelWindowAfresh();
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckLanguage();
+    QMainWindow::changeEvent(event);
 }
 
 void frmMain::BuildTree() {
-    TreeView1->clear();
-    auto* root = new QTreeWidgetItem(TreeView1, {Label1->text()});
-    root->setData(0, Qt::UserRole, "N0");
-    const std::map<ChildKind, QString> texts = {
+    Picture1->build({
         {ChildKind::Channel, withoutAccelerator(entry("mnuChannelInfo")->text())},
         {ChildKind::Options, withoutAccelerator(entry("mnuOptFeature")->text())},
         {ChildKind::Tones, withoutAccelerator(QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage)))},
         {ChildKind::Weather, withoutAccelerator(entry("mnuTVChannel")->text())},
-    };
-    for (const auto& entry : kTreeEntries) {
-        auto* item = new QTreeWidgetItem(root, {texts.at(entry.kind)});
-        item->setData(0, Qt::UserRole, entry.key);
-    }
-    root->setExpanded(true);
-    // The pane is wide enough for its entries in the current language.
-    int widest = 0;
-    for (int i = 0; i < root->childCount(); ++i) {
-        widest = std::max(widest, TreeView1->fontMetrics().horizontalAdvance(root->child(i)->text(0)));
-    }
-    const int wanted = widest + 2 * TreeView1->indentation() + 2 * TreeView1->frameWidth() + CommandMove->width() + 24;
-    if (Picture1->width() < wanted) Picture1->setFixedWidth(wanted);
-}
-
-void frmMain::TreeView1_NodeClick(QTreeWidgetItem* node) {
-    if (!node) return;
-    const QString key = node->data(0, Qt::UserRole).toString();
-    for (const auto& entry : kTreeEntries) {
-        if (key == entry.key) ShowChildWindow(entry.kind);
-    }
+    });
 }
 
 void frmMain::Change_Language() {
@@ -785,204 +380,12 @@ QString frmMain::childCaption(ChildKind kind) const {
     return {};
 }
 
-QWidget* frmMain::childWindow(ChildKind kind) const {
-    const auto it = children_.find(kind);
-    return it != children_.end() && it->second && !it->second->isHidden() ? it->second->widget() : nullptr;
-}
-
-QWidget* frmMain::ShowChildWindow(ChildKind kind) {
-    if (auto it = children_.find(kind); it != children_.end()) {
-        QPointer<QMdiSubWindow> sub = it->second;
-        // A window being closed is already hidden, though not yet gone; a frame whose editor
-        // is gone is of no use either: both are replaced by a new window.
-        if (sub && !sub->isHidden() && sub->widget()) {
-            mdiArea->setActiveSubWindow(sub);
-            sub->widget()->setFocus();
-            return sub->widget();
-        }
-        children_.erase(it);
-        discardFrame(sub);
-    }
-    QWidget* window = nullptr;
-    if (auto f = factories_.find(kind); f != factories_.end() && f->second) window = f->second(*this);
-    const bool placeholder = window == nullptr;
-    if (placeholder) {
-        window = new QWidget;
-        window->setWindowTitle(childCaption(kind));
-        window->setMinimumSize(TwipsToPixels(6000, DotsPerInch(this)), TwipsToPixels(4000, DotsPerInch(this)));
-    }
-    window->setObjectName(kindName(kind));
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = mdiArea->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    children_[kind] = sub;
-    window->show();
-    Cascade();
-    mdiArea->setActiveSubWindow(sub);
-    return window;
-}
-
-void frmMain::CloseChildWindows() {
-    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
-        sub->close();
-        // Closing may be refused by an editor; anything still there goes without asking.
-        discardFrame(sub);
-    }
-    children_.clear();
-}
-
-void frmMain::CloseChildWindow(ChildKind kind) {
-    const auto it = children_.find(kind);
-    if (it == children_.end()) return;
-    QPointer<QMdiSubWindow> sub = it->second;
-    children_.erase(it);
-    if (!sub) return;
-    sub->close();
-    discardFrame(sub);
-}
-
-void frmMain::discardFrame(QMdiSubWindow* frame) {
-    // A frame still in the area after closing (refused, or left empty) is taken out of it.
-    if (frame && mdiArea->subWindowList().contains(frame)) {
-        mdiArea->removeSubWindow(frame);
-        frame->deleteLater();
-    }
-}
-
-void frmMain::RefreshRogerLists() {
-    if (auto* channels = qobject_cast<frmCommChInfo*>(childWindow(ChildKind::Channel))) channels->ShowRB();
-    if (auto* options = qobject_cast<FrmOptFeatures*>(childWindow(ChildKind::Options))) options->ShowRB();
-}
-
-void frmMain::Cascade() { mdiArea->cascadeSubWindows(); }
-
-void frmMain::LoadNewDoc() {
-    CloseChildWindows();
-    LoadDefaultDocument(app_);
-    ApplyLanguage();
-    ShowChildWindow(ChildKind::Channel);
-    updateCaption();
-    Cascade();
-    app_.History.Absorb(app_.Live);
-}
-
-void frmMain::DocumentOpened() {
-    ShowChildWindow(ChildKind::Channel);
-    updateCaption();
-    Change_Language();
-    Cascade();
-    app_.History.Absorb(app_.Live);
-}
-
-void frmMain::CheckLanguage() {
-    if (app_.UiLanguage == app_.ShownLanguage) return;
-    StoreOpenEdits();
-    app_.ShownLanguage = app_.UiLanguage;
-    Change_Language();
-    CloseChildWindows();
-    ShowChildWindow(ChildKind::Channel);
-    Cascade();
-}
-
-void frmMain::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) CheckLanguage();
-    QMainWindow::changeEvent(event);
-}
-
-void frmMain::showPortWindow() {
-    FrmComSet window(app_, settingsFile_, ports_, naming_, describe_, this);
-    window.exec();
-}
-
-void frmMain::showLanguageWindow() {
-    FrmSetLanguage window(app_, settingsFile_, this);
-    window.exec();
-    CheckLanguage();  // as when the main window is active again
-}
-
-void frmMain::showRestoreWindow() {
-    FrmRestore::Actions actions;
-    actions.open = [this](const BackupEntry& backup) {
-        return OpenBackupDocument(app_, *this, backup.dataFile().string());
-    };
-    actions.writeImage = [this](const BackupEntry& backup) {
-        FileFailure failure;
-        const auto image = ReadBackupImage(backup.image, &failure);
-        if (!image) {
-            app_.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
-            return false;
-        }
-        radio_->WriteImage(*image);
-        return true;
-    };
-    FrmRestore window(app_.BackupFolder, app_.UiLanguage, std::move(actions), this);
-    window.exec();
-}
-
-void frmMain::showAbout() { ShowAboutWindow(app_.UiLanguage, app_.dialogs, this); }
-
-void frmMain::restorePlacement() {
-    QSettings store;
-    store.beginGroup(kPlacementSection);
-    std::optional<std::string> values[4];
-    placementStored_ = false;
-    for (int i = 0; i < 4; ++i) {
-        if (store.contains(kPlacementKeys[i])) {
-            values[i] = store.value(kPlacementKeys[i]).toString().toStdString();
-            placementStored_ = true;
-        }
-    }
-    const Placement p = PlacementFromSettings(values);
-    const double dpi = DotsPerInch(this);
-    placeOnScreen(QRect(TwipsToPixels(p.left, dpi), TwipsToPixels(p.top, dpi), TwipsToPixels(p.width, dpi),
-                        TwipsToPixels(p.height, dpi)));
-}
-
-void frmMain::placeOnScreen(const QRect& wanted) {
-    std::vector<ScreenRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->availableGeometry();
-        screens.push_back(ScreenRect{area.x(), area.y(), area.width(), area.height()});
-    }
-    // The frame the window manager adds around the window must fit on the screen as well.
-    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-    const QRect outer = wanted.marginsAdded(frame);
-    const ScreenRect placed = KeepOnScreen(ScreenRect{outer.x(), outer.y(), outer.width(), outer.height()}, screens);
-    const QRect inner = QRect(placed.x, placed.y, placed.width, placed.height).marginsRemoved(frame);
-    move(inner.topLeft() - QPoint(frame.left(), frame.top()));
-    resize(inner.size());
-}
-
-void frmMain::fitChannelWindow() {
-    // Without a stored placement the window opens large enough to show the channel window
-    // whole, as far as the screen allows.
-    const QWidget* channels = childWindow(ChildKind::Channel);
-    if (!channels || !channels->parentWidget()) return;
-    const QWidget* frame = channels->parentWidget();
-    const QSize viewport = mdiArea->contentsRect().size();
-    const int growX = std::max(0, frame->x() + frame->width() - viewport.width());
-    const int growY = std::max(0, frame->y() + frame->height() - viewport.height());
-    if (growX == 0 && growY == 0) return;
-    placeOnScreen(QRect(pos(), size() + QSize(growX, growY)));
-}
-
-void frmMain::storePlacement() {
-    if (isMinimized()) return;
-    const double dpi = DotsPerInch(this);
-    QSettings store;
-    store.beginGroup(kPlacementSection);
-    const int values[4] = {PixelsToTwips(pos().x(), dpi), PixelsToTwips(pos().y(), dpi), PixelsToTwips(width(), dpi),
-                           PixelsToTwips(height(), dpi)};
-    for (int i = 0; i < 4; ++i) store.setValue(kPlacementKeys[i], QString::number(values[i]));
-}
-
 void frmMain::closeEvent(QCloseEvent* event) {
     if (link_.engine().running() || !QueryCloseMain(app_, *this)) {
         event->ignore();
         return;
     }
-    storePlacement();
+    placement_->store();
     CloseChildWindows();
     event->accept();
 }

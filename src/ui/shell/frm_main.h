@@ -3,36 +3,31 @@
 // toolbar, status bar, tree pane and tiled background.
 
 #include <QMainWindow>
-#include <QPointer>
 #include <functional>
-#include <map>
 #include <memory>
 
 #include "core/files/file_commands.h"
 #include "core/link/port.h"
 #include "platform/serial_ports.h"
+#include "ui/shell/editor_area.h"
 
 class QAction;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
-class QMenu;
-class QPushButton;
 class QTimer;
-class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace rv38 {
 
 struct AppContext;
 class IniStore;
+class MainMenus;
+class MainPlacement;
 class QtLinkHost;
 class RadioCommands;
 class QtSpeaker;
 class QtTranslations;
-
-enum class ChildKind { Channel, Options, Tones, Weather };
+class TreePane;
 
 class frmMain : public QMainWindow, public ShellHost {
     Q_OBJECT
@@ -61,6 +56,7 @@ public:
     QtSpeaker* speaker() const { return speaker_; }
     void LoadNewDoc() override;
     void DocumentOpened() override;
+    void CloseEditorsBeforeOpen() override;
     // Every open editor stores the edit still being typed.
     void StoreOpenEdits() override;
     void ShowDocumentAfresh(const std::function<void()>& change) override;
@@ -82,68 +78,40 @@ public:
     void OpenRecentFile(int index);
 
     // Edit > Undo and Redo: the document goes back before the last step, or forward again,
-    // and every open editor shows it.
+    // and every open editor shows it; the channel window turns to the band and group of a
+    // channel the step changed.
     void UndoStep();
     void RedoStep();
 
     // Menu and toolbar handlers.
     void tbToolBar_ButtonClick(const QString& key);
     void TreeView1_NodeClick(QTreeWidgetItem* node);
+    void showTreePane(bool shown);
 
     AppContext& app() { return app_; }
     RadioCommands& radioCommands() { return *radio_; }
 
-    // Controls, by the names the rest of the program uses.
-    QMdiArea* mdiArea = nullptr;
-    QToolBar* tbToolBar = nullptr;
-    QWidget* Picture1 = nullptr;
-    QWidget* Frame1 = nullptr;
-    QToolBar* Toolbar1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QTreeWidget* TreeView1 = nullptr;
-    QPushButton* CommandMove = nullptr;
-    QLabel* StatusPanel[6] = {};          // panels 1..5
-    std::map<QString, QAction*> menu;     // entries and menus by control name
-    std::map<QString, QAction*> buttons;  // toolbar buttons by key
-    // Checked lookups of the two maps: a name the window did not make throws.
+    // Menu entries and toolbar buttons by the names the rest of the program uses; a name the
+    // window did not make throws.
     QAction* entry(const QString& name) const;
     QAction* button(const QString& key) const;
-    bool moveTree = false;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildMenus();
-    void rememberRecentFile();
-    void storeRecentFiles(const std::vector<std::string>& list);
-    void updateRecentEntries();
-    bool isDocumentDrop(QEvent* event) const;
-    void buildToolbar();
-    void addHistoryButtons();
-    void buildTreePane();
+    friend class MainMenus;  // the menus run the window's commands
+
     void buildStatusBar();
-    QAction* addEntry(QMenu* into, const QString& name, std::function<void()> action);
     void updateCaption();
     void updateClock();
-    void restorePlacement();
-    void placeOnScreen(const QRect& wanted);
-    void fitChannelWindow();
-    void placeWithFrame();
-    void discardFrame(QMdiSubWindow* frame);
-    void storePlacement();
-    void fillWindowMenu();
-    void showPortWindow();
-    void showLanguageWindow();
-    void showAbout();
-    void showRestoreWindow();
     void readFromRadio();
     void stepHistory(bool forward);
-    void updateHistoryEntries();
+    void turnToSlot(std::size_t slot);
+    void showChannelWindowAfresh();
     QString childCaption(ChildKind kind) const;
 
     AppContext& app_;
@@ -154,19 +122,20 @@ private:
     PortDescriber describe_;
     RadioCommands* radio_ = nullptr;
     QtSpeaker* speaker_ = nullptr;
-    QMenu* windowMenu_ = nullptr;
-    QList<QAction*> windowListActions_;
     QTimer* clock_ = nullptr;
-    bool placementStored_ = false;
     bool fitPending_ = false;
-    bool placedWithFrame_ = false;
-    std::map<ChildKind, ChildFactory> factories_;
     QMetaObject::Connection nameOnInput_;
     QMetaObject::Connection commitOnInput_;
-    std::map<ChildKind, QPointer<QMdiSubWindow>> children_;
-    QList<QAction*> recentActions_;
-    QAction* recentSeparator_ = nullptr;
     std::unique_ptr<QtTranslations> translations_;
+
+    // Controls, by the names the rest of the program uses.
+    QMdiArea* mdiArea = nullptr;
+    TreePane* Picture1 = nullptr;
+    QLabel* StatusPanel[6] = {};  // panels 1..5
+
+    EditorArea* editors_ = nullptr;
+    MainMenus* menus_ = nullptr;
+    MainPlacement* placement_ = nullptr;
 };
 
 }  // namespace rv38

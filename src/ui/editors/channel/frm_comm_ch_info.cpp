@@ -127,11 +127,26 @@ void frmCommChInfo::RecheckShownMode() { details_->RecheckShownMode(); }
 void frmCommChInfo::Form_Load() {
     Ready = false;
     InitShowGrid();
-    ChangShowByLanguage();
-    Combo2->setCurrentIndex(app_.Live.Settings.WorkBand == kHfBank ? kHfBank : kHamBank);
+    ShowDocument();
+}
+
+void frmCommChInfo::ShowDocument() {
+    const GridView view = GridView::Of(MSFlexGrid1);
+    const int shownBank = bank();
+    const int shownGroup = group();
+    Ready = false;
+    details_->SetEditNoVisable();
+    if (labelledIn_ != app_.UiLanguage) ChangShowByLanguage();
+    const int band = app_.Live.Settings.WorkBand == kHfBank ? kHfBank : kHamBank;
+    {
+        const QSignalBlocker quiet(Combo2);
+        Combo2->setCurrentIndex(band);
+    }
     app_.BandText = BandTextOf(app_.Live.Settings.WorkBand);
     ReadBandLimits(app_);
     app_.notifyCaption();
+    Combo2_Click();  // the group list, the group's settings, the grid and the details
+    if (bank() == shownBank && group() == shownGroup) view.restore(MSFlexGrid1, true);
     Ready = true;
 }
 
@@ -142,6 +157,7 @@ void frmCommChInfo::InitShowGrid() {
 
 void frmCommChInfo::ChangShowByLanguage() {
     const int language = app_.UiLanguage;
+    labelledIn_ = language;
     setWindowTitle(qs(kChannelCaption[language]));
     Label3->setText(qs(kSelectBandLabel[language]));
     Label1->setText(qs(kGroupLabel[language]));

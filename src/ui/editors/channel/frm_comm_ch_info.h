@@ -10,6 +10,7 @@
 #include "core/editing/channel/channel_rules.h"
 #include "ui/editors/channel/channel_lists.h"
 #include "ui/editors/channel/channel_window_state.h"
+#include "ui/editors/editor_window.h"
 
 class QComboBox;
 class QGroupBox;
@@ -26,11 +27,16 @@ class ChannelDetailsPanel;
 class ChannelGrid;
 class ChannelGroupPanel;
 
-class frmCommChInfo : public QWidget {
+class frmCommChInfo : public QWidget, public DocumentEditor {
     Q_OBJECT
 public:
     explicit frmCommChInfo(AppContext& app, QWidget* parent = nullptr);
     ~frmCommChInfo() override;
+
+    // Band, group, grid and details show the live document again, in the current language;
+    // the grid keeps its column and scroll position while the band and group stay.
+    void ShowDocument() override;
+    void StoreOpenEdit() override { SaveShowGridData(); }
 
     // Public methods other windows call.
     void ShowRB();
@@ -103,6 +109,7 @@ private:
     ChannelGroupPanel* group_ = nullptr;
     ChannelGrid* grid_ = nullptr;
     ChannelDetailsPanel* details_ = nullptr;
+    int labelledIn_ = -1;  // the language of the labels
 };
 
 }  // namespace rv38

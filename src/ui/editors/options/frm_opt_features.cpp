@@ -1,5 +1,4 @@
 #include "ui/editors/options/frm_opt_features.h"
-#include "ui/editors/editor_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,10 +150,12 @@ void FrmOptFeatures::buildControls() {
     PlaceTwips(CommandHelp, 6600, 8880, 1095, 375);  // no action
 }
 
-void FrmOptFeatures::Form_Load() {
+void FrmOptFeatures::Form_Load() { ShowDocument(); }
+
+void FrmOptFeatures::ShowDocument() {
     loaded_ = false;
     fillLists();
-    setCaptions();
+    if (labelledIn_ != app_.UiLanguage) setCaptions();
     showValues();
     loaded_ = true;
 }
@@ -164,16 +165,18 @@ void FrmOptFeatures::fillLists() {
     for (const OptionControl& c : OptionCatalogue()) {
         if (c.kind == OptionKind::Check) continue;
         auto* list = static_cast<QComboBox*>(controlOf(c.id));
+        const auto entries = OptionEntries(c, app_.Live.Settings, app_.UiLanguage);
+        // Most entries follow only the language: a list that already holds them is left be.
+        if (ListEntryTexts(list) == entries) continue;
         list->clear();
-        for (const auto& entry : OptionEntries(c, app_.Live.Settings, app_.UiLanguage)) {
-            list->addItem(QString::fromStdString(entry));
-        }
+        for (const auto& entry : entries) list->addItem(QString::fromStdString(entry));
     }
     filling_ = false;
 }
 
 void FrmOptFeatures::setCaptions() {
     const int language = app_.UiLanguage;
+    labelledIn_ = language;
     setWindowTitle(qs(kOptionsCaption[language]));
     for (const OptionControl& c : OptionCatalogue()) {
         const QString text = qs(c.label[language]);

@@ -6,6 +6,8 @@
 #include <array>
 #include <functional>
 
+#include "ui/editors/editor_window.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -17,7 +19,7 @@ namespace rv38 {
 
 struct AppContext;
 
-class FrmOptFeatures : public QWidget {
+class FrmOptFeatures : public QWidget, public DocumentEditor {
     Q_OBJECT
 public:
     struct Hooks {
@@ -30,6 +32,10 @@ public:
     void ShowRB();
     // Commits what is still being typed into "Max" or "Tx Offset" (before a write).
     void commitTextBoxes();
+    // Every list, check box and text box shows the live settings again, relabelled when the
+    // language changed; the focus stays where it is.
+    void ShowDocument() override;
+    void StoreOpenEdit() override { commitTextBoxes(); }
 
     bool loaded() const { return loaded_; }
 
@@ -69,6 +75,7 @@ private:
     Hooks hooks_;
     bool loaded_ = false;
     bool filling_ = false;
+    int labelledIn_ = -1;  // the language of the labels
     std::array<QLabel*, 300> labels_{};
     QLabel* startCharLabel_ = nullptr;
     QLabel* txOffsetLabel_ = nullptr;

@@ -146,14 +146,29 @@ FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void
 FrmToneTips::~FrmToneTips() { endPreview(); }
 
 void FrmToneTips::Form_Load() {
-    const int language = app_.UiLanguage;
-    setWindowTitle(qs(LabelById(29000, language)));
     {
         const QSignalBlocker block(TabStrip1);
-        for (int i = 1; i <= 8; ++i) TabStrip1->addTab(QString("%1 ").arg(i) + qs(LabelById(29001, language)));
+        for (int i = 1; i <= 8; ++i) TabStrip1->addTab(QString());
         TabStrip1->setCurrentIndex(0);
     }
     CurrentSequence = TabStrip1->currentIndex() + 1;
+    showing_ = true;
+    Combo2_0->addItems(toQStringList(DurationEntries()));
+    ShowSameEntries(Combo4, toQStringList(DurationEntries()));
+    showing_ = false;
+    ShowDocument();
+}
+
+void FrmToneTips::ShowDocument() {
+    if (labelledIn_ != app_.UiLanguage) relabel();
+    showSequence();
+}
+
+void FrmToneTips::relabel() {
+    const int language = app_.UiLanguage;
+    labelledIn_ = language;
+    setWindowTitle(qs(LabelById(29000, language)));
+    for (int i = 1; i <= 8; ++i) TabStrip1->setTabText(i - 1, QString("%1 ").arg(i) + qs(LabelById(29001, language)));
     Label1_0->setText(qs(LabelById(29002, language)));
     Label2_0->setText(qs(LabelById(29003, language)));
     for (int c = 0; c < 2; ++c) {
@@ -166,13 +181,12 @@ void FrmToneTips::Form_Load() {
     CommandClose->setText(qs(kButtonClose[language]));
     CommandHelp->setText(qs(kButtonHelp[language]));
 
+    // The repeat counts and the frequencies have words in them; showSequence selects again.
     showing_ = true;
+    Combo1_0->clear();
     Combo1_0->addItems(toQStringList(RepeatEntries(language)));
-    Combo2_0->addItems(toQStringList(DurationEntries()));
     ShowSameEntries(Combo3, toQStringList(FrequencyEntries(language)));
-    ShowSameEntries(Combo4, toQStringList(DurationEntries()));
     showing_ = false;
-    showSequence();
 }
 
 void FrmToneTips::showSequence() {

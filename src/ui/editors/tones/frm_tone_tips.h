@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/editing/tones/tone_rules.h"
+#include "ui/editors/editor_window.h"
 #include "ui/support/uniform_lists.h"
 
 class QComboBox;
@@ -37,13 +38,18 @@ private:
     const int& sequence_;
 };
 
-class FrmToneTips : public QWidget {
+class FrmToneTips : public QWidget, public DocumentEditor {
     Q_OBJECT
 public:
     // rogerChanged runs after the roger-beep references were re-checked, so the channel and
     // options windows can refresh their roger lists.
     FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void()> rogerChanged, QWidget* parent = nullptr);
     ~FrmToneTips() override;
+
+    // The shown sequence's lists and picture show the live document again, relabelled when
+    // the language changed; the tab stays. A preview already playing plays on.
+    void ShowDocument() override;
+    void StoreOpenEdit() override {}  // every choice is stored as it is made
 
     int CurrentSequence = 1;
     bool PlayStop = true;
@@ -89,7 +95,10 @@ private:
     AppContext& app_;
     QtSpeaker* speaker_;
     std::function<void()> rogerChanged_;
+    void relabel();
+
     bool showing_ = false;
+    int labelledIn_ = -1;  // the language of the labels
     std::vector<PlayStep> plan_;
     int step_ = -1;
     QTimer* stepTimer_ = nullptr;

@@ -92,25 +92,10 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
 }
 
 void FrmTVCH::Form_Load() {
-    loaded_ = false;
-    CurrentEntry = 0;
-    CurrentColumn = 0;
-    const int language = app_.UiLanguage;
-    rebuildChannelList();
-    for (int c = 2; c <= 4; ++c)
-        ColumnList[static_cast<std::size_t>(c - 2)]->addItems(toQStringList(WeatherColumnEntries(c, language)));
-
-    setWindowTitle(qs(kWeatherCaption[language]));
-    Label[0]->setText(qs(kCurrentWeatherLabel[language]));
-    for (int i = 0; i < 5; ++i) Label[static_cast<std::size_t>(i) + 1]->setText(qs(kWeatherSettingLabels[i]));
-    QWidget* lists[6] = {Combo1, SettingList[0], SettingList[1], SettingList[2], SettingList[3], SettingList[4]};
-    for (int i = 0; i < 6; ++i) AlignLabel(Label[static_cast<std::size_t>(i)], lists[i]);
     MSFlexGrid1->horizontalHeader()->setFixedHeight(Twips(this, 510));
     MSFlexGrid1->verticalHeader()->setFixedWidth(Twips(this, 700));
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(std::max(Twips(this, 282), fontMetrics().height() + 4));
     MSFlexGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    MSFlexGrid1->setHorizontalHeaderLabels({qs(kWeatherFrequencyHeader[language]), QString(),
-                                            qs(kWeatherBandwidthHeader[language]), qs(kWeatherScanHeader[language])});
     MSFlexGrid1->setColumnWidth(0, Twips(this, 1200));
     MSFlexGrid1->setColumnHidden(1, true);  // the flag without a visible column
     MSFlexGrid1->setColumnWidth(2, Twips(this, 1200));
@@ -120,25 +105,56 @@ void FrmTVCH::Form_Load() {
     rows << "VFO";
     MSFlexGrid1->setVerticalHeaderLabels(rows);
     MSFlexGrid1->setCornerButtonEnabled(false);
-    auto* corner = new QLabel(qs(kWeatherChannelHeader[language]), MSFlexGrid1);
-    corner->setAlignment(Qt::AlignCenter);
-    corner->setGeometry(MSFlexGrid1->frameWidth(), MSFlexGrid1->frameWidth(), Twips(this, 700), Twips(this, 510));
+    corner_ = new QLabel(MSFlexGrid1);
+    corner_->setAlignment(Qt::AlignCenter);
+    corner_->setGeometry(MSFlexGrid1->frameWidth(), MSFlexGrid1->frameWidth(), Twips(this, 700), Twips(this, 510));
+    ShowDocument();
+}
+
+void FrmTVCH::relabel() {
+    const int language = app_.UiLanguage;
+    labelledIn_ = language;
+    for (int c = 2; c <= 4; ++c) {
+        QComboBox* list = ColumnList[static_cast<std::size_t>(c - 2)];
+        list->clear();
+        list->addItems(toQStringList(WeatherColumnEntries(c, language)));
+    }
+    setWindowTitle(qs(kWeatherCaption[language]));
+    Label[0]->setText(qs(kCurrentWeatherLabel[language]));
+    for (int i = 0; i < 5; ++i) Label[static_cast<std::size_t>(i) + 1]->setText(qs(kWeatherSettingLabels[i]));
+    QWidget* lists[6] = {Combo1, SettingList[0], SettingList[1], SettingList[2], SettingList[3], SettingList[4]};
+    for (int i = 0; i < 6; ++i) AlignLabel(Label[static_cast<std::size_t>(i)], lists[i]);
+    MSFlexGrid1->setHorizontalHeaderLabels({qs(kWeatherFrequencyHeader[language]), QString(),
+                                            qs(kWeatherBandwidthHeader[language]), qs(kWeatherScanHeader[language])});
+    corner_->setText(qs(kWeatherChannelHeader[language]));
     CommandClose->setText(qs(kButtonClose[language]));
     CommandHelp->setText(qs(kButtonHelp[language]));
+    for (int i = 0; i < 5; ++i) {
+        QComboBox* list = SettingList[static_cast<std::size_t>(i)];
+        // Filling an empty list selects its first entry: that is no selection of the shown
+        // entry, and storing it would lose the stored value before it is read.
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(toQStringList(WeatherSettingEntries(kSettings[i], language)));
+        list->setCurrentIndex(-1);
+    }
+}
 
-    // Show the values.
+void FrmTVCH::ShowDocument() {
+    loaded_ = false;
+    // An edit still open belongs to the document that was shown: it goes without storing.
+    CurrentEntry = 0;
+    CurrentColumn = 0;
+    Text1->hide();
+    for (QComboBox* list : ColumnList) list->hide();
+    if (labelledIn_ != app_.UiLanguage) relabel();
+
+    rebuildChannelList();
     const int wanted = Combo1->findText(QString::number(app_.Live.Settings.Options.WxChannel + 1));
     Combo1->setCurrentIndex(wanted);
     for (int r = 1; r <= 41; ++r) showRow(r);
     for (int i = 0; i < 5; ++i) {
         QComboBox* list = SettingList[static_cast<std::size_t>(i)];
-        // Filling an empty list selects its first entry: that is no selection of the shown
-        // entry, and storing it would lose the stored value before it is read.
-        {
-            const QSignalBlocker quiet(list);
-            list->addItems(toQStringList(WeatherSettingEntries(kSettings[i], language)));
-            list->setCurrentIndex(-1);
-        }
         const int stored = WeatherSettingField(app_.Live.Settings, kSettings[i]);
         list->setCurrentIndex(stored >= 0 && stored < list->count() ? stored : 0);  // stored at once
     }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "ui/editors/editor_window.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -15,13 +17,17 @@ namespace rv38 {
 
 struct AppContext;
 
-class FrmTVCH : public QWidget {
+class FrmTVCH : public QWidget, public DocumentEditor {
     Q_OBJECT
 public:
     explicit FrmTVCH(AppContext& app, QWidget* parent = nullptr);
 
     // Commits the in-place editor that is open, if any.
     void Save_TVChannel();
+    // The lists and the grid show the live settings again, relabelled when the language
+    // changed; an open cell editor closes without storing, the grid keeps its cell.
+    void ShowDocument() override;
+    void StoreOpenEdit() override { Save_TVChannel(); }
     // Opens the editor of a cell (row 1..41, column 1..4), as a double click does.
     void EditCell(int row, int column);
 
@@ -48,9 +54,12 @@ private:
     void Form_Load();
     void showRow(int row);
     void rebuildChannelList();
+    void relabel();
 
     AppContext& app_;
     bool loaded_ = false;
+    QLabel* corner_ = nullptr;  // the heading of the row numbers
+    int labelledIn_ = -1;       // the language of the labels
 };
 
 }  // namespace rv38
