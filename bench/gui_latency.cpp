@@ -30,6 +30,8 @@
 
 #include "core/app/app_context.h"
 #include "core/base/ini_store.h"
+#include "core/codec/channel_codec.h"
+#include "core/codec/radio_image.h"
 #include "core/interchange/csv_commands.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
@@ -265,7 +267,18 @@ int main(int argc, char** argv) {
     results.push_back(measure("CSV export of a full document", 16, runs, [&] { ExportChannels(*app, *window); }));
     ExportChannels(*app, *window);  // the file to import, whichever actions are timed
     results.push_back(
-        measure("CSV import of a full document (one undo step)", 16, runs, [&] { ImportChannels(*app, *window); }));
+        measure("CSV import of a full document (one undo step)", 8, runs, [&] { ImportChannels(*app, *window); }));
+
+    // What a completed read does with the radio's memory: decoded into the document, which the
+    // channel window then shows (the other editors close).
+    RadioImage radio;
+    radio.Prepare();
+    EncodeAll(app->Live, radio);
+    results.push_back(measure("a read's document replacement (decode and show)", 16, runs, [&] {
+        emit link->readDecoding();
+        DecodeAll(*app, radio);
+        emit link->readDecoded();
+    }));
 
     std::printf("%-48s %9s %9s %9s %7s\n", "action", "median", "p90", "max", "goal");
     bool allMet = true;

@@ -867,7 +867,26 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
              QTest::keyClicks(o->Text5, "3");
              QTest::keyClick(o->Text5, Qt::Key_Return);
          }},
-        {"Roger beep 1", [&] { chooseWithKey(editor<FrmToneTips>(ChildKind::Tones)->Combo4[0], Qt::Key_Down); }},
+        {"Channel 30 frequency",  // a new channel, typed into an empty row
+         [&] {
+             auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+             c->Combo6->setCurrentIndex(c->Combo6->findText("A"));
+             c->MSFlexGrid1->setCurrentCell(29, 0);
+             ASSERT_TRUE(c->MSFlexGrid1->item(29, 0) == nullptr || c->MSFlexGrid1->item(29, 0)->text().isEmpty());
+             QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
+             QTest::keyClicks(c->Text1, "28.3");
+             QTest::keyClick(c->Text1, Qt::Key_Escape);
+         }},
+        {"Group A EMG 1",
+         [&] {
+             auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+             c->Combo6->setCurrentIndex(c->Combo6->findText("A"));
+             QComboBox* emg = c->Combo1[GroupSetting::EmgCh1];
+             chooseWithKey(emg, emg->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+         }},
+        {"Roger beep 1 length 1",
+         [&] { chooseWithKey(editor<FrmToneTips>(ChildKind::Tones)->Combo4[0], Qt::Key_Down); }},
+        {"Roger beep 1 tone 2", [&] { chooseWithKey(editor<FrmToneTips>(ChildKind::Tones)->Combo3[1], Qt::Key_Down); }},
         {"Weather channel 3",
          [&] {
              auto* t = editor<FrmTVCH>(ChildKind::Weather);

@@ -53,4 +53,10 @@ StepName NumberedStep(const LabelTable& what, int number) {
     return {join(what[kEnglish], std::to_string(number)), join(what[kChinese], std::to_string(number))};
 }
 
+StepName ToneStep(int sequence, const LabelTable& what, int step) {
+    const StepName sequenceName = NumberedStep(kStepRogerBeep, sequence);
+    return {join(join(sequenceName.english, what[kEnglish]), std::to_string(step)),
+            join(join(sequenceName.chinese, what[kChinese]), std::to_string(step))};
+}
+
 }  // namespace rv38

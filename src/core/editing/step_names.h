@@ -18,6 +18,8 @@ inline constexpr LabelTable kStepTxFrequency{{"", "second frequency", "第二频
 inline constexpr LabelTable kStepDeleted{{"", "deleted", "删除"}};
 inline constexpr LabelTable kStepWorkGroup{{"", "Work group", "工作组"}};
 inline constexpr LabelTable kStepRogerBeep{{"", "Roger beep", "Roger 音"}};
+inline constexpr LabelTable kStepTone{{"", "tone", "音频"}};
+inline constexpr LabelTable kStepLength{{"", "length", "时长"}};
 inline constexpr LabelTable kStepWeatherChannel{{"", "Weather channel", "气象信道"}};
 inline constexpr LabelTable kStepWeatherSettings{{"", "Weather settings", "气象设置"}};
 
@@ -31,5 +33,7 @@ StepName GroupStep(std::string_view group, const LabelTable& what, std::string_v
 StepName OptionStep(std::string_view english, std::string_view chinese);
 // "Roger beep 3", "Weather channel 4".
 StepName NumberedStep(const LabelTable& what, int number);
+// "Roger beep 3 tone 5", "Roger 音 3 音频 5": one step of a roger-beep sequence.
+StepName ToneStep(int sequence, const LabelTable& what, int step);
 
 }  // namespace rv38

@@ -226,7 +226,7 @@ void FrmToneTips::Combo2_Click() {
 
 void FrmToneTips::Combo3_Click(int i) {
     if (showing_) return;
-    app_.NameStep(NumberedStep(kStepRogerBeep, CurrentSequence));
+    app_.NameStep(ToneStep(CurrentSequence, kStepTone, i + 1));
     app_.Live.Settings.Tones[CurrentSequence].Step[i + 1].Tone =
         static_cast<int16_t>(FrequencyCodeOf(Combo3[static_cast<std::size_t>(i)]->currentIndex()));
     Picture1->update();
@@ -234,7 +234,7 @@ void FrmToneTips::Combo3_Click(int i) {
 
 void FrmToneTips::Combo4_Click(int i) {
     if (showing_) return;
-    app_.NameStep(NumberedStep(kStepRogerBeep, CurrentSequence));
+    app_.NameStep(ToneStep(CurrentSequence, kStepLength, i + 1));
     const int p = Combo4[static_cast<std::size_t>(i)]->currentIndex();
     if (p == app_.Live.Settings.Tones[CurrentSequence].Step[i + 1].Length) return;
     if (!ChooseLength(app_.Live, CurrentSequence, i + 1, p)) {
