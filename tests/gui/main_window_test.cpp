@@ -1058,6 +1058,21 @@ TEST_F(MainWindowHistory, OpenAndNewShowTheDocumentInTheSameChannelWindow) {
     EXPECT_EQ(window->childWindow(ChildKind::Channel), c);
 }
 
+// A list's popup stores its choice from a deferred event, between the user's key presses:
+// the step keeps the name the list gave it and is not merged into the next action.
+TEST_F(MainWindowHistory, AChangeMadeBetweenInputsKeepsItsName) {
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    QTimer::singleShot(0, [this] {
+        f.app->NameStep(StepName{"Channel 1 BUSY", "信道 1 BUSY"});
+        f.app->Live.Store(0, 1, 1).Busy ^= 1;
+    });
+    settle();
+    QTest::keyClick(c->MSFlexGrid1, Qt::Key_Down);  // the next input
+    ASSERT_TRUE(entry("mnuUndo")->isEnabled());
+    EXPECT_EQ(entry("mnuUndo")->text(), "&Undo Channel 1 BUSY");
+    EXPECT_EQ(f.app->History.UndoCount(), 1u);
+}
+
 TEST_F(MainWindowHistory, UndoingToTheSavedStateIsUnmodifiedAndNewOrOpenClearTheHistory) {
     const std::string saved = (f.dir.path() / "saved.dat").string();
     f.dialogs.file(saved);

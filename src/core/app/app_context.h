@@ -126,6 +126,12 @@ struct AppContext {
     void NameStep(StepName name) {
         if (PendingStep.empty()) PendingStep = std::move(name);
     }
+    // The values the windows settled on showing the document are no step, and the names
+    // they gave are no name for the next one.
+    void SettleShown() {
+        History.Absorb(Live);
+        PendingStep = {};
+    }
     // Records what changed in the live document since the last step as one step, under the
     // pending name (or a general one); true when there was a change.
     bool CommitStep();

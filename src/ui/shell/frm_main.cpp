@@ -86,17 +86,20 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     connect(&link_, &QtLinkHost::readDecoded, this, [this] {
         Change_Language();
         showChannelWindowAfresh();
-        app_.History.Absorb(app_.Live);
+        app_.SettleShown();
     });
     app_.beforeHandOver = [this] { link_.close(); };
     // Whatever a user's action changed in the document is one step of the edit history.
     if (auto* guarded = qobject_cast<GuardedApplication*>(QCoreApplication::instance())) {
-        // A name given outside a user's action (a window opening) is no name for the next.
-        nameOnInput_ = connect(guarded, &GuardedApplication::inputStarting, this, [this] { app_.PendingStep = {}; });
-        commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, [this] {
+        // A change made between two inputs (a list's popup stores its choice from a deferred
+        // event) belongs to the action before, under the name it was given; a name without a
+        // change is no name for the next action.
+        const auto commit = [this] {
             // A new step makes what the status bar says of the last undo or redo stale.
             if (app_.CommitStep()) StatusPanel[1]->clear();
-        });
+        };
+        nameOnInput_ = connect(guarded, &GuardedApplication::inputStarting, this, commit);
+        commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, commit);
     }
     app_.historyChanged = [this] { menus_->updateHistory(app_.UiLanguage); };
     translations_ = std::make_unique<QtTranslations>();
@@ -262,7 +265,7 @@ void frmMain::stepHistory(bool forward) {
         if (slot) turnToSlot(*slot);
     });
     // Values a window settles on showing are no step of their own.
-    app_.History.Absorb(app_.Live);
+    app_.SettleShown();
     menus_->updateHistory(app_.UiLanguage);
     // What was taken back or done again, where the user looks after pressing a key.
     StatusPanel[1]->setText(qs(forward ? RedoneText(done, app_.UiLanguage) : UndoneText(done, app_.UiLanguage)));
@@ -317,7 +320,7 @@ void frmMain::LoadNewDoc() {
     ApplyLanguage();
     showChannelWindowAfresh();
     updateCaption();
-    app_.History.Absorb(app_.Live);
+    app_.SettleShown();
 }
 
 void frmMain::DocumentOpened() {
@@ -325,7 +328,7 @@ void frmMain::DocumentOpened() {
     showChannelWindowAfresh();
     updateCaption();
     Change_Language();
-    app_.History.Absorb(app_.Live);
+    app_.SettleShown();
 }
 
 void frmMain::CheckLanguage() {
