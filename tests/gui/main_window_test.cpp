@@ -1012,6 +1012,7 @@ TEST_F(MainWindowHistory, EditorsFollowTheDocumentWhereTheyStand) {
         EXPECT_EQ(options->Combo1[11]->currentIndex(),
                   ShownOption(*FindOption(11), f.app->Live.Settings, ListEntryTexts(options->Combo1[11])));
     }
+    EXPECT_TRUE(panel(1)->text().isEmpty()) << "the import, a new step, makes the last redo old news";
 }
 
 // An undo of a change in a group the channel window does not show turns the window to it.

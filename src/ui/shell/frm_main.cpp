@@ -94,14 +94,16 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
         // A change made between two inputs (a list's popup stores its choice from a deferred
         // event) belongs to the action before, under the name it was given; a name without a
         // change is no name for the next action.
-        const auto commit = [this] {
-            // A new step makes what the status bar says of the last undo or redo stale.
-            if (app_.CommitStep()) StatusPanel[1]->clear();
-        };
+        const auto commit = [this] { app_.CommitStep(); };
         nameOnInput_ = connect(guarded, &GuardedApplication::inputStarting, this, commit);
         commitOnInput_ = connect(guarded, &GuardedApplication::inputHandled, this, commit);
     }
-    app_.historyChanged = [this] { menus_->updateHistory(app_.UiLanguage); };
+    app_.historyChanged = [this] {
+        menus_->updateHistory(app_.UiLanguage);
+        // A new step (or another document) makes what the status bar says of the last undo
+        // or redo stale; an undo or redo says what it did once it is done.
+        StatusPanel[1]->clear();
+    };
     translations_ = std::make_unique<QtTranslations>();
     new DocumentDrop(this, [this](const QString& path) { OpenDocument(path); });
 
