@@ -1074,6 +1074,17 @@ TEST_F(MainWindowHistory, AChangeMadeBetweenInputsKeepsItsName) {
     EXPECT_EQ(f.app->History.UndoCount(), 1u);
 }
 
+// A window that settles a value on opening (an alert setting its list has no entry for)
+// makes no step of its own: undo has nothing to take back.
+TEST_F(MainWindowHistory, OpeningAWindowIsNoStep) {
+    f.app->Live.Settings.Options.WxAlert = 7;
+    f.app->SettleShown();
+    clickTree("N13");
+    ASSERT_NE(window->childWindow(ChildKind::Weather), nullptr);
+    EXPECT_EQ(f.app->Live.Settings.Options.WxAlert, 0) << "the shown entry is stored";
+    EXPECT_FALSE(entry("mnuUndo")->isEnabled());
+}
+
 TEST_F(MainWindowHistory, UndoingToTheSavedStateIsUnmodifiedAndNewOrOpenClearTheHistory) {
     const std::string saved = (f.dir.path() / "saved.dat").string();
     f.dialogs.file(saved);

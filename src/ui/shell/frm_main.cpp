@@ -293,7 +293,15 @@ void frmMain::ShowDocumentAfresh(const std::function<void()>& change) {
 }
 
 QWidget* frmMain::childWindow(ChildKind kind) const { return editors_->window(kind); }
-QWidget* frmMain::ShowChildWindow(ChildKind kind) { return editors_->show(kind); }
+QWidget* frmMain::ShowChildWindow(ChildKind kind) {
+    if (childWindow(kind)) return editors_->show(kind);
+    // What the user changed before is a step of its own; the values the window settles on
+    // opening are none.
+    app_.CommitStep();
+    QWidget* window = editors_->show(kind);
+    app_.SettleShown();
+    return window;
+}
 void frmMain::CloseChildWindows() { editors_->closeAll(); }
 void frmMain::CloseChildWindow(ChildKind kind) { editors_->close(kind); }
 void frmMain::CloseEditorsBeforeOpen() { editors_->closeAllBut(ChildKind::Channel); }
