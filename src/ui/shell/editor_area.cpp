@@ -2,6 +2,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
+
+#include "core/base/main_texts.h"
 
 #include "ui/editors/editor_window.h"
 #include "ui/support/qt_text.h"
@@ -22,10 +25,20 @@ const char* kindName(ChildKind kind) {
 
 constexpr ChildKind kKinds[] = {ChildKind::Channel, ChildKind::Options, ChildKind::Tones, ChildKind::Weather};
 
+QString captionOf(ChildKind kind, int language) {
+    switch (kind) {
+        case ChildKind::Channel: return qs(kChannelWindowCaption[language]);
+        case ChildKind::Options: return qs(kOptionsWindowCaption[language]);
+        case ChildKind::Tones: return QString::fromStdString(LabelById(kToneWindowLabelId, language));
+        case ChildKind::Weather: return qs(kWeatherWindowCaption[language]);
+    }
+    return {};
+}
+
 }  // namespace
 
-EditorArea::EditorArea(QMdiArea* area, std::function<QString(ChildKind)> caption, QObject* parent)
-    : QObject(parent), area_(area), caption_(std::move(caption)) {}
+EditorArea::EditorArea(QMdiArea* area, std::function<int()> language, QObject* parent)
+    : QObject(parent), area_(area), language_(std::move(language)) {}
 
 void EditorArea::setFactory(ChildKind kind, Factory factory) { factories_[kind] = std::move(factory); }
 
@@ -51,7 +64,7 @@ QWidget* EditorArea::show(ChildKind kind) {
     if (auto f = factories_.find(kind); f != factories_.end() && f->second) window = f->second();
     if (!window) {
         window = new QWidget;
-        window->setWindowTitle(caption_(kind));
+        window->setWindowTitle(captionOf(kind, language_()));
         window->setMinimumSize(Twips(area_, 6000), Twips(area_, 4000));
     }
     window->setObjectName(kindName(kind));
@@ -121,6 +134,16 @@ void EditorArea::discard(QMdiSubWindow* frame) {
 }
 
 void EditorArea::cascade() { area_->cascadeSubWindows(); }
+
+void EditorArea::tileBackground(const QString& pictureFile) {
+    const QPixmap picture(pictureFile);
+    if (picture.isNull() || picture.width() < 3 || picture.height() < 3) {
+        area_->setBackground(area_->palette().brush(QPalette::Dark));  // no picture: the plain frame
+        return;
+    }
+    // The picture's one-pixel border is left out so the tiles meet without seams.
+    area_->setBackground(QBrush(picture.copy(1, 1, picture.width() - 2, picture.height() - 2)));
+}
 
 void EditorArea::showDocument() {
     for (ChildKind kind : kKinds) {

@@ -19,8 +19,9 @@ enum class ChildKind { Channel, Options, Tones, Weather };
 class EditorArea : public QObject {
     Q_OBJECT
 public:
-    // `caption` names an editor's window when no factory makes it (an empty placeholder).
-    EditorArea(QMdiArea* area, std::function<QString(ChildKind)> caption, QObject* parent);
+    // `language` tells the interface language, for the caption of an editor no factory
+    // makes (an empty placeholder).
+    EditorArea(QMdiArea* area, std::function<int()> language, QObject* parent);
 
     using Factory = std::function<QWidget*()>;
     void setFactory(ChildKind kind, Factory factory);
@@ -35,6 +36,8 @@ public:
     // Every editor but `kept` closes.
     void closeAllBut(ChildKind kept);
     void cascade();
+    // The picture tiled behind the editors; the plain frame when there is none.
+    void tileBackground(const QString& pictureFile);
 
     // The editor moves into a new frame where the old one stood: the frame's own menu is
     // made in the language of the moment and no other way.
@@ -51,7 +54,7 @@ private:
     void discard(QMdiSubWindow* frame);
 
     QMdiArea* area_;
-    std::function<QString(ChildKind)> caption_;
+    std::function<int()> language_;
     std::map<ChildKind, Factory> factories_;
     std::map<ChildKind, QPointer<QMdiSubWindow>> children_;
 };

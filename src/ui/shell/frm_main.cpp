@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
-#include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -67,7 +66,7 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     setCentralWidget(central);
 
     editors_ = new EditorArea(
-        mdiArea, [this](ChildKind kind) { return childCaption(kind); }, this);
+        mdiArea, [this] { return app_.UiLanguage; }, this);
     placement_ = new MainPlacement(*this, *mdiArea, [this]() -> QWidget* {
         QWidget* channels = childWindow(ChildKind::Channel);
         return channels ? channels->parentWidget() : nullptr;
@@ -371,26 +370,8 @@ void frmMain::Change_Language() {
 }
 
 void frmMain::LoadBackground() {
-    const QString file = QString::fromStdString(
-        (app_.paths.PictureFolder() / ("BK_" + std::to_string(app_.UiLanguage) + ".jpg")).string());
-    QPixmap picture(file);
-    if (picture.isNull() || picture.width() < 3 || picture.height() < 3) {
-        mdiArea->setBackground(palette().brush(QPalette::Dark));  // no picture: the plain frame
-        return;
-    }
-    // The picture's one-pixel border is left out so the tiles meet without seams.
-    mdiArea->setBackground(QBrush(picture.copy(1, 1, picture.width() - 2, picture.height() - 2)));
-}
-
-QString frmMain::childCaption(ChildKind kind) const {
-    const int language = app_.UiLanguage;
-    switch (kind) {
-        case ChildKind::Channel: return qs(kChannelWindowCaption[language]);
-        case ChildKind::Options: return qs(kOptionsWindowCaption[language]);
-        case ChildKind::Tones: return QString::fromStdString(LabelById(kToneWindowLabelId, language));
-        case ChildKind::Weather: return qs(kWeatherWindowCaption[language]);
-    }
-    return {};
+    editors_->tileBackground(QString::fromStdString(
+        (app_.paths.PictureFolder() / ("BK_" + std::to_string(app_.UiLanguage) + ".jpg")).string()));
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -112,7 +112,6 @@ private:
     void stepHistory(bool forward);
     void turnToSlot(std::size_t slot);
     void showChannelWindowAfresh();
-    QString childCaption(ChildKind kind) const;
 
     AppContext& app_;
     IniStore& settingsFile_;
