@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
     }));
 
     app->SingleLanguage = false;
-    results.push_back(measure("language switch (windows close and reopen)", 50, runs, [&] {
+    results.push_back(measure("language switch (the channel window relabels, the others close)", 50, runs, [&] {
         app->UiLanguage = static_cast<int16_t>(app->UiLanguage == 1 ? 2 : 1);
         window->CheckLanguage();
     }));
