@@ -204,6 +204,18 @@ TEST_F(WeatherWindow, TheTableSurvivesFilesAndTheRadio) {
 
 // Typed characters on the grid do not jump to a row whose text starts with them: only a
 // double click opens an editor.
+// The current-channel list shows the document's channel as soon as that channel is in use.
+TEST_F(WeatherWindow, TheCurrentChannelShowsOnceItIsInUse) {
+    f.app->Live.Settings.Options.WxChannel = 2;  // channel 3, not in use yet
+    open();
+    EXPECT_EQ(w->Combo1->currentText(), "");
+    typeFrequency(5, "162.4");
+    EXPECT_EQ(w->Combo1->currentText(), "") << "channel 5 is in use, not the current one";
+    typeFrequency(3, "162.55");
+    EXPECT_EQ(channelList(), (QStringList{"3", "5"}));
+    EXPECT_EQ(w->Combo1->currentText(), "3");
+}
+
 TEST_F(WeatherWindow, TypingOnTheGridKeepsTheCurrentRow) {
     f.app->Live.Settings.Broadcast[3] = BroadcastCh{1, 162.4, 0, 1, 1};
     f.app->Live.Settings.Broadcast[9] = BroadcastCh{1, 162.55, 0, 1, 1};

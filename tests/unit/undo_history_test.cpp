@@ -138,6 +138,14 @@ TEST_F(HistoryTest, WindowFieldsAreNoStepAndUndoLeavesThem) {
     app.Live.Settings.CurrentPos[kHamBank][0] = 3;
     EXPECT_FALSE(app.CommitStep());
     EXPECT_FALSE(app.History.CanUndo());
+    // Nor is what a save writes of the shown band into the model information.
+    app.Live.Settings.Model.BandFlag = kHamBank;
+    app.History.Absorb(app.Live);
+    app.BandText = kHfBandText;
+    PackSnapshot(app);
+    ASSERT_EQ(app.Live.Settings.Model.BandFlag, kHfBank);
+    EXPECT_FALSE(app.CommitStep());
+    EXPECT_FALSE(app.History.CanUndo());
 
     app.Live.Store(kHamBank, 3, 1).Scan ^= 1;
     ASSERT_TRUE(app.CommitStep());

@@ -60,6 +60,9 @@ public:
     // Takes `doc` as the state the next step is measured from, keeping every step: for the
     // values a window settles when it opens again after an undo, which are no step.
     void Absorb(const Document& doc) { state_ = doc; }
+    // Takes the model information a save writes into the document (no editor changes it) as
+    // it is now: saving is no step.
+    void AdoptModel(const ModelInfo& model) { state_.Settings.Model = model; }
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }

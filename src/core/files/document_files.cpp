@@ -38,6 +38,7 @@ void ApplyModelSaveRules(AppContext& app) {
 
 void PackSnapshot(AppContext& app) {
     ApplyModelSaveRules(app);
+    app.History.AdoptModel(app.Live.Settings.Model);
     app.Live.Settings.DataVersion = kOwnVersion;
     app.Snapshot = app.Live;
 }

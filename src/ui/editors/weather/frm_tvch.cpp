@@ -150,8 +150,6 @@ void FrmTVCH::ShowDocument() {
     if (labelledIn_ != app_.UiLanguage) relabel();
 
     rebuildChannelList();
-    const int wanted = Combo1->findText(QString::number(app_.Live.Settings.Options.WxChannel + 1));
-    Combo1->setCurrentIndex(wanted);
     for (int r = 1; r <= 41; ++r) showRow(r);
     for (int i = 0; i < 5; ++i) {
         QComboBox* list = SettingList[static_cast<std::size_t>(i)];
@@ -183,11 +181,11 @@ void FrmTVCH::showRow(int row) {
 }
 
 void FrmTVCH::rebuildChannelList() {
-    const QString selected = Combo1->currentText();
     const QSignalBlocker block(Combo1);
     Combo1->clear();
     Combo1->addItems(toQStringList(CurrentChannelList(app_.Live.Settings)));
-    Combo1->setCurrentIndex(Combo1->findText(selected));  // none when it is gone
+    // The document's current channel, once it is in use; none while it is not.
+    Combo1->setCurrentIndex(Combo1->findText(QString::number(app_.Live.Settings.Options.WxChannel + 1)));
 }
 
 void FrmTVCH::EditCell(int row, int column) {
