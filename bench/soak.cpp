@@ -33,9 +33,6 @@
 // when a check failed or a fault was caught at the event boundary; with --strict also when
 // the descriptors grew after the first report.
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -64,11 +61,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "core/app/app_context.h"
@@ -79,9 +74,9 @@
 #include "core/files/file_commands.h"
 #include "core/files/file_io.h"
 #include "core/interchange/document_diff.h"
-#include "core/startup/startup.h"
-#include "platform/ini_file.h"
 #include "platform/qt_link_host.h"
+#include "support/installed_program.h"
+#include "support/process_census.h"
 #include "support/processes.h"
 #include "support/random_document.h"
 #include "support/widget_input.h"
@@ -101,120 +96,16 @@ namespace fs = std::filesystem;
 
 // ---- What the process holds ------------------------------------------------------------------
 
-// QtCore keeps a table of hooks for debugging tools, "qtHookData": slots 3 and 4 are called by
-// every QObject's constructor and destructor, and counting through them gives the number of
-// live objects. The table is looked up in the library itself: a reference from this program
-// would get a copy of its own, which the library never reads.
-constexpr std::size_t kHookDataSize = 1;
-constexpr std::size_t kHookAddObject = 3;
-constexpr std::size_t kHookRemoveObject = 4;
-using ObjectHook = void (*)(QObject*);
-
-ObjectHook gNextAdd = nullptr;
-ObjectHook gNextRemove = nullptr;
-bool gCountingObjects = false;
-std::mutex gObjectsLock;  // objects come and go on other threads too (sound, the port's)
-
-std::unordered_set<QObject*>& liveObjects() {
-    static auto* objects = new std::unordered_set<QObject*>;  // outlives every object
-    return *objects;
-}
-
-void onObjectAdded(QObject* object) {
-    {
-        const std::lock_guard lock(gObjectsLock);
-        liveObjects().insert(object);
-    }
-    if (gNextAdd) gNextAdd(object);
-}
-
-void onObjectRemoved(QObject* object) {
-    {
-        const std::lock_guard lock(gObjectsLock);
-        liveObjects().erase(object);
-    }
-    if (gNextRemove) gNextRemove(object);
-}
-
-long liveObjectCount() {
-    const std::lock_guard lock(gObjectsLock);
-    return static_cast<long>(liveObjects().size());
-}
-
-// The live objects by class, to tell what grew.
-std::map<std::string, long> liveObjectClasses() {
-    std::map<std::string, long> classes;
-    const std::lock_guard lock(gObjectsLock);
-    for (const QObject* object : liveObjects()) ++classes[object->metaObject()->className()];
-    return classes;
-}
-
-// Installs the counting hooks, and makes sure they count: an object made and dropped must
-// show up in the count and go again.
-void installObjectCount() {
-    Dl_info core{};
-    if (dladdr(reinterpret_cast<void*>(&qVersion), &core) == 0 || !core.dli_fname) return;
-    void* library = dlopen(core.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    auto* qtHookData = library ? static_cast<quintptr*>(dlsym(library, "qtHookData")) : nullptr;
-    if (library) dlclose(library);
-    if (!qtHookData || qtHookData[kHookDataSize] <= kHookRemoveObject) return;
-    gNextAdd = reinterpret_cast<ObjectHook>(qtHookData[kHookAddObject]);
-    gNextRemove = reinterpret_cast<ObjectHook>(qtHookData[kHookRemoveObject]);
-    qtHookData[kHookAddObject] = reinterpret_cast<quintptr>(&onObjectAdded);
-    qtHookData[kHookRemoveObject] = reinterpret_cast<quintptr>(&onObjectRemoved);
-    // The first object of a thread brings the thread's own object along: the check is made
-    // with a second one.
-    delete new QObject;
-    const long before = liveObjectCount();
-    long during = 0;
-    {
-        QObject probe;
-        during = liveObjectCount();
-    }
-    gCountingObjects = during == before + 1 && liveObjectCount() == before;
-}
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
-
-long heapInUseKiB() { return static_cast<long>(mallinfo2().uordblks / 1024); }
-
-// The open descriptors and what each one is.
-std::map<int, std::string> openDescriptors() {
-    std::map<int, std::string> fds;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
-        const int fd = std::atoi(entry.path().filename().c_str());
-        std::error_code ignored;
-        fds[fd] = fs::read_symlink(entry.path(), ignored).string();
-    }
-    // The directory listing's own descriptor is gone again by now.
-    std::erase_if(fds, [](const auto& fd) { return fcntl(fd.first, F_GETFD) == -1; });
-    return fds;
-}
+using test::InstallObjectCount;
+using test::LiveObjectClasses;
+using test::LiveObjectCount;
+using test::OpenDescriptors;
 
 void printDescriptorChange(const std::map<int, std::string>& before, const std::map<int, std::string>& after) {
-    for (const auto& [fd, target] : after) {
-        if (!before.contains(fd)) std::printf("    new descriptor %d -> %s\n", fd, target.c_str());
-    }
-    for (const auto& [fd, target] : before) {
-        if (!after.contains(fd)) std::printf("    closed descriptor %d -> %s\n", fd, target.c_str());
-    }
+    std::fputs(test::DescriptorChange(before, after).c_str(), stdout);
 }
 
-// Windows closed with deleteLater go, and everything posted is handled.
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+void settle() { test::InstalledProgram::Settle(); }
 
 struct Figures {
     long rss = 0;
@@ -229,13 +120,13 @@ struct Figures {
 Figures measure(const frmMain& window) {
     settle();
     Figures f;
-    f.rss = residentKiB();
-    f.heap = heapInUseKiB();
-    f.fds = static_cast<long>(openDescriptors().size());
-    f.objects = gCountingObjects ? liveObjectCount() : -1;
-    if (gCountingObjects) f.classes = liveObjectClasses();
+    f.rss = test::ResidentKiB();
+    f.heap = test::HeapInUseKiB();
+    f.fds = static_cast<long>(OpenDescriptors().size());
+    f.objects = test::CountingObjects() ? LiveObjectCount() : -1;
+    if (test::CountingObjects()) f.classes = LiveObjectClasses();
     f.widgets = QApplication::allWidgets().size();
-    f.windows = window.mdiArea->subWindowList().size();
+    f.windows = window.findChild<QMdiArea*>("mdiArea")->subWindowList().size();
     return f;
 }
 
@@ -320,51 +211,18 @@ LineProfile drawProfile(std::mt19937& rng) {
 
 // ---- The program ---------------------------------------------------------------------------
 
-// The program as main() puts it together, on a temporary copy of an installation.
-struct Program {
-    fs::path root;
+// The program as main() puts it together, on a temporary copy of an installation, with the
+// soak's answers to its questions.
+struct SoakAnswers {
     SoakDialogs dialogs;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<IniFile> versionTable;
-    std::unique_ptr<IniFile> settings;
-    std::unique_ptr<QtLinkHost> link;
-    std::unique_ptr<frmMain> window;
+};
+
+struct Program : SoakAnswers, test::InstalledProgram {
     int faults = 0;
     std::vector<std::string> failures;
 
-    Program(const fs::path& scratch, const fs::path& stage) : root(scratch) {
-        const fs::path base = root / "base";
-        fs::create_directories(base / "V300");
-        fs::create_directories(base / "language");
-        fs::copy_file(stage / "Version.ini", base / "Version.ini");
-        fs::copy_file(stage / "language" / "mysetup.ini", base / "language" / "mysetup.ini");
-        fs::copy(stage / "V300" / "Init", base / "V300" / "Init", fs::copy_options::recursive);
-        fs::copy(stage / "V300" / "PIC", base / "V300" / "PIC", fs::copy_options::recursive);
-        AppPaths paths;
-        paths.ProgramFolder = base / "V300";
-        paths.ProgramFileName = "rv38";
-        app = std::make_unique<AppContext>(dialogs, paths);
-        versionTable = std::make_unique<IniFile>(QString::fromStdString(paths.VersionFile().string()));
-        settings = std::make_unique<IniFile>(QString::fromStdString(paths.SettingsFile().string()));
-        Startup(*app, StartupFiles{*versionTable, *settings, true});
-        app->BackupFolder = root / "backups";
-        link = std::make_unique<QtLinkHost>(*app);
-        window = std::make_unique<frmMain>(*app, *settings, *link, PortNaming::DeviceNames,
-                                           [] { return std::vector<std::string>{}; });
-        window->Form_Load();
-        window->show();
-        window->activateWindow();
-        // Off screen the window is active at once; lists take the wheel only with the focus.
-        if (!QTest::qWaitForWindowActive(window.get(), 2000)) std::printf("(the main window is not active)\n");
-        settle();
-    }
-    ~Program() {
-        window->close();
-        window.reset();
-        link.reset();
-    }
+    Program(const fs::path& scratch, const fs::path& stage) : test::InstalledProgram(scratch, stage, dialogs) {}
 
-    QAction* entry(const char* name) { return window->entry(name); }
     template <typename W>
     W* editor(ChildKind kind) {
         if (!window->childWindow(kind)) {
@@ -464,7 +322,7 @@ void runWrite(Program& p) {
 void checkPortClosed(Program& p, const std::map<int, std::string>& before, const std::string& what) {
     if (p.link->isOpen()) p.fail(what + ": the port is still open");
     if (p.link->engine().running()) p.fail(what + ": the exchange still runs");
-    const auto after = openDescriptors();
+    const auto after = OpenDescriptors();
     if (after.size() != before.size()) {
         p.fail(what + ": open descriptors " + std::to_string(before.size()) + " -> " + std::to_string(after.size()));
         printDescriptorChange(before, after);
@@ -532,7 +390,7 @@ int runLinkSoak(Program& p, const std::string& simulator, int cycles, unsigned s
             args.emplace_back("--delay");
             args.push_back(std::to_string(line.delayMs));
         }
-        const auto fdsAtStart = openDescriptors();
+        const auto fdsAtStart = OpenDescriptors();
         test::Simulator sim(simulator, args, p.root / "radio-sim.log");
         std::string name = "cycle ";
         name.append(std::to_string(cycle)).append(" (").append(line.name).append(")");
@@ -770,7 +628,8 @@ private:
         if (!action->isEnabled()) return undo ? "undo (nothing)" : "redo (nothing)";
         if (between(0, 2) == 0) {
             // The toolbar button, clicked.
-            QWidget* button = p_.window->tbToolBar->widgetForAction(p_.window->button(undo ? "Undo" : "Redo"));
+            auto* toolbar = p_.window->findChild<QToolBar*>("tbToolBar");
+            QWidget* button = toolbar->widgetForAction(p_.window->button(undo ? "Undo" : "Redo"));
             if (button) QTest::mouseClick(button, Qt::LeftButton);
         } else {
             action->trigger();
@@ -797,7 +656,7 @@ private:
     const char* openWindow() {
         // From the tree, as often as from the Edit menu.
         if (between(0, 1)) {
-            QTreeWidget* tree = p_.window->TreeView1;
+            auto* tree = p_.window->findChild<QTreeWidget*>("TreeView1");
             QTreeWidgetItem* root = tree->topLevelItem(0);
             if (root && root->childCount() > 0) {
                 QTreeWidgetItem* item = root->child(between(0, root->childCount() - 1));
@@ -966,14 +825,14 @@ int main(int argc, char** argv) {
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::signal(SIGXFSZ, SIG_IGN);
 
-    installObjectCount();
+    InstallObjectCount();
     int status = 0;
     {
         GuardedApplication application(argc, argv);
         QCoreApplication::setOrganizationName("RV38");
         QCoreApplication::setApplicationName("RV38");
         QApplication::setWindowIcon(ProgramIcon());
-        if (!gCountingObjects) std::printf("(live objects cannot be counted here: shown as -1)\n");
+        if (!test::CountingObjects()) std::printf("(live objects cannot be counted here: shown as -1)\n");
         Program program(scratch, stage);
         application.setReporter([&program](const std::string& what) {
             ++program.faults;
