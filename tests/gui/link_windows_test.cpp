@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "core/codec/channel_codec.h"
+#include "core/files/document_ranges.h"
 #include "core/link/link_commands.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
@@ -234,6 +235,7 @@ TEST_F(ProgressWindow, ShowsTheProgressOfARealReadAndClosesAtTheEnd) {
     EXPECT_EQ(f.dialogs.texts().back(), "Read Data Completed.");
     Document expected = f.app->Snapshot;
     DecodeDocument(radio, expected);
+    BringIntoRange(expected);
     EXPECT_EQ(f.app->Live, expected);
     EXPECT_FALSE(host.isOpen());
 }

@@ -41,6 +41,7 @@
 #include "core/editing/options/option_catalogue.h"
 #include "core/files/backups.h"
 #include "core/files/document_files.h"
+#include "core/files/document_ranges.h"
 #include "core/files/file_commands.h"
 #include "core/interchange/csv_commands.h"
 #include "core/model/default_document.h"
@@ -792,6 +793,7 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
     EXPECT_EQ(f.dialogs.texts().back(), "Read Data Completed.");
     Document expected = f.app->Snapshot;
     DecodeDocument(radio, expected);
+    BringIntoRange(expected);  // the radio's counts and references, as a file's are
     // The channel window shows a work group of the shown band that its list has no entry
     // for as the list's first entry, and stores that choice.
     const bool hf = expected.Settings.WorkBand == 0;

@@ -78,11 +78,10 @@ TEST(RandomActionsOfASeed, FromTheEnvironment) {
 }
 
 // ---- Faults the random actions found, each cut down to the actions that show it ---------------
-// Disabled while the fault is in the program: each fails today.
 
 // The weather window's current-channel list keeps showing no channel after the document's
 // current weather channel (1, in the factory document) gets a frequency typed into its row.
-TEST(RandomActionFaults, DISABLED_TheCurrentWeatherChannelShowsOnceItsRowHasAFrequency) {
+TEST(RandomActionFaults, TheCurrentWeatherChannelShowsOnceItsRowHasAFrequency) {
     monkey::Options options = testOptions();
     options.onlyCheck = "weather window";
     const auto failure = monkey::Replay(
@@ -96,7 +95,7 @@ TEST(RandomActionFaults, DISABLED_TheCurrentWeatherChannelShowsOnceItsRowHasAFre
 // A read from a radio whose memory holds per-group channel references beyond 99 keeps them:
 // File > Open brings the same values into range, so saving and opening the read document
 // gives another one.
-TEST(RandomActionFaults, DISABLED_AReadBringsReferencesIntoRangeAsOpeningDoes) {
+TEST(RandomActionFaults, AReadBringsReferencesIntoRangeAsOpeningDoes) {
     monkey::Options options = testOptions();
     options.onlyCheck = "in range";
     const auto failure = monkey::Replay(
@@ -111,7 +110,7 @@ TEST(RandomActionFaults, DISABLED_AReadBringsReferencesIntoRangeAsOpeningDoes) {
 // writes the model record's band flag into the live document, and that is taken as a step
 // of its own, "Undo Edit", which changes nothing the user sees and makes the document
 // modified again.
-TEST(RandomActionFaults, DISABLED_SavingMakesNoUndoStep) {
+TEST(RandomActionFaults, SavingMakesNoUndoStep) {
     monkey::Options options = testOptions();
     options.onlyCheck = "step name";
     const auto failure = monkey::Replay(
@@ -125,7 +124,7 @@ TEST(RandomActionFaults, DISABLED_SavingMakesNoUndoStep) {
 
 // The Tx Offset box shows a value beyond 5 MHz as it is (read from a radio here); the focus
 // passing through the box, nothing typed, stores it cut down to 5.0000.
-TEST(RandomActionFaults, DISABLED_FocusPassingThroughTxOffsetStoresNothing) {
+TEST(RandomActionFaults, FocusPassingThroughTxOffsetStoresNothing) {
     monkey::Options options = testOptions();
     options.onlyCheck = "focus";
     const auto failure = monkey::Replay(
@@ -140,7 +139,7 @@ TEST(RandomActionFaults, DISABLED_FocusPassingThroughTxOffsetStoresNothing) {
 
 // A frequency typed into the channel grid and left open is stored when another editor opens
 // from the Edit menu, but as a value the opening settles: no undo takes it back.
-TEST(RandomActionFaults, DISABLED_AnEditStoredByOpeningAnotherEditorCanBeUndone) {
+TEST(RandomActionFaults, AnEditStoredByOpeningAnotherEditorCanBeUndone) {
     monkey::Options options = testOptions();
     options.onlyCheck = "undo all";
     const auto failure = monkey::Replay(

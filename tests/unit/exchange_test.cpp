@@ -9,6 +9,7 @@
 #include "core/codec/channel_codec.h"
 #include "core/files/backups.h"
 #include "core/files/document_files.h"
+#include "core/files/document_ranges.h"
 #include "core/link/exchange.h"
 #include "core/link/link_commands.h"
 #include "core/link/port.h"
@@ -158,6 +159,7 @@ TEST_F(ExchangeTest, FullReadFillsTheImageAndReplacesTheDocument) {
 
     Document expected = f.app->Snapshot;  // what the program held before the read
     DecodeDocument(radio.memory, expected);
+    BringIntoRange(expected);  // as a file's are
     EXPECT_EQ(f.app->Live, expected);
     EXPECT_EQ(f.app->CurrentFileName, "new.dat");
     EXPECT_TRUE(f.app->Untitled);

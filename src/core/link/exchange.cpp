@@ -8,6 +8,7 @@
 #include "core/base/dialogs.h"
 #include "core/base/text_util.h"
 #include "core/codec/channel_codec.h"
+#include "core/files/document_ranges.h"
 #include "core/link/ident_check.h"
 
 namespace rv38 {
@@ -354,6 +355,10 @@ void LinkEngine::FinishLink(bool success) {
         if (operation == LinkOp::Read) {
             host_.beforeReadDecoded();
             DecodeAll(app_, image_);
+            // A radio's memory comes from anywhere, as a file does: its counts and references
+            // are brought into the range the program works with, as opening a file does, so
+            // that the document read saves and opens again as it is.
+            BringIntoRange(app_.Live);
             app_.ResetHistory();
             storeBackup(BackupKind::Read, app_.Live);
             app_.CurrentFileName = "new.dat";

@@ -294,8 +294,9 @@ void frmMain::ShowDocumentAfresh(const std::function<void()>& change) {
 QWidget* frmMain::childWindow(ChildKind kind) const { return editors_->window(kind); }
 QWidget* frmMain::ShowChildWindow(ChildKind kind) {
     if (childWindow(kind)) return editors_->show(kind);
-    // What the user changed before is a step of its own; the values the window settles on
-    // opening are none.
+    // What the user changed before, an edit still open included, is a step of its own; the
+    // values the window settles on opening are none.
+    StoreOpenEdits();
     app_.CommitStep();
     QWidget* window = editors_->show(kind);
     app_.SettleShown();

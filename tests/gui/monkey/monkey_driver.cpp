@@ -267,10 +267,7 @@ public:
         if (dialogs_.saw(Msg::NotNumeric) && wanted("not numeric"))
             return fail("not numeric", "a stored frequency was shown as no number");
         if (auto p = CheckEditors(*program_->window, app, o_.onlyCheck)) return fail(p->check, p->what);
-        // A read keeps the radio's memory as the radio holds it, references out of range
-        // included; documents from files and the program's own edits are in range.
-        if (historyReset_) fromRadio_ = action.kind == Act::ReadRadio && dialogs_.saw(Msg::ReadCompleted);
-        if (wanted("in range") && !fromRadio_) {
+        if (wanted("in range")) {
             if (auto p = CheckInRange(app.Live)) return fail(p->check, p->what);
         }
         if (historyReset_ && app.History.UndoCount() == 0 && app.History.RedoCount() == 0) {
@@ -1047,7 +1044,6 @@ private:
     Document start_;
     bool trimmed_ = false;
     bool historyReset_ = false;
-    bool fromRadio_ = false;  // the document is the radio's memory as read
     std::optional<Figures> baseline_;
 };
 

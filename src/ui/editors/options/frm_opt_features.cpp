@@ -305,7 +305,9 @@ bool FrmOptFeatures::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn: QTimer::singleShot(0, box, [box] { box->selectAll(); }); break;
         case QEvent::FocusOut:
-            if (box == Text2 || (box == Text5 && loaded_)) commitTextBox(box);
+            // Only what was typed is stored: the focus passing through a box that shows a
+            // value beyond its limits leaves the value as it is.
+            if ((box == Text2 || (box == Text5 && loaded_)) && box->isModified()) commitTextBox(box);
             break;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
