@@ -151,6 +151,22 @@ TEST(RandomActionFaults, AnEditStoredByOpeningAnotherEditorCanBeUndone) {
     EXPECT_FALSE(failure) << failure->check << ": " << failure->what;
 }
 
+// An edit stored by a command chosen with its shortcut (Ctrl+O here, with a frequency still
+// open in the grid) keeps its step's name: the shortcut reaches the program outside a key
+// press, and the key's release used to drop the name, leaving "Undo Edit".
+TEST(RandomActionFaults, AnEditStoredByAShortcutKeepsItsStepName) {
+    monkey::Options options = testOptions();
+    options.onlyCheck = "step name";
+    const auto failure = monkey::Replay(
+        {
+            {Act::FileOpen, {8897, 1389, 8770, 717}, "28,5", 401178963u, {"file:doc1.dat"}},
+            {Act::ChannelCell, {8466, 7546, 4434, 2675}, "31", 398457114u, {}},
+            {Act::FileOpen, {7463, 8129, 9532, 3121}, "0.0001", 623018432u, {"OK", "Cancel"}},
+        },
+        options);
+    EXPECT_FALSE(failure) << failure->check << ": " << failure->what;
+}
+
 // A printed list reads back as the actions it was printed from, odd texts and all: a fault
 // found is replayed from what the report shows.
 TEST(RandomActionListing, ReadsBackWhatItPrinted) {
