@@ -513,12 +513,16 @@ private:
                 if (!view->isVisible()) return;
                 const QModelIndex index = view->model()->index(value % list->count(), list->modelColumn());
                 view->scrollTo(index);
-                // Onto the entry, then a click. A list that opened under the mouse takes no
-                // click for a double-click time: the user waits and clicks again.
+                // Over the list and onto the entry, then a click. A list that opened under the
+                // mouse takes a click only once the mouse moved on, or after a double-click
+                // time: the user waits and clicks again.
                 for (int attempt = 0; attempt < 2 && view->isVisible(); ++attempt) {
                     if (attempt > 0) QTest::qWait(QApplication::doubleClickInterval() + 20);
+                    const QRect area = view->viewport()->rect();
                     // Where the entry shows: its rectangle may reach past the list's edge.
-                    const QPoint at = view->visualRect(index).intersected(view->viewport()->rect()).center();
+                    const QPoint at = view->visualRect(index).intersected(area).center();
+                    const QPoint away = at.y() > area.height() / 2 ? area.topLeft() : area.bottomRight();
+                    QTest::mouseMove(view->viewport(), away);
                     QTest::mouseMove(view->viewport(), at);
                     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
                 }
@@ -966,7 +970,10 @@ private:
                 case 0: QTest::keyClick(w->Text1, Qt::Key_Return); break;
                 case 1: QTest::keyClick(w->Text1, Qt::Key_Escape); break;
                 case 2: clickCell(grid, (row + 1) % grid->rowCount(), 0, false); break;
-                default: break;  // left open
+                default:
+                    // Tabbed away from, or left open.
+                    if (a.p[3] % 2) QTest::keyClick(w->Text1, Qt::Key_Tab);
+                    break;
             }
             return std::nullopt;
         }
