@@ -106,6 +106,13 @@ struct MainWindow : ::testing::Test {
     }
 
     QAction* entry(const char* name) { return window->entry(name); }
+    // A document of random channels and settings saved as `path`, from another program.
+    static void saveRandomDocument(const std::string& path, unsigned seed) {
+        test::AppFixture maker;
+        maker.app->Live = test::RandomDocument(seed);
+        maker.app->CurrentFileName = path;
+        ASSERT_TRUE(SaveDataFile(*maker.app));
+    }
     // The window's parts, as a user finds them.
     QMdiArea* mdi() const { return window->findChild<QMdiArea*>("mdiArea"); }
     QTreeWidget* tree() const { return window->findChild<QTreeWidget*>("TreeView1"); }
@@ -1041,12 +1048,7 @@ TEST_F(MainWindowHistory, UndoTurnsTheChannelWindowToTheChangedGroup) {
 // is the same one, showing the new document.
 TEST_F(MainWindowHistory, OpenAndNewShowTheDocumentInTheSameChannelWindow) {
     const std::string saved = (f.dir.path() / "other.dat").string();
-    {
-        test::AppFixture maker;
-        maker.app->Live = test::RandomDocument(61);
-        maker.app->CurrentFileName = saved;
-        ASSERT_TRUE(SaveDataFile(*maker.app));
-    }
+    saveRandomDocument(saved, 61);
     auto* c = editor<frmCommChInfo>(ChildKind::Channel);
     window->ShowChildWindow(ChildKind::Weather);
     f.dialogs.file(saved);
@@ -1354,12 +1356,7 @@ TEST_F(MainWindow, SaveAsAsksOnceThroughTheRealDialogs) {
 // (undo with every editor closed once ended the program).
 TEST_F(MainWindowRestore, DocumentWideCommandsRunWhateverEditorsAreOpen) {
     const std::string saved = (f.dir.path() / "fixture.dat").string();
-    {
-        test::AppFixture maker;
-        maker.app->Live = test::RandomDocument(51);
-        maker.app->CurrentFileName = saved;
-        ASSERT_TRUE(SaveDataFile(*maker.app));
-    }
+    saveRandomDocument(saved, 51);
     const std::string csv = (f.dir.path() / "channels.csv").string();
     RadioImage radio;
     radio.Prepare();
