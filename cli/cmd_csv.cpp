@@ -1,6 +1,7 @@
 // rv38-cli export-csv IN.dat OUT.csv: the channels of IN.dat as CSV ("-": on stdout).
 // rv38-cli import-csv IN.csv BASE.dat OUT.dat: BASE.dat with the channels of IN.csv, saved
-//   as OUT.dat; every refused value on stderr and nothing written when any is refused.
+//   as OUT.dat; every refused value on stderr and nothing written when any is refused, or
+//   what was imported on stderr.
 
 #include <iostream>
 
@@ -50,7 +51,9 @@ int CommandImportCsv(const Invocation& call) {
         return kExitRefused;
     }
     app.CurrentFileName = args[2];
-    return SaveDataFile(app) ? kExitOk : kExitFailed;
+    if (!SaveDataFile(app)) return kExitFailed;
+    std::cerr << ImportSummary(result, app.UiLanguage) << std::endl;
+    return kExitOk;
 }
 
 }  // namespace rv38::cli

@@ -57,38 +57,6 @@ void checkLoaded(const AppContext& app) {
     CHECK(app.RadioModelName != "ZB7171M");
 }
 
-// Saving a loaded document and opening the files again gives back the snapshot that was
-// saved. Slots after the last programmed one of a group are not saved, so they come back
-// cleared.
-void checkSavedAndReopened(AppContext& app, const FuzzDialogs& shown) {
-    const std::filesystem::path copy = ScratchFolder() / "y.dat";
-    app.CurrentFileName = copy.string();
-    const int messages = shown.messages;
-    CHECK(SaveDataFile(app));
-    CHECK(shown.messages == messages);
-
-    FuzzDialogs dialogs;
-    AppContext reopened(dialogs, ScratchPaths());
-    StartUp(reopened);
-    reopened.CurrentFileName = copy.string();
-    CHECK(OpenDataFile(reopened) == OpenResult::Loaded);
-    CHECK(dialogs.messages == 0);
-
-    const Document& saved = app.Snapshot;
-    const Document& back = reopened.Snapshot;
-    CHECK(SameSettings(back.Settings, saved.Settings));
-    const ChannelData cleared;
-    for (int bank = 0; bank < kBankCount; ++bank) {
-        for (int group = 1; group <= kMaxGroups; ++group) {
-            const int last = HighestProgrammed(saved.Store, bank, group);
-            for (int channel = 1; channel <= kMaxChannels; ++channel) {
-                const ChannelData& expected = channel <= last ? saved.Store(bank, group, channel) : cleared;
-                CHECK(back.Store(bank, group, channel) == expected);
-            }
-        }
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -146,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         RadioSettings same = quiet.Live.Settings;
         same.DataVersion = app.Live.Settings.DataVersion;
         CHECK(SameSettings(same, app.Live.Settings));
-        checkSavedAndReopened(app, dialogs);
+        CheckSavedAndReopened(app, dialogs);
     }
     return 0;
 }

@@ -192,6 +192,38 @@ inline bool CountsAgree(const Document& doc) {
     return true;
 }
 
+// Saving a loaded document and opening the files again gives back the snapshot that was
+// saved. Slots after the last programmed one of a group are not saved, so they come back
+// cleared.
+inline void CheckSavedAndReopened(AppContext& app, const FuzzDialogs& shown) {
+    const std::filesystem::path copy = ScratchFolder() / "y.dat";
+    app.CurrentFileName = copy.string();
+    const int messages = shown.messages;
+    CHECK(SaveDataFile(app));
+    CHECK(shown.messages == messages);
+
+    FuzzDialogs dialogs;
+    AppContext reopened(dialogs, ScratchPaths());
+    StartUp(reopened);
+    reopened.CurrentFileName = copy.string();
+    CHECK(OpenDataFile(reopened) == OpenResult::Loaded);
+    CHECK(dialogs.messages == 0);
+
+    const Document& saved = app.Snapshot;
+    const Document& back = reopened.Snapshot;
+    CHECK(SameSettings(back.Settings, saved.Settings));
+    const ChannelData cleared;
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        for (int group = 1; group <= kMaxGroups; ++group) {
+            const int last = HighestProgrammed(saved.Store, bank, group);
+            for (int channel = 1; channel <= kMaxChannels; ++channel) {
+                const ChannelData& expected = channel <= last ? saved.Store(bank, group, channel) : cleared;
+                CHECK(back.Store(bank, group, channel) == expected);
+            }
+        }
+    }
+}
+
 // Fuzzer inputs as a stream of bytes; zeros once it is used up.
 class ByteReader {
 public:

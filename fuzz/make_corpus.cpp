@@ -11,6 +11,7 @@
 
 #include "core/codec/channel_codec.h"
 #include "core/files/data_file.h"
+#include "core/interchange/channel_csv.h"
 #include "fuzz_support.h"
 
 using namespace rv38;
@@ -187,6 +188,27 @@ void makeTextSeeds() {
     }
 }
 
+// ---- channel lists ---------------------------------------------------------------------
+// The files spreadsheets write from these are kept in tests/data/spreadsheet-csv, which
+// scripts/lib/fuzz.sh adds to this target's corpus.
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+void makeCsvSeeds() {
+    FuzzDialogs dialogs;
+    AppContext app(dialogs, ScratchPaths());
+    StartUp(app);
+    put("fuzz_csv", "startup", bytesOf(ExportChannelsCsv(app.Live)));
+    put("fuzz_csv", "one-group",
+        bytesOf("Bank,Group,Channel,RxMHz,TxMHz,Mode,RxTone,TxTone,Roger\r\n"
+                "HF,B,1,27.185,27.185,AM,88.5,D023N,1\r\nHF,B,45,27.2,27.21,FM,Off,Off,Off\r\n"
+                "HAM,MEM,3,28.5,28.5,USB,Off,Off,Off\r\n"));
+    put("fuzz_csv", "semicolons", bytesOf("Bank;Group;Channel;RxMHz;TxMHz\nHF;A;1;26,965;26,965\n;;;;\n"));
+    put("fuzz_csv", "quotes",
+        bytesOf("Bank,Group,Channel,RxMHz,TxMHz,Notes\rHF,A,2,27.0,27.0,5\" whip\r"
+                "HF,A,3,27.1,27.1,\"a \"\"b\"\", c\"\r"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,7 +217,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     gRoot = argv[1];
-    for (const char* target : {"fuzz_data_file", "fuzz_decode_all", "fuzz_exchange", "fuzz_text"}) {
+    for (const char* target : {"fuzz_data_file", "fuzz_decode_all", "fuzz_exchange", "fuzz_text", "fuzz_csv"}) {
         std::error_code ignored;
         fs::remove_all(gRoot / target, ignored);
     }
@@ -203,5 +225,6 @@ int main(int argc, char** argv) {
     makeImageSeeds();
     makeExchangeSeeds();
     makeTextSeeds();
+    makeCsvSeeds();
     return 0;
 }

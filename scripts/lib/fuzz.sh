@@ -9,7 +9,7 @@
 
 RV38_ROOT=${RV38_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 RV38_FUZZ_DIR=$RV38_ROOT/build-fuzz
-RV38_FUZZ_TARGETS=(fuzz_data_file fuzz_decode_all fuzz_exchange fuzz_text)
+RV38_FUZZ_TARGETS=(fuzz_data_file fuzz_decode_all fuzz_exchange fuzz_text fuzz_csv)
 RV38_FUZZ_PACKAGES=(cmake ninja-build clang-14 libclang-rt-14-dev)
 
 # Installs the compiler and libFuzzer when running as root; otherwise prints the command.
@@ -59,13 +59,16 @@ rv38_fuzz_build() {
 }
 
 # The corpus folders of a target: found first (libFuzzer writes new inputs into the first),
-# then the seeds, then the kept regressions when there are any.
+# then the seeds, then the kept regressions when there are any (and for the CSV target the
+# files spreadsheets wrote).
 rv38_fuzz_corpora() {
   local target=$1
   mkdir -p "$RV38_FUZZ_DIR/found/$target"
   echo "$RV38_FUZZ_DIR/found/$target"
   echo "$RV38_FUZZ_DIR/corpus/$target"
   [ -d "$RV38_ROOT/fuzz/regressions/$target" ] && echo "$RV38_ROOT/fuzz/regressions/$target"
+  # Channel lists as spreadsheets write them.
+  [ "$target" = fuzz_csv ] && echo "$RV38_ROOT/tests/data/spreadsheet-csv"
   return 0
 }
 

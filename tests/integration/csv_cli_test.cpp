@@ -40,13 +40,16 @@ TEST_F(CsvCli, ExportAndImportAgainGiveTheSameFiles) {
     const auto again = dir / "again.dat";
     const ProcessResult imported = run({"import-csv", csv.string(), base.string(), again.string()});
     ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err, "The file holds what the document already has. Nothing changed.\n");
     EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(base));
     EXPECT_EQ(ReadFileBytes(dir / "again.fre"), ReadFileBytes(dir / "base.fre"));
 
     // An edited list: one channel moved, its group taking only what the file holds.
     write(csv, "Bank,Group,Channel,TxMHz,RxMHz,Mode\nHAM,B,5,28.3000,28.3000,USB\n");
     const auto edited = dir / "edited.dat";
-    ASSERT_EQ(run({"import-csv", csv.string(), base.string(), edited.string()}).status, 0);
+    const ProcessResult moved = run({"import-csv", csv.string(), base.string(), edited.string()});
+    ASSERT_EQ(moved.status, 0);
+    EXPECT_EQ(moved.err, "1 channel imported into 1 group (HAM B).\n");
     const ProcessResult exportedAgain = run({"export-csv", edited.string(), csv.string()});
     ASSERT_EQ(exportedAgain.status, 0);
     EXPECT_NE(text(csv).find("\r\nHAM,B,5,28.3000,28.3000,USB,"), std::string::npos);

@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/base/csv_text.h"
 #include "core/base/label_tables.h"
+#include "core/base/text_util.h"
+#include "core/codec/channel_codec.h"
+#include "core/codec/radio_image.h"
+#include "core/editing/channel/channel_conversions.h"
+#include "core/files/document_files.h"
+#include "core/files/document_ranges.h"
 #include "core/files/file_commands.h"
+#include "core/files/file_io.h"
 #include "core/interchange/csv_commands.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
@@ -18,11 +26,15 @@
 namespace rv38 {
 namespace {
 
-// A factory document with a few channels of known values.
-Document knownDocument() {
+Document factoryDocument() {
     test::AppFixture f;
     ApplyBuiltInDefaults(*f.app, "20260101");
-    Document doc = f.app->Live;
+    return f.app->Live;
+}
+
+// A factory document with a few channels of known values.
+Document knownDocument() {
+    Document doc = factoryDocument();
     MakeChannel(doc, kHfBank, 1, 7, "27.123500");
     MakeChannel(doc, kHamBank, MemoryGroup(kHamBank), 3, "28.500000");
     return doc;
@@ -40,7 +52,7 @@ std::string joinCells(const std::vector<std::string>& cells) {
 
 // The exported file with one cell of one data row replaced.
 std::string withCell(const std::string& csv, int row, std::string_view column, const std::string& value) {
-    auto records = ParseCsv(csv);
+    auto records = ReadCsv(csv).records;
     std::size_t at = 0;
     while (kCsvColumns[at] != column) ++at;
     records[static_cast<std::size_t>(row)].fields[at] = value;
@@ -49,8 +61,62 @@ std::string withCell(const std::string& csv, int row, std::string_view column, c
     return out;
 }
 
+// The document of a radio that holds no channel: its VFOs have no frequency.
+Document blankRadio() {
+    test::AppFixture f;
+    ApplyBuiltInDefaults(*f.app, "20260101");
+    RadioImage image;
+    image.Prepare();
+    DecodeAll(*f.app, image);
+    BringIntoRange(f.app->Live);
+    return f.app->Live;
+}
+
+struct SpreadsheetFormat {
+    const char* name;
+    char separator;
+    const char* lineEnd;
+    bool utf16 = false;
+    bool blankRows = false;
+};
+
+// The exported file as a spreadsheet saves it again: numbers without their trailing zeros
+// ("27.1850" -> "27.185", "28.0000" -> "28", "100.0" -> "100"), with a decimal comma where
+// the separator is not a comma, blank rows where asked, in UTF-16 where asked.
+std::string asSpreadsheetSaves(const std::string& csv, const SpreadsheetFormat& format) {
+    std::string out;
+    for (const auto& record : ReadCsv(csv).records) {
+        std::string line;
+        for (std::string cell : record.fields) {
+            if (IsNumeric(cell) && cell.find('.') != std::string::npos) {
+                cell.erase(cell.find_last_not_of('0') + 1);
+                if (cell.ends_with('.')) cell.pop_back();
+                if (format.separator != ',' && cell.find('.') != std::string::npos) cell[cell.find('.')] = ',';
+            }
+            if (!line.empty()) line += format.separator;
+            line += CsvCell(cell, format.separator);
+        }
+        out += line + format.lineEnd;
+        if (format.blankRows) out += std::string(5, format.separator) + format.lineEnd + format.lineEnd;
+    }
+    if (!format.utf16) return out;
+    std::string wide = "\xFF\xFE";
+    for (const char c : out) {
+        wide += c;
+        wide += '\0';
+    }
+    return wide;
+}
+
+const SpreadsheetFormat kSpreadsheetFormats[] = {
+    {"commas, LF", ',', "\n"},
+    {"semicolons, decimal commas, CRLF, blank rows", ';', "\r\n", false, true},
+    {"tabs, decimal commas, CR alone", '\t', "\r"},
+    {"UTF-16 with semicolons", ';', "\r\n", true},
+};
+
 int rowOf(const std::string& csv, std::string_view bank, std::string_view group, int channel) {
-    const auto records = ParseCsv(csv);
+    const auto records = ReadCsv(csv).records;
     for (std::size_t i = 1; i < records.size(); ++i) {
         if (records[i].fields[0] == bank && records[i].fields[1] == group &&
             records[i].fields[2] == std::to_string(channel))
@@ -114,7 +180,7 @@ TEST(ChannelCsv, ASpreadsheetsReorderedColumnsAndCrlfImport) {
     Document doc = knownDocument();
     const Document before = doc;
     // Columns reversed, an unknown column, CRLF line ends, quoted cells.
-    const auto records = ParseCsv(ExportChannelsCsv(doc));
+    const auto records = ReadCsv(ExportChannelsCsv(doc)).records;
     std::string csv;
     for (const auto& r : records) {
         std::string line = r.line == 1 ? "Notes" : "\"free, text\"";
@@ -139,7 +205,7 @@ TEST(ChannelCsv, EditedValuesGoThroughTheChannelWindowsRules) {
     };
     const Case cases[] = {
         {"TxMHz", "26.965", [](const ChannelData& c) { return c.TxFreq.str() == "269650  "; }},
-        {"RxMHz", "27.00005", [](const ChannelData& c) { return c.RxFreq.str() == "2700005 "; }},
+        {"RxMHz", "27.01500", [](const ChannelData& c) { return c.RxFreq.str() == "270150  "; }},
         {"Mode", "usb", [](const ChannelData& c) { return c.Mode == kModeUSB; }},
         {"RxTone", "88.5",
          [](const ChannelData& c) { return c.ToneOn == 1 && c.RxToneKind == 1 && c.RxTone > 0 && c.TxTone == 0; }},
@@ -179,7 +245,8 @@ TEST(ChannelCsv, AnyRefusedRowChangesNothingAndEveryRefusalIsTold) {
         {hf, "Channel", "61", "\"61\" is no channel of group A (1 to 60)."},
         {hf, "TxMHz", "31.0000", "31.0000 is outside the band 24.7150 - 30.1050 MHz."},
         {mem, "TxMHz", "27.5000", "27.5000 is outside the band 28.0000 - 29.7000 MHz."},
-        {hf, "RxMHz", "27.123456", "27.123456 is not on the 10 Hz raster."},
+        {hf, "RxMHz", "27.00005", "27.00005 has more decimals than the channel grid keeps (four, 0.0001 MHz)."},
+        {hf, "RxMHz", "27.123456", "27.123456 has more decimals than the channel grid keeps (four, 0.0001 MHz)."},
         {hf, "TxMHz", "fast", "\"fast\" is no frequency."},
         {mem, "RxMHz", "28.6000", "A memory channel has one frequency: RxMHz must equal TxMHz."},
         {mem, "Mode", "PA", "The mode PA is not enabled for this channel."},
@@ -212,7 +279,9 @@ TEST(ChannelCsv, AnyRefusedRowChangesNothingAndEveryRefusalIsTold) {
     EXPECT_TRUE(RefusalLine(many.refusals[0], kChinese).starts_with("第 " + std::to_string(hf + 1) + " 行，Mode："));
     const CsvImport missing = ImportChannelsCsv("Bank,Group,Channel,TxMHz\n", doc, kEnglish);
     ASSERT_EQ(missing.refusals.size(), 1u);
-    EXPECT_EQ(missing.refusals[0].reason, "The column RxMHz is missing.");
+    EXPECT_EQ(missing.refusals[0].reason,
+              "The header row has no column RxMHz. The file was read as UTF-8 text with a comma between the "
+              "values, and its first row reads: Bank,Group,Channel,TxMHz");
     EXPECT_FALSE(ImportChannelsCsv("", doc, kEnglish).ok());
     EXPECT_TRUE(doc == base);
 }
@@ -239,16 +308,157 @@ TEST(ChannelCsv, OnlyTheGroupsInTheFileAreReplacedAndMissingColumnsAreFactoryVal
     }
 }
 
-TEST(ChannelCsv, RecordsFollowRfc4180) {
-    const auto records = ParseCsv(
+TEST(ChannelCsv, ItsOwnExportComesBackWhateverASpreadsheetMadeOfIt) {
+    std::vector<std::pair<std::string, Document>> documents = {{"factory", knownDocument()},
+                                                               {"blank radio", blankRadio()}};
+    for (unsigned seed : {1u, 2u, 3u, 17u})
+        documents.emplace_back("random " + std::to_string(seed), test::RandomDocument(seed));
+    for (const auto& [name, original] : documents) {
+        for (const SpreadsheetFormat& format : kSpreadsheetFormats) {
+            SCOPED_TRACE(name + ", " + format.name);
+            Document doc = original;
+            const CsvImport result =
+                ImportChannelsCsv(asSpreadsheetSaves(ExportChannelsCsv(doc), format), doc, kEnglish);
+            ASSERT_TRUE(result.ok()) << RefusalLine(result.refusals.front(), kEnglish);
+            EXPECT_FALSE(result.changed);
+            EXPECT_TRUE(doc == original);
+        }
+    }
+}
+
+TEST(ChannelCsv, AReadRadiosExportGoesIntoTheFactoryDocument) {
+    // The VFO of the factory document is not programmed; a read one always is.
+    Document tuned = knownDocument();
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        ChannelData& vfo = tuned.Store(bank, VfoGroup(bank), 1);
+        vfo.Valid = 1;
+        vfo.TxFreq = "28185000";
+        vfo.RxFreq = "28195000";
+    }
+    Document factory = knownDocument();
+    const CsvImport result = ImportChannelsCsv(ExportChannelsCsv(tuned), factory, kEnglish);
+    ASSERT_TRUE(result.ok()) << RefusalLine(result.refusals.front(), kEnglish);
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        const ChannelData& vfo = factory.Store(bank, VfoGroup(bank), 1);
+        EXPECT_EQ(vfo.Valid, 1);
+        EXPECT_EQ(vfo.TxFreq.str(), "281850  ");
+        EXPECT_EQ(vfo.RxFreq.str(), "281950  ");
+    }
+    // The first frequency of a VFO that has one is still not edited here.
+    Document doc = tuned;
+    const std::string csv = ExportChannelsCsv(doc);
+    const CsvImport refused =
+        ImportChannelsCsv(withCell(csv, rowOf(csv, "HF", "VFO", 1), "TxMHz", "26.5000"), doc, kEnglish);
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals[0].reason, "The VFO's channel frequency is not edited here.");
+}
+
+TEST(ChannelCsv, NoRowIsLostToAQuote) {
+    const Document base = knownDocument();
+    const auto records = ReadCsv(ExportChannelsCsv(base)).records;
+    // A notes column as a spreadsheet writes it: a quote in a value it did not quote.
+    std::string notes;
+    for (const auto& r : records) notes += joinCells(r.fields) + (r.line == 1 ? ",Notes\n" : ",5\" whip\n");
+    Document doc = base;
+    const CsvImport result = ImportChannelsCsv(notes, doc, kEnglish);
+    ASSERT_TRUE(result.ok()) << RefusalLine(result.refusals.front(), kEnglish);
+    EXPECT_EQ(result.channels, static_cast<int>(records.size()) - 1);
+    EXPECT_TRUE(doc == base);
+
+    // A quoted value that never closes: the rows after it would vanish into it.
+    std::string open;
+    for (const auto& r : records) open += joinCells(r.fields) + (r.line == 3 ? ",\"5 whip\n" : ",\n");
+    const CsvImport refused = ImportChannelsCsv(open, doc, kEnglish);
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(RefusalLine(refused.refusals[0], kEnglish),
+              "Line 3: The quoted value that starts on this line is never closed.");
+    EXPECT_TRUE(doc == base);
+}
+
+TEST(ChannelCsv, AHeaderNotReadSaysHowTheFileWasRead) {
+    Document doc = knownDocument();
+    const CsvImport result = ImportChannelsCsv(
         "\xEF\xBB\xBF"
-        "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\r\n1,\"two\nlines\",3\n4");
-    ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[0].fields, (std::vector<std::string>{"a", "b,c", "say \"hi\""}));
-    EXPECT_EQ(records[1].fields, (std::vector<std::string>{"1", "two\nlines", "3"}));
-    EXPECT_EQ(records[1].line, 3);
-    EXPECT_EQ(records[2].line, 5);
-    EXPECT_EQ(ParseCsv(ExportChannelsCsv(Document{})).front().fields.size(), kCsvColumns.size());
+        "Bank|Group|Channel|RxMHz|TxMHz\tNotes\nHF|A|1\n",
+        doc, kChinese);
+    ASSERT_EQ(result.refusals.size(), 1u);
+    EXPECT_EQ(result.refusals[0].reason,
+              "标题行中没有列 Bank, Group, Channel, RxMHz, TxMHz。文件按 UTF-8 with BOM 文本读取，值之间以制表符分隔，"
+              "其第一行为：Bank|Group|Channel|RxMHz|TxMHz \xE2\x86\x92 Notes");
+}
+
+TEST(ChannelCsv, StatesTheWindowsCannotMakeAreNotImported) {
+    Document base = knownDocument();
+    constexpr int kUk = 13;
+    MakeChannel(base, kHfBank, kUk, 45, "27.7000");  // a slot beyond the UK group's 40 rows
+    const std::string csv = ExportChannelsCsv(base);
+    EXPECT_EQ(csv.find("HF,UK,45,"), std::string::npos);
+
+    // Its rows are refused; an import of the UK group leaves the slot alone.
+    Document doc = base;
+    const CsvImport refused = ImportChannelsCsv(csv + "HF,UK,41,27.6012,27.6012\n", doc, kEnglish);
+    ASSERT_EQ(refused.refusals.size(), 1u);
+    EXPECT_EQ(refused.refusals[0].reason, "\"41\" is no channel of group UK (1 to 40).");
+    ASSERT_TRUE(ImportChannelsCsv(csv + "HF,UK,2,27.6012,27.6012\n", doc, kEnglish).ok());
+    EXPECT_EQ(ProgrammedSlots(doc.Store, kHfBank, kUk), (std::vector<int>{2, 45}));
+
+    // A group given only channels above 40 has its channel references on one of them.
+    doc = base;
+    ASSERT_TRUE(ImportChannelsCsv("Bank,Group,Channel,RxMHz,TxMHz\nHF,C,45,27.4500,27.4500\nHF,C,50,27.5000,27.5000\n",
+                                  doc, kEnglish)
+                    .ok());
+    const RadioOptions& o = doc.Settings.Options;
+    for (const auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) EXPECT_EQ((*refs)[kHfBank][3], 45);
+}
+
+TEST(ChannelCsv, SaysWhatItDid) {
+    Document doc = knownDocument();
+    CsvImport result = ImportChannelsCsv(
+        "Bank,Group,Channel,RxMHz,TxMHz\nHF,A,1,27.0000,27.0000\nHF,B,1,27.1000,27.1000\nHAM,A,1,28.1000,28.1000\n"
+        "HAM,A,2,28.2000,28.2000\n",
+        doc, kEnglish);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(ImportSummary(result, kEnglish), "4 channels imported into 3 groups (HF A, HF B, HAM A).");
+    EXPECT_EQ(ImportSummary(result, kChinese), "已将 4 个信道导入 3 个组（HF A、HF B、HAM A）。");
+    result = ImportChannelsCsv("Bank,Group,Channel,RxMHz,TxMHz\nHF,A,2,27.0000,27.0000\n", doc, kEnglish);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(ImportSummary(result, kEnglish), "1 channel imported into 1 group (HF A).");
+    result = ImportChannelsCsv(ExportChannelsCsv(doc), doc, kEnglish);
+    EXPECT_EQ(ImportSummary(result, kEnglish), "The file holds what the document already has. Nothing changed.");
+}
+
+// Files LibreOffice Calc wrote from the export of expected.dat (see the README beside them).
+TEST(ChannelCsv, FilesASpreadsheetWroteImportAsTheDocumentTheyCameFrom) {
+    test::AppFixture f;
+    f.app->CurrentFileName = std::string(RV38_SPREADSHEET_CSV) + "/expected.dat";
+    ASSERT_EQ(OpenDataFile(*f.app), OpenResult::Loaded);
+    const Document expected = f.app->Live;
+    for (const char* name :
+         {"exported.csv", "xlsx-and-back.csv", "saved-again.csv", "german-semicolons-decimal-commas.csv", "tabs.csv",
+          "utf16.csv", "blank-rows.csv", "notes-with-quotes.csv"}) {
+        SCOPED_TRACE(name);
+        const auto bytes = ReadFileBytes(std::string(RV38_SPREADSHEET_CSV) + "/" + name);
+        ASSERT_TRUE(bytes.has_value());
+        const std::string text(bytes->begin(), bytes->end());
+
+        Document same = expected;
+        const CsvImport again = ImportChannelsCsv(text, same, kEnglish);
+        ASSERT_TRUE(again.ok()) << RefusalLine(again.refusals.front(), kEnglish);
+        EXPECT_FALSE(again.changed);
+        EXPECT_EQ(again.channels, 158);
+
+        Document doc = factoryDocument();
+        const CsvImport result = ImportChannelsCsv(text, doc, kEnglish);
+        ASSERT_TRUE(result.ok()) << RefusalLine(result.refusals.front(), kEnglish);
+        for (int bank = 0; bank < kBankCount; ++bank) {
+            for (int group = 1; group <= GroupCount(bank); ++group) {
+                EXPECT_EQ(ProgrammedSlots(doc.Store, bank, group), ProgrammedSlots(expected.Store, bank, group));
+                ForEachProgrammed(expected.Store, bank, group, [&](int slot, const ChannelData& ch) {
+                    EXPECT_TRUE(doc.Store(bank, group, slot) == ch) << bank << " " << group << " " << slot;
+                });
+            }
+        }
+    }
 }
 
 }  // namespace

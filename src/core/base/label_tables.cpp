@@ -74,6 +74,9 @@ constexpr std::array kMessages{
     std::pair{Msg::ReplaceExisting, L("%1 already exists. Replace it?", "%1 已存在。是否替换？")},
     std::pair{Msg::ChangedOnDisk, L("%1 was changed by another program since it was opened. Replace it?",
                                     "%1 在打开后已被其他程序修改。是否替换？")},
+    std::pair{Msg::CsvImported, L("%1 imported into %2 (%3).", "已将 %1导入 %2（%3）。")},
+    std::pair{Msg::CsvUnchanged, L("The file holds what the document already has. Nothing changed.",
+                                   "文件内容与文档已有的相同，未作任何更改。")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -82,7 +85,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::ChangedOnDisk) + 1 == kMessages.size(), "every Msg needs a catalogue row");
+static_assert(static_cast<std::size_t>(Msg::CsvUnchanged) + 1 == kMessages.size(), "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
     std::array<Msg, kMessages.size()> all{};

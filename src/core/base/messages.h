@@ -40,6 +40,8 @@ enum class Msg {
     NotRegularFile,         // a name chosen that is a folder, device or pipe (%1)
     ReplaceExisting,        // question: a file of the chosen name exists; replace it? (%1)
     ChangedOnDisk,          // question: another program changed the document's file; replace it? (%1)
+    CsvImported,            // an import of channels made: %1 channels, %2 groups, (%3) their names
+    CsvUnchanged,           // an import of channels that holds what the document already has
 };
 
 }  // namespace rv38

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/app/app_context.h"
+#include "core/base/csv_text.h"
 #include "core/base/label_tables.h"
 #include "core/base/text_util.h"
 #include "core/editing/channel/channel_conversions.h"
@@ -27,7 +28,8 @@ constexpr const char* kBankNames[kBankCount] = {"HF", "HAM"};
 
 enum class Why {
     NoHeader,
-    ColumnMissing,
+    ColumnsMissing,
+    QuoteNotClosed,
     NoBank,
     NoGroup,
     NoChannel,
@@ -35,7 +37,7 @@ enum class Why {
     NoFrequency,
     NotAFrequency,
     OutOfBand,
-    OffRaster,
+    TooManyDecimals,
     VfoFixed,
     MemoryOneFrequency,
     NoMode,
@@ -50,7 +52,13 @@ enum class Why {
 const LabelTable& whyText(Why why) {
     static const std::map<Why, LabelTable> texts = {
         {Why::NoHeader, {{"", "The file holds no header row.", "文件没有标题行。"}}},
-        {Why::ColumnMissing, {{"", "The column {0} is missing.", "缺少列 {0}。"}}},
+        {Why::ColumnsMissing,
+         {{"",
+           "The header row has no column {0}. The file was read as {1} text with a {2} between the values, "
+           "and its first row reads: {3}",
+           "标题行中没有列 {0}。文件按 {1} 文本读取，值之间以{2}分隔，其第一行为：{3}"}}},
+        {Why::QuoteNotClosed,
+         {{"", "The quoted value that starts on this line is never closed.", "从此行开始的引号值没有结束引号。"}}},
         {Why::NoBank, {{"", "\"{0}\" is no bank; HF or HAM.", "“{0}”不是频段；应为 HF 或 HAM。"}}},
         {Why::NoGroup, {{"", "\"{0}\" is no group of {1}.", "“{0}”不是 {1} 的组。"}}},
         {Why::NoChannel,
@@ -60,7 +68,9 @@ const LabelTable& whyText(Why why) {
         {Why::NoFrequency, {{"", "A channel needs a frequency.", "信道需要频率。"}}},
         {Why::NotAFrequency, {{"", "\"{0}\" is no frequency.", "“{0}”不是频率。"}}},
         {Why::OutOfBand, {{"", "{0} is outside the band {1}.", "{0} 超出频段 {1}。"}}},
-        {Why::OffRaster, {{"", "{0} is not on the 10 Hz raster.", "{0} 不在 10 Hz 步进上。"}}},
+        {Why::TooManyDecimals,
+         {{"", "{0} has more decimals than the channel grid keeps (four, 0.0001 MHz).",
+           "{0} 的小数位多于信道表格保留的位数（四位，0.0001 MHz）。"}}},
         {Why::VfoFixed, {{"", "The VFO's channel frequency is not edited here.", "VFO 的信道频率不能在此编辑。"}}},
         {Why::MemoryOneFrequency,
          {{"", "A memory channel has one frequency: RxMHz must equal TxMHz.",
@@ -130,13 +140,29 @@ std::string shownTone(const ChannelData& ch, int tone) {
     return text.empty() ? std::to_string(tone) : text;
 }
 
+// A number as a spreadsheet may have written it: with a decimal comma too, where the
+// values are not separated by commas ("26,965").
+std::optional<double> numberIn(std::string_view text, bool decimalComma) {
+    const std::string t = TrimBlanks(text);
+    if (decimalComma && t.find('.') == std::string::npos && std::count(t.begin(), t.end(), ',') == 1) {
+        std::string withPoint = t;
+        withPoint[withPoint.find(',')] = '.';
+        return ParseNumber(withPoint);
+    }
+    return ParseNumber(t);
+}
+
+// Whole hertz, so that 27.185 and 27.1850 are the same frequency whatever binary noise
+// either carries.
+int64_t hertz(double mhz) { return RoundHalfEven(mhz * 1'000'000.0); }
+
 // The tone number of a text: "Off", a CTCSS frequency (with or without "Hz"), a DCS code,
 // or a details list entry as it stands; nothing for any other text.
-std::optional<int> toneNumber(std::string_view text) {
+std::optional<int> toneNumber(std::string_view text, bool decimalComma) {
     const auto& list = CombinedToneList();
     std::string t = lower(TrimBlanks(text));
     if (t.ends_with("hz")) t.resize(t.size() - 2);
-    const auto frequency = ParseNumber(t);
+    const auto frequency = numberIn(t, decimalComma);
     for (std::size_t n = 0; n < list.size(); ++n) {
         const int number = static_cast<int>(n);
         if (same(t, list[n]) || same(t, ToneShortText(number))) return number;
@@ -174,6 +200,7 @@ struct Row {
     int group = 0;
     int slot = 0;
     const std::vector<std::string>* fields = nullptr;
+    bool fresh = false;  // the slot was empty before the import
 };
 
 // The choices one row makes, checked against the rules; what a column refuses is told with
@@ -183,8 +210,14 @@ public:
     // `scratch`: an untouched document, but for the slots of rows before this one, where
     // the factory channel of the row's slot is made.
     RowImport(Document& doc, Document& scratch, const Row& row, const std::map<std::string, std::size_t>& columns,
-              int language, std::vector<CsvRefusal>& refusals)
-        : doc_(doc), scratch_(scratch), row_(row), columns_(columns), language_(language), refusals_(refusals) {}
+              bool decimalComma, int language, std::vector<CsvRefusal>& refusals)
+        : doc_(doc),
+          scratch_(scratch),
+          row_(row),
+          columns_(columns),
+          decimalComma_(decimalComma),
+          language_(language),
+          refusals_(refusals) {}
 
     void run();
 
@@ -198,6 +231,8 @@ private:
         refusals_.push_back({row_.line, std::string(column), std::move(reason)});
     }
     std::optional<std::string> checkedFrequency(std::string_view column, const std::string& text);
+    bool sameFrequency(const std::string& text, const FixedText<8>& stored) const;
+    bool sameTone(const std::optional<std::string>& text, const ChannelData& ch, int tone) const;
     void frequencies(ChannelData& ch, const ChannelData& base);
     void tones(ChannelData& ch, const ChannelData& base, const ChannelData& factory);
     void choices(ChannelData& ch, const ChannelData& base, const ChannelData& factory);
@@ -206,12 +241,15 @@ private:
     Document& scratch_;
     const Row& row_;
     const std::map<std::string, std::size_t>& columns_;
+    bool decimalComma_;
     int language_;
     std::vector<CsvRefusal>& refusals_;
 };
 
+// The text as the grid stores it, or nothing when refused: in the band, and with no more
+// decimals than the grid keeps ("28.01500" is 28.0150, "28.00005" is refused).
 std::optional<std::string> RowImport::checkedFrequency(std::string_view column, const std::string& text) {
-    const auto f = ParseNumber(text);
+    const auto f = numberIn(text, decimalComma_);
     if (!f) {
         refuse(column, say(Why::NotAFrequency, language_, {text}));
         return std::nullopt;
@@ -222,13 +260,30 @@ std::optional<std::string> RowImport::checkedFrequency(std::string_view column, 
         refuse(column, say(Why::OutOfBand, language_, {text, band}));
         return std::nullopt;
     }
-    const int64_t hz = RoundHalfEven(*f * 1'000'000.0);
-    if ((hz - RoundHalfEven(limits.low * 1'000'000.0)) % 10 != 0) {
-        refuse(column, say(Why::OffRaster, language_, {text}));
+    const int64_t hz = hertz(*f);
+    if (hz % 100 != 0) {
+        refuse(column, say(Why::TooManyDecimals, language_, {text}));
         return std::nullopt;
     }
-    // As the grid shows it, with a fifth decimal only when the 10 Hz digit is in use.
-    return FormatFixed(static_cast<double>(hz) / 1'000'000.0, hz % 100 == 0 ? 4 : 5);
+    return FormatFixed(static_cast<double>(hz) / 1'000'000.0, 4);
+}
+
+// The text names the frequency the grid shows for `stored`: both empty, or equal in hertz.
+bool RowImport::sameFrequency(const std::string& text, const FixedText<8>& stored) const {
+    const std::string shown = shownFrequency(stored);
+    if (text.empty() || shown.empty()) return text.empty() && shown.empty();
+    const auto a = numberIn(text, decimalComma_);
+    const auto b = ParseNumber(shown);
+    return a && b ? hertz(*a) == hertz(*b) : same(text, shown);
+}
+
+// The text names the tone the details list shows for one direction of `ch`.
+bool RowImport::sameTone(const std::optional<std::string>& text, const ChannelData& ch, int tone) const {
+    if (!text) return false;
+    const std::string shown = shownTone(ch, tone);
+    if (same(*text, shown)) return true;
+    const auto a = toneNumber(*text, decimalComma_);
+    return a && a == toneNumber(shown, false);
 }
 
 void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
@@ -236,13 +291,16 @@ void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
     const bool vfo = row_.group == VfoGroup(row_.bank);
     const std::string tx = value("TxMHz").value_or("");
     const std::string rx = value("RxMHz").value_or("");
-    const bool txKept = !tx.empty() && same(tx, shownFrequency(base.TxFreq));
-    const bool rxKept = !rx.empty() && same(rx, shownFrequency(base.RxFreq));
+    // The VFO is always there, with or without frequencies (a blank radio has none): an
+    // empty cell leaves what it has, and its first frequency is only taken when it has none.
+    const bool vfoHasTx = vfo && !row_.fresh && !shownFrequency(base.TxFreq).empty();
+    const bool txKept = (vfo && tx.empty()) || (!row_.fresh && sameFrequency(tx, base.TxFreq));
+    const bool rxKept = (vfo && rx.empty()) || (!row_.fresh && sameFrequency(rx, base.RxFreq));
     const std::size_t refusedBefore = refusals_.size();
     if (!txKept) {
         if (tx.empty()) {
             refuse("TxMHz", say(Why::NoFrequency, language_));
-        } else if (vfo && base.Valid == 1) {
+        } else if (vfoHasTx) {
             refuse("TxMHz", say(Why::VfoFixed, language_));
         } else if (const auto text = checkedFrequency("TxMHz", tx)) {
             ch.TxFreq = FrequencyToStored(*text);
@@ -258,7 +316,9 @@ void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
     }
     // A memory channel's one frequency is both.
     if (memory && !(txKept && rxKept) && refusals_.size() == refusedBefore) {
-        if (!rx.empty() && !same(rx, tx) && ParseNumber(rx) != ParseNumber(tx)) {
+        const auto rxValue = numberIn(rx, decimalComma_);
+        const auto txValue = numberIn(tx, decimalComma_);
+        if (!rx.empty() && !same(rx, tx) && !(rxValue && txValue && hertz(*rxValue) == hertz(*txValue))) {
             refuse("RxMHz", say(Why::MemoryOneFrequency, language_));
         } else {
             ch.RxFreq = ch.TxFreq;
@@ -269,8 +329,8 @@ void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
 void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelData& factory) {
     const auto rx = value("RxTone");
     const auto tx = value("TxTone");
-    const bool rxKept = rx && same(*rx, shownTone(base, base.RxTone));
-    const bool txKept = tx && same(*tx, shownTone(base, base.TxTone));
+    const bool rxKept = sameTone(rx, base, base.RxTone);
+    const bool txKept = sameTone(tx, base, base.TxTone);
     if (rxKept && txKept) return;
     if (!rx && !tx) {
         ch.ToneOn = factory.ToneOn;
@@ -283,7 +343,7 @@ void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelDat
     // The tone of each direction by its number in the combined list (0 Off).
     const auto numberOf = [&](const std::optional<std::string>& text, const char* column, int shown) -> int {
         if (!text) return shown;
-        if (const auto n = toneNumber(*text)) return *n;
+        if (const auto n = toneNumber(*text, decimalComma_)) return *n;
         refuse(column, say(Why::NoTone, language_, {*text}));
         return -1;
     };
@@ -350,8 +410,11 @@ void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelD
     if (const auto s = value("RepShift"); !s) {
         ch.RepShift = factory.RepShift;
     } else if (!same(*s, shift(base.RepShift))) {
-        if (same(*s, "+") || same(*s, "1")) ch.RepShift = 1;
-        else if (same(*s, "-") || same(*s, "2")) ch.RepShift = 2;
+        // As numbers, whatever the radio's two bits hold (a blank radio's VFO holds 0).
+        const auto number = ParseInt16(*s);
+        if (same(*s, "+")) ch.RepShift = 1;
+        else if (same(*s, "-")) ch.RepShift = 2;
+        else if (number && *number >= 0 && *number <= 3) ch.RepShift = *number;
         else refuse("RepShift", say(Why::NoChoice, language_, {*s, "+, -"}));
     }
 
@@ -416,70 +479,34 @@ std::string exportRow(int bank, int group, int slot, const ChannelData& ch) {
     std::string line;
     for (const std::string& cell : cells) {
         if (!line.empty()) line += ',';
-        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-            line += cell;
-        } else {
-            line += '"';
-            for (char c : cell) line += c == '"' ? std::string("\"\"") : std::string(1, c);
-            line += '"';
-        }
+        line += CsvCell(cell);
     }
     return line + "\r\n";
 }
 
-}  // namespace
+// The rows a group's window shows: the UK group shows 40 of its 60 slots.
+bool shownSlot(int bank, int group, int slot) { return slot <= GridRows(bank, group); }
 
-std::vector<CsvRecord> ParseCsv(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::vector<CsvRecord> records;
-    CsvRecord record{1, {}};
-    std::string field;
-    bool quoted = false;
-    bool any = false;  // the record has begun
-    int line = 1;
-    const auto endRecord = [&] {
-        record.fields.push_back(std::move(field));
-        field.clear();
-        // A line with nothing on it is no record.
-        if (!(record.fields.size() == 1 && record.fields[0].empty())) records.push_back(std::move(record));
-        record = CsvRecord{line, {}};
-        any = false;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                if (c == '\n') ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (!any) {
-            record.line = line;
-            any = true;
-        }
-        if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            record.fields.push_back(std::move(field));
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;  // the LF ends the record
-        } else if (c == '\n') {
-            ++line;
-            endRecord();
-        } else {
-            field += c;
-        }
+// A group given only channels above 40 is a state the windows cannot make (a group keeps
+// a channel numbered 40 or less, or is given one when switched on); the rechecked
+// references would name no channel (0). They take the group's first channel instead.
+void PointRefsAtAChannel(Document& doc, int bank, int group) {
+    constexpr int kLowChannels = 40;
+    if (group == MemoryGroup(bank) || group == VfoGroup(bank)) return;  // no such lists there
+    const std::vector<int> slots = ProgrammedSlots(doc.Store, bank, group);
+    if (slots.empty() || slots.front() <= kLowChannels) return;
+    RadioOptions& o = doc.Settings.Options;
+    for (auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) {
+        int16_t& v = (*refs)[bank][group];
+        if (v == 0) v = static_cast<int16_t>(slots.front());
     }
-    if (any || !field.empty()) endRecord();
-    return records;
 }
+
+std::string groupText(int bank, int group) {
+    return std::string(kBankNames[bank]) + ' ' + std::string(GroupNames(bank)[static_cast<std::size_t>(group - 1)]);
+}
+
+}  // namespace
 
 std::string ExportChannelsCsv(const Document& doc) {
     std::string out;
@@ -490,8 +517,9 @@ std::string ExportChannelsCsv(const Document& doc) {
     out += "\r\n";
     for (int bank = 0; bank < kBankCount; ++bank) {
         for (int group = 1; group <= GroupCount(bank); ++group) {
-            ForEachProgrammed(doc.Store, bank, group,
-                              [&](int slot, const ChannelData& ch) { out += exportRow(bank, group, slot, ch); });
+            ForEachProgrammed(doc.Store, bank, group, [&](int slot, const ChannelData& ch) {
+                if (shownSlot(bank, group, slot)) out += exportRow(bank, group, slot, ch);
+            });
         }
     }
     return out;
@@ -500,7 +528,13 @@ std::string ExportChannelsCsv(const Document& doc) {
 CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) {
     CsvImport result;
     auto& refusals = result.refusals;
-    const std::vector<CsvRecord> records = ParseCsv(text);
+    const CsvTable table = ReadCsv(text);
+    const std::vector<CsvRecord>& records = table.records;
+    const bool decimalComma = table.separator != ',';
+    if (table.unclosedQuoteLine > 0) {
+        refusals.push_back({table.unclosedQuoteLine, "", say(Why::QuoteNotClosed, language)});
+        return result;
+    }
     if (records.empty()) {
         refusals.push_back({1, "", say(Why::NoHeader, language)});
         return result;
@@ -509,11 +543,24 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
         columns.emplace(lower(TrimBlanks(records[0].fields[i])), i);
     }
+    std::vector<std::string> missing;
     for (const char* required : {"Bank", "Group", "Channel", "RxMHz", "TxMHz"}) {
-        if (!columns.contains(lower(required)))
-            refusals.push_back({1, required, say(Why::ColumnMissing, language, {required})});
+        if (!columns.contains(lower(required))) missing.emplace_back(required);
     }
-    if (!refusals.empty()) return result;
+    if (!missing.empty()) {
+        // Say how the file was read, so that a wrong separator or encoding shows.
+        constexpr std::size_t kShown = 120;
+        std::string header = table.firstLine.substr(0, kShown);
+        if (table.firstLine.size() > kShown) header += "...";
+        for (std::size_t at = header.find('\t'); at != std::string::npos; at = header.find('\t', at)) {
+            header.replace(at, 1, " \xE2\x86\x92 ");  // an arrow for each tab
+        }
+        refusals.push_back({records[0].line, "",
+                            say(Why::ColumnsMissing, language,
+                                {joined(missing), std::string(CsvEncodingName(table.encoding)),
+                                 std::string(CsvSeparatorName(table.separator, language)), header})});
+        return result;
+    }
 
     // Where each row goes; the same slot twice is refused.
     const auto field = [&](const CsvRecord& r, const char* column) {
@@ -525,7 +572,7 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     std::map<std::pair<int, int>, int> groups;       // group -> its first line
     for (std::size_t i = 1; i < records.size(); ++i) {
         const CsvRecord& r = records[i];
-        Row row{r.line, 0, 0, 0, &r.fields};
+        Row row{r.line, 0, 0, 0, &r.fields, false};
         const std::string bank = field(r, "Bank");
         row.bank = same(bank, "HF") ? kHfBank : same(bank, "HAM") ? kHamBank : -1;
         if (row.bank < 0) {
@@ -542,10 +589,10 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         }
         const std::string channel = field(r, "Channel");
         const auto slot = ParseInt16(channel);
-        if (!slot || !IsRealSlot(row.bank, row.group, *slot)) {
+        if (!slot || !IsRealSlot(row.bank, row.group, *slot) || !shownSlot(row.bank, row.group, *slot)) {
             refusals.push_back(
                 {r.line, "Channel",
-                 say(Why::NoChannel, language, {channel, group, std::to_string(GroupSize(row.bank, row.group))})});
+                 say(Why::NoChannel, language, {channel, group, std::to_string(GridRows(row.bank, row.group))})});
             continue;
         }
         row.slot = *slot;
@@ -564,28 +611,32 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     for (const auto& [key, line] : groups) {
         const auto [bank, group] = key;
         for (int slot : ProgrammedSlots(work.Store, bank, group)) {
-            if (!taken.contains(std::tuple{bank, group, slot})) DeleteChannel(work, bank, group, slot);
+            if (shownSlot(bank, group, slot) && !taken.contains(std::tuple{bank, group, slot}))
+                DeleteChannel(work, bank, group, slot);
         }
     }
     // Each slot comes once, so one document serves every row for its factory channel.
     Document scratch;
-    for (const Row& row : rows) {
+    for (Row& row : rows) {
         ChannelData& ch = work.Store(row.bank, row.group, row.slot);
         const bool fresh = ch.Valid != 1;
+        row.fresh = fresh;
         if (fresh) {
             // A new channel starts as the factory one, as when its frequency is typed.
             MakeChannel(work, row.bank, row.group, row.slot, "");
             ch.TxFreq = FixedText<8>{};
             ch.RxFreq = FixedText<8>{};
         }
-        RowImport(work, scratch, row, columns, language, refusals).run();
+        RowImport(work, scratch, row, columns, decimalComma, language, refusals).run();
         if (fresh) ch.SpareFreq = ch.TxFreq;
     }
     // The group settings that name channels follow a group whose channels changed.
     for (const auto& [key, line] : groups) {
         const auto [bank, group] = key;
-        if (ProgrammedSlots(work.Store, bank, group) != ProgrammedSlots(doc.Store, bank, group))
+        if (ProgrammedSlots(work.Store, bank, group) != ProgrammedSlots(doc.Store, bank, group)) {
             RecheckGroupRefs(work, bank, group);
+            PointRefsAtAChannel(work, bank, group);
+        }
     }
     // In the order of the file: by line, then by column.
     const auto columnAt = [&](const std::string& name) {
@@ -596,9 +647,10 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         return std::pair{a.line, columnAt(a.column)} < std::pair{b.line, columnAt(b.column)};
     });
     if (!refusals.empty()) return result;
-    doc = std::move(work);
     result.channels = static_cast<int>(rows.size());
-    result.groups = static_cast<int>(groups.size());
+    for (const auto& [key, line] : groups) result.groups.push_back(groupText(key.first, key.second));
+    result.changed = !(work == doc);
+    doc = std::move(work);
     return result;
 }
 
@@ -607,6 +659,19 @@ std::string RefusalLine(const CsvRefusal& refusal, int language) {
         language == kChinese ? "第 " + std::to_string(refusal.line) + " 行" : "Line " + std::to_string(refusal.line);
     if (!refusal.column.empty()) text += (language == kChinese ? "，" : ", ") + refusal.column;
     return text + (language == kChinese ? "：" : ": ") + refusal.reason;
+}
+
+std::string ImportSummary(const CsvImport& result, int language) {
+    if (!result.changed) return MessageText(Msg::CsvUnchanged, language);
+    const bool zh = language == kChinese;
+    std::string names;
+    for (const std::string& g : result.groups) names += (names.empty() ? "" : zh ? "、" : ", ") + g;
+    const auto count = [&](std::size_t n, const char* one, const char* many, const char* chinese) {
+        return std::to_string(n) + (zh ? chinese : n == 1 ? one : many);
+    };
+    const std::string channels = count(static_cast<std::size_t>(result.channels), " channel", " channels", " 个信道");
+    const std::string groups = count(result.groups.size(), " group", " groups", " 个组");
+    return MessageText(Msg::CsvImported, language, {channels, groups, names});
 }
 
 }  // namespace rv38

@@ -5,12 +5,18 @@
 //   Bank,Group,Channel,RxMHz,TxMHz,Mode,RxTone,TxTone,Scan,Busy,Rep,RepShift,Roger,Public,...
 //   HF,A,1,27.1235,27.1235,FM,88.5,D023N,Add,Off,Off,+,Off,On,...
 //
-// Values are written as the channel window shows them. An import replaces the channels of
-// every (bank, group) that appears in the file and leaves other groups alone; each row
-// passes the rules of typing into the grid and choosing in the details lists, and when any
-// row is refused nothing changes. A value equal to what the document already shows for
-// that channel leaves the channel's field as it is, so exporting and importing again
-// changes nothing.
+// Values are written as the channel window shows them. An import reads the file as
+// spreadsheets write it (core/base/csv_text.h); with ";" or a tab between the values a
+// decimal comma is accepted too. It replaces the channels of every (bank, group) that
+// appears in the file and leaves other groups alone; each row passes the rules of typing
+// into the grid and choosing in the details lists, and when any row is refused nothing
+// changes. A value equal to what the document already shows for that channel, as a value
+// ("27.185" equals "27.1850"), leaves the channel's field as it is, so exporting and
+// importing again changes nothing, whatever a spreadsheet did to the number formats.
+//
+// As in the windows: a frequency has at most four decimals of MHz; the VFO's first
+// frequency is only taken when the document's VFO has none; the UK group takes the 40
+// channels its window shows, and its slots 41 to 60 stay as they are.
 
 #include <array>
 #include <string>
@@ -39,23 +45,20 @@ struct CsvRefusal {
 struct CsvImport {
     std::vector<CsvRefusal> refusals;  // empty when the import was made
     int channels = 0;                  // rows imported
-    int groups = 0;                    // groups replaced
+    std::vector<std::string> groups;   // the groups replaced, "HF A", in the order of the banks
+    bool changed = false;              // the document differs from what it was
     bool ok() const { return refusals.empty(); }
 };
 
-// Imports `text` into `doc`; when anything is refused `doc` is left exactly as it was.
+// Imports `text` (the bytes of a file) into `doc`; when anything is refused `doc` is left
+// exactly as it was.
 CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language);
 
 // "Line 4, TxMHz: 31.0000 is outside the band 24.7150 - 30.1050 MHz." in the language.
 std::string RefusalLine(const CsvRefusal& refusal, int language);
 
-// RFC 4180 records: fields split at commas outside quotes, "" inside quotes for a quote,
-// records ended by CRLF or LF (also inside quotes a line end is kept). A UTF-8 byte order
-// mark at the start is skipped. Each record comes with the line it starts on.
-struct CsvRecord {
-    int line = 0;
-    std::vector<std::string> fields;
-};
-std::vector<CsvRecord> ParseCsv(std::string_view text);
+// What an accepted import did, in the language: "52 channels imported into 3 groups (HF A,
+// HF B, HAM A)." or, when the document already held it all, that nothing changed.
+std::string ImportSummary(const CsvImport& result, int language);
 
 }  // namespace rv38

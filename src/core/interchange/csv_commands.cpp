@@ -68,6 +68,11 @@ bool ImportChannels(AppContext& app, ShellHost& host) {
         app.ask(Msg::CsvRefused, Buttons::OK, Icon::Critical, detail);
         return false;
     }
+    if (!result.changed) {
+        app.dialogs.message(Msg::CsvUnchanged, ImportSummary(result, app.UiLanguage), Buttons::OK, Icon::Information,
+                            {});
+        return false;
+    }
     app.NameStep(LabelStep(kImportStep));  // before the editors reopen and name what they settle
     const Document before = app.Live;
     host.ShowDocumentAfresh([&] {
@@ -82,6 +87,7 @@ bool ImportChannels(AppContext& app, ShellHost& host) {
         }
     });
     app.CommitStep();
+    app.dialogs.message(Msg::CsvImported, ImportSummary(result, app.UiLanguage), Buttons::OK, Icon::Information, {});
     return true;
 }
 

@@ -16,7 +16,8 @@ const char* CsvFileFilter(int language);
 bool ExportChannels(AppContext& app, ShellHost& host);
 // Asks for a CSV file and imports it as one step of the edit history. A file that cannot be
 // read shows "file error."; refused values are all listed in one message and nothing
-// changes. True when imported.
+// changes. An import made says what it did ("52 channels imported into 3 groups (...)."), one
+// that changes nothing says so and records no step. True when imported.
 bool ImportChannels(AppContext& app, ShellHost& host);
 
 }  // namespace rv38
