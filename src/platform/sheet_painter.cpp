@@ -259,10 +259,14 @@ void paintFooter(QPainter& painter, const SheetLayout& layout, const ChannelShee
     painter.drawLine(QPointF(0, box.top() - layout.pt(2)), QPointF(area.width(), box.top() - layout.pt(2)));
     std::string left = sheet.title;
     for (const SheetField& f : sheet.header) left += " · " + f.value;
+    const QString pageText = qs(SheetPageText(sheet.language, page, pages));
     painter.setPen(Qt::black);
     painter.setFont(layout.font(Style::Footer));
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, qs(left));
-    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, qs(SheetPageText(sheet.language, page, pages)));
+    // A long file name gives way in its middle, so the page number always stands clear.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double room = box.width() - metrics.horizontalAdvance(pageText) - layout.pt(12);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(qs(left), Qt::ElideMiddle, room));
+    painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, pageText);
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST_F(PrintCli, WritesTheChannelSheetOnA4UnlessToldLetter) {
     EXPECT_TRUE(has(text, "27.1235")) << text;
     const std::size_t row = text.find("27.1235");
     const std::string line = text.substr(row, text.find('\n', row) - row);
-    for (const char* cell : {"FM", "D023N", "88.5", "Add", "Public, NbAnl"}) EXPECT_TRUE(has(line, cell)) << line;
+    // A public channel works in the public channel's mode, AM in the start-up document.
+    for (const char* cell : {"AM", "D023N", "88.5", "Add", "Public, NbAnl"}) EXPECT_TRUE(has(line, cell)) << line;
 
     // Every table that runs over a page starts the next one with its title and heading row.
     int carried = 0;
@@ -104,6 +105,22 @@ TEST_F(PrintCli, WritesTheChannelSheetOnA4UnlessToldLetter) {
     const std::string letterInfo = pdfInfo(letter, dir);
     EXPECT_TRUE(has(letterInfo, "Page size:       612 x 792 pts (letter)")) << letterInfo;
     EXPECT_TRUE(has(pdfText(letter, dir), "27.1235"));
+}
+
+TEST_F(PrintCli, ALongFileNameGivesWayToThePageNumber) {
+    const std::string name = "club-" + std::string(160, 'x') + "-end.dat";
+    std::filesystem::copy_file(known, dir / name);
+    std::filesystem::copy_file(dir / "known.fre", dir / (name.substr(0, name.size() - 4) + ".fre"));
+    const auto pdf = dir / "long.pdf";
+    ASSERT_EQ(run(RV38_CLI, {"print", (dir / name).string(), pdf.string()}, dir).status, 0);
+    const std::string text = pdfText(pdf, dir, 1);
+    const std::size_t page = text.find("Page 1 of 5");
+    ASSERT_NE(page, std::string::npos) << text;
+    const std::size_t start = text.rfind('\n', page) + 1;
+    const std::string footer = text.substr(start, text.find('\n', page) - start);
+    EXPECT_TRUE(has(footer, "Channel Sheet · club-xxx")) << footer;
+    EXPECT_TRUE(has(footer, "\u2026")) << footer;  // elided in the middle
+    EXPECT_TRUE(has(footer, "Page 1 of 5")) << footer;
 }
 
 TEST_F(PrintCli, RefusedInputAndUsageErrorsExitWithTwo) {

@@ -58,7 +58,7 @@ struct SmallDocument : ::testing::Test {
         quiet.Public = 0;
         make(kHf, 2, 7, "27.005000").Valid = 0;
         make(kHam, 2, 1, "28.500000").Valid = 0;
-        // "UK" slot 1 is channel 41; slot 45 is past the rows the channel window has.
+        // "UK" slot 1 is row 1 of the grid; slot 45 is past the rows the channel window has.
         make(kHf, UkGroup(kHf), 1, "27.601200").UkEnable = 1;
         make(kHf, UkGroup(kHf), 45, "27.701250");
         make(kHf, MemoryGroup(kHf), 12, "27.185000");
@@ -81,6 +81,14 @@ struct SmallDocument : ::testing::Test {
         o.HamWorkGroup = 1;
         o.FmEnable = o.AmEnable = o.UsbEnable = 1;
         o.PowerOnText = "71 1M";
+        // What a public channel works with.
+        o.PubMode = kModeAM;
+        o.PubRogerOn = 1;
+        o.PubRoger = 2;
+        doc.Settings.Tones[2].Head1 = 1;  // sequence 2 in use
+        doc.Settings.Tones[2].Step[1].Length = 5;
+        o.PubNbAnl = 1;
+        o.PubEcho = 1;
         doc.Settings.HfPublic = 1;
         doc.Settings.TxOffset = 6000;
     }
@@ -120,7 +128,7 @@ TEST_F(SmallDocument, ChannelRowsReadAsTheChannelWindowShowsThem) {
     EXPECT_EQ(a->rows,
               (std::vector<Strings>{
                   {"1", "27.1235", "27.6235", "USB", "88.5", "D023N", "Del", "Busy, Rep-, Roger 3, Echo, +10K"},
-                  {"5", "28.0150", "28.0150", "FM", "Off", "Off", "Add", "Public, NbAnl"},
+                  {"5", "28.0150", "28.0150", "AM", "Off", "Off", "Add", "Roger 2, Public, NbAnl, Echo"},
               }));
 
     struct Case {
@@ -129,10 +137,13 @@ TEST_F(SmallDocument, ChannelRowsReadAsTheChannelWindowShowsThem) {
     };
     const Case cases[] = {
         {"HF · Group C · 1 channel", {"2", "26.9650", "26.9650", "FM", "Off", "Off", "Add", "HiCut, NbAnl"}},
-        {"HF · Group UK · 1 channel", {"41", "27.6012", "27.6012", "FM", "Off", "Off", "Add", "Public, NbAnl, UK"}},
-        {"HF · Group MEM · 1 channel", {"12M", "27.1850", "27.1850", "FM", "Off", "Off", "Add", "Public, NbAnl"}},
+        {"HF · Group UK · 1 channel",
+         {"1", "27.6012", "27.6012", "AM", "Off", "Off", "Add", "Roger 2, Public, NbAnl, Echo, UK"}},
+        {"HF · Group MEM · 1 channel",
+         {"12M", "27.1850", "27.1850", "AM", "Off", "Off", "Add", "Roger 2, Public, NbAnl, Echo"}},
         // A stored frequency that is no number is marked, not guessed.
-        {"HAM · Group A · 1 channel", {"41", "28.0150", "?", "FM", "Off", "Off", "Add", "Public, NbAnl"}},
+        {"HAM · Group A · 1 channel",
+         {"41", "28.0150", "?", "AM", "Off", "Off", "Add", "Roger 2, Public, NbAnl, Echo"}},
     };
     for (const Case& c : cases) {
         const SheetTable* t = table(sheet, c.title);

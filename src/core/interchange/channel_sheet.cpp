@@ -1,5 +1,6 @@
 #include "core/interchange/channel_sheet.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/base/label_tables.h"
@@ -80,10 +81,32 @@ std::string flagsCell(const DetailsView& v) {
     return out;
 }
 
-std::vector<std::string> channelRow(const ChannelData& ch, int bank, int group, int language) {
-    const DetailsView v = ShowDetails(ch);
-    const bool memory = group == MemoryGroup(bank);
-    return {GetCHName(ch.ChNo, memory ? 1 : 0, group),
+// A public channel works with the settings of the public channel (the options window's
+// "Public" frame): the channel window greys its own mode, roger beep, HI-CUT, NB/ANL, ECHO
+// and +10KHz, so the sheet shows the ones the radio uses.
+DetailsView effectiveDetails(const ChannelData& ch, const RadioSettings& settings) {
+    DetailsView v = ShowDetails(ch);
+    if (v.publicFlag != 1) return v;
+    const RadioOptions& o = settings.Options;
+    v.mode = ModeText(o.PubMode >= 0 && o.PubMode < kModeCount ? o.PubMode : 0);
+    // As the options window shows it: a sequence not in use shows "OFF".
+    const std::vector<std::string> rogers = RogerChoiceList(settings, kEnglish);
+    const std::string roger = std::to_string(o.PubRoger);
+    const bool listed = std::find(rogers.begin() + 1, rogers.end(), roger) != rogers.end();
+    v.roger = o.PubRogerOn != 0 && listed ? roger : std::string();
+    v.hiCut = o.PubHiCut;
+    v.nbAnl = o.PubNbAnl;
+    v.echo = o.PubEcho;
+    v.add10k = o.PubAdd10K;
+    return v;
+}
+
+std::vector<std::string> channelRow(const ChannelData& ch, int bank, int group, const RadioSettings& settings,
+                                    int language) {
+    const DetailsView v = effectiveDetails(ch, settings);
+    // The label of the channel's row in the grid: "12M" in the memory group, else the number.
+    const std::string name = std::to_string(ch.ChNo) + (group == MemoryGroup(bank) ? "M" : "");
+    return {name,
             frequencyCell(ch.RxFreq.str()),
             frequencyCell(ch.TxFreq.str()),
             v.mode,
@@ -110,7 +133,7 @@ void addChannelTables(ChannelSheet& sheet, const Document& doc, int bank) {
         SheetTable table{{}, headers, {}};
         const int rows = GridRows(bank, group);
         ForEachProgrammed(doc.Store, bank, group, [&](int slot, const ChannelData& ch) {
-            if (slot <= rows) table.rows.push_back(channelRow(ch, bank, group, sheet.language));
+            if (slot <= rows) table.rows.push_back(channelRow(ch, bank, group, doc.Settings, sheet.language));
         });
         if (table.rows.empty()) continue;
         table.title = groupTitle(bank, group, table.rows.size(), sheet.language);

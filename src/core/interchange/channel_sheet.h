@@ -2,7 +2,9 @@
 // The content of a printed channel sheet, the list people keep in the car: a header (file,
 // model, date), then a table of the programmed channels of every group that has any, the
 // weather channels in use and the main options. Every cell is the text the editor windows
-// show for it. How the sheet is laid out on paper is the painter's business.
+// show for it; for a public channel, the settings it takes from the public channel (mode,
+// roger beep and four switches), which its own lists show greyed. How the sheet is laid
+// out on paper is the painter's business.
 
 #include <string>
 #include <string_view>
