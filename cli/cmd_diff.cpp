@@ -1,7 +1,9 @@
-// rv38-cli diff A.dat B.dat: opens both with the checks of the Open command and prints the
-// differences, one a line (see core/interchange/document_diff.h). Exit status 0 when the
-// documents are equal, 1 when they differ, 2 for a usage error, a refused file or output
-// that could not be written (so that 1 always means "they differ").
+// rv38-cli diff [--radio] [--language en|zh] A.dat B.dat: opens both with the checks of the
+// Open command and prints the differences, one a line, in the words of the windows (see
+// core/interchange/document_diff.h). --radio compares only what a write sends, as the radio
+// holds it. Exit status 0 when the documents are equal, 1 when they differ, 2 for a usage
+// error, a refused file or output that could not be written (so that 1 always means "they
+// differ").
 
 #include <iostream>
 
@@ -12,6 +14,17 @@
 namespace rv38::cli {
 
 int CommandDiff(const Invocation& call) {
+    int language = kEnglish;
+    if (call.has("--language")) {
+        const std::string chosen = call.value("--language");
+        if (chosen == "zh") {
+            language = kChinese;
+        } else if (chosen != "en") {
+            return UsageError(call.command, "--language takes en or zh, not '" + chosen + "'");
+        }
+    }
+    const CompareScope scope = call.has("--radio") ? CompareScope::Radio : CompareScope::Document;
+
     const Args& args = call.operands;
     CliSession session;
     AppContext& app = *session.app;
@@ -21,8 +34,8 @@ int CommandDiff(const Invocation& call) {
     app.CurrentFileName = args[1];
     if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
 
-    const std::vector<Difference> differences = CompareDocuments(first, app.Live);
-    for (const Difference& d : differences) std::cout << DifferenceLine(d) << '\n';
+    const std::vector<Difference> differences = CompareDocuments(first, app.Live, language, scope);
+    for (const Difference& d : differences) std::cout << DifferenceLine(d, language) << '\n';
     std::cout.flush();
     if (!std::cout) return kExitRefused;
     return differences.empty() ? kExitOk : kExitFailed;

@@ -52,9 +52,13 @@ const std::vector<CommandRow>& Commands() {
          3,
          CommandImportCsv},
         {"diff",
-         "list the differences of two data files, one a line; exit 1 when they differ",
-         "A.dat B.dat",
-         {},
+         "list the differences of two data files, one a line, in the words of the windows; exit 1 when "
+         "they differ",
+         "[--radio] [--language en|zh] A.dat B.dat",
+         {{"--radio", "",
+           "compare only what a write sends, as the radio holds it: a document and what reading it back "
+           "gives are equal"},
+          {"--language", "en|zh", "the words of the lines: English (default) or Chinese"}},
          2,
          2,
          CommandDiff},

@@ -1,10 +1,12 @@
 // File > Compare With through the main window's menu: the choice of the other document,
-// the list of differences, and a refused file.
+// the list of differences in the words of the windows, the choice of comparing only what
+// the radio holds, and a refused file.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 
+#include "core/editing/options/option_catalogue.h"
 #include "core/files/backups.h"
 #include "core/files/data_file.h"
 #include "core/files/document_files.h"
@@ -116,28 +119,36 @@ struct CompareWindow : ::testing::Test {
         return poll;
     }
 
-    // File > Compare With; the differences window's rows, caption and lines.
+    static Rows rowsOf(const QTableWidget* list) {
+        Rows rows;
+        for (int r = 0; r < list->rowCount(); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < list->columnCount(); ++c) row.push_back(list->item(r, c)->text().toStdString());
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // File > Compare With; the differences window's rows, caption and lines. `act` runs on
+    // the window before it is closed with its own button.
     struct Shown {
         bool seen = false;
-        QString caption, label1, label2;
+        QString caption, label1, label2, check1;
         QStringList headers;
         Rows rows;
     };
-    Shown compareThroughMenu() {
+    Shown compareThroughMenu(const std::function<void(FrmCompare&)>& act = {}) {
         Shown shown;
         const QPointer<QTimer> poll = whenShown<FrmCompare>(
             [&](FrmCompare& w) {
                 shown.caption = w.windowTitle();
                 shown.label1 = w.Label1->text();
                 shown.label2 = w.Label2->text();
+                shown.check1 = w.Check1->text();
                 for (int c = 0; c < w.List1->columnCount(); ++c)
                     shown.headers << w.List1->horizontalHeaderItem(c)->text();
-                for (int r = 0; r < w.List1->rowCount(); ++r) {
-                    std::vector<std::string> row;
-                    for (int c = 0; c < w.List1->columnCount(); ++c)
-                        row.push_back(w.List1->item(r, c)->text().toStdString());
-                    shown.rows.push_back(row);
-                }
+                shown.rows = rowsOf(w.List1);
+                if (act) act(w);
                 QTest::mouseClick(w.CommandClose, Qt::LeftButton);
                 EXPECT_FALSE(w.isVisible());
             },
@@ -153,7 +164,7 @@ struct CompareWindow : ::testing::Test {
     }
 };
 
-TEST_F(CompareWindow, AChosenFileIsListedFieldByFieldAndTheDocumentStays) {
+TEST_F(CompareWindow, AChosenFileIsListedInTheWordsOfTheWindowsAndTheDocumentStays) {
     const std::string other = saveCopy("other.dat", [](Document& d) {
         d.Store(kHfBank, 1, 7).RxFreq = "26965000";
         ChannelData& hamMem3 = d.Store(kHamBank, MemoryGroup(kHamBank), 3);
@@ -171,9 +182,10 @@ TEST_F(CompareWindow, AChosenFileIsListedFieldByFieldAndTheDocumentStays) {
     EXPECT_EQ(shown.headers, (QStringList{"What", "This Document", "Other Document"}));
     EXPECT_EQ(shown.label1, "This document: mine.dat\nOther document: " + QString::fromStdString(other));
     EXPECT_EQ(shown.label2, "Differences: 3");
-    EXPECT_EQ(shown.rows, (Rows{{"HF A 7 RxFreq", "27.1235", "26.9650"},
-                                {"HAM MEM 3", "(none)", "28.4000"},
-                                {"Options.BeepOn", "1", "0"}}));
+    EXPECT_EQ(shown.check1, "Only what the &radio holds");
+    EXPECT_EQ(
+        shown.rows,
+        (Rows{{"HF A 7, VFO Freq", "27.1235", "26.9650"}, {"HAM MEM 3", "(none)", "28.4000"}, {"Beep", "ON", "OFF"}}));
     EXPECT_TRUE(f.app->Live == before);
     EXPECT_EQ(f.app->CurrentFileName, f.file("mine.dat"));
     EXPECT_FALSE(IsModified(*f.app));
@@ -191,7 +203,8 @@ TEST_F(CompareWindow, AnEditStillBeingTypedIsCompared) {
     f.dialogs.file(f.file("mine.dat"));
     const Shown shown = compareThroughMenu();
     ASSERT_TRUE(shown.seen);
-    EXPECT_EQ(shown.rows, (Rows{{"Options.VoltProtectMax", "125", std::to_string(saved)}}));
+    EXPECT_EQ(shown.rows, (Rows{{"Max", "12.5 V", ShownMax(f.app->Snapshot.Settings) + " V"}}));
+    EXPECT_NE(saved, 125);
 }
 
 TEST_F(CompareWindow, EqualDocumentsSaySoInChinese) {
@@ -205,7 +218,36 @@ TEST_F(CompareWindow, EqualDocumentsSaySoInChinese) {
     EXPECT_EQ(shown.caption, "比较文档");
     EXPECT_EQ(shown.headers, (QStringList{"项目", "本文档", "另一文档"}));
     EXPECT_EQ(shown.label2, "两个文档相同。");
+    EXPECT_EQ(shown.check1, "只比较电台保存的内容(&R)");
     EXPECT_TRUE(shown.rows.empty());
+}
+
+// The check box lists only what a write sends, and the list follows it at once.
+TEST_F(CompareWindow, OnlyWhatTheRadioHoldsIsListedWhileTheBoxIsChecked) {
+    f.dialogs.file(saveCopy("other.dat", [](Document& d) {
+        d.Store(kHfBank, 1, 7).SpareFreq = "27000000";  // nothing shows or sends it
+        d.Settings.Options.DwCh1[kHfBank][1] = 7;       // the channel window shows it; no write sends it
+        d.Settings.Options.Tot = 5;                     // both
+    }));
+    const Rows everything = {{"HF A, DW CHX1", "1", "7"}, {"TOT", "90 s", "150 s"}};
+    std::vector<Rows> listed;
+    std::vector<QString> counts;
+    const Shown shown = compareThroughMenu([&](FrmCompare& w) {
+        EXPECT_FALSE(w.Check1->isChecked());
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(w.Check1, Qt::LeftButton, {}, w.Check1->rect().center());
+            listed.push_back(rowsOf(w.List1));
+            counts.push_back(w.Label2->text());
+        }
+    });
+    ASSERT_TRUE(shown.seen);
+    EXPECT_EQ(shown.rows, everything);
+    EXPECT_EQ(shown.label2, "Differences: 2");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0], (Rows{{"TOT", "90 s", "150 s"}}));
+    EXPECT_EQ(counts[0], "Differences: 1");
+    EXPECT_EQ(listed[1], everything);
+    EXPECT_EQ(counts[1], "Differences: 2");
 }
 
 TEST_F(CompareWindow, ARefusedFileShowsItsMessageAndNothingElse) {
@@ -253,7 +295,7 @@ TEST_F(CompareWindow, ABackupIsChosenFromTheListOrAFileInstead) {
     EXPECT_TRUE(chooserSeen);
     ASSERT_TRUE(shown.seen);
     EXPECT_TRUE(shown.label1.endsWith(QString::fromStdString(readFile))) << shown.label1.toStdString();
-    EXPECT_EQ(shown.rows, (Rows{{"Options.Tot", "3", "5"}}));
+    EXPECT_EQ(shown.rows, (Rows{{"TOT", "90 s", "150 s"}}));
     EXPECT_TRUE(f.dialogs.filters.empty()) << "no open dialog for a backup";
 
     // File... instead: the open dialog, here with the write backup's document.

@@ -41,7 +41,7 @@ struct DiffCli : ::testing::Test {
         hamMem3.TxFreq = "28400000";
         hamMem3.RxFreq = "28400000";
         start.Settings.Options.BeepOn = 1;
-        start.Settings.Tones[3].Step[2].Tone = 5;
+        start.Settings.Tones[3].Step[2].Tone = 0;
         start.Settings.Broadcast[4] = BroadcastCh{1, 162.55, 0, 1, 1};
     }
 
@@ -60,28 +60,64 @@ struct DiffCli : ::testing::Test {
     }
 };
 
-TEST_F(DiffCli, PrintsOneLinePerDifferenceAndExitsWithOne) {
+TEST_F(DiffCli, PrintsOneLinePerDifferenceInTheWordsOfTheWindowsAndExitsWithOne) {
     const auto a = save("a.dat");
     const auto b = save("b.dat", [](Document& d) {
         d.Store(kHfBank, 1, 7).RxFreq = "26965000";
         d.Store(kHamBank, MemoryGroup(kHamBank), 3).Valid = 0;
         d.Settings.Options.BeepOn = 0;
-        d.Settings.Tones[3].Step[2].Tone = 7;
+        d.Settings.Tones[3].Step[2].Tone = 70;
         d.Settings.Broadcast[4].Freq = 162.4;
     });
     const auto differ = run({"diff", a, b});
     EXPECT_EQ(differ.status, 1) << differ.err;
     EXPECT_EQ(differ.out,
-              "HF A 7 RxFreq 27.1235 -> 26.9650\n"
+              "HF A 7, VFO Freq 27.1235 → 26.9650\n"
               "HAM MEM 3 deleted 28.4000\n"
-              "Options.BeepOn 1 -> 0\n"
-              "Tones 3 Step 2 Tone 5 -> 7\n"
-              "Weather 4 Freq 162.55000 -> 162.40000\n");
+              "Beep ON → OFF\n"
+              "Roger Beep 3, Second Tone, Frequency None → 700 Hz\n"
+              "Weather Channel 4, Frequency 162.55000 → 162.40000\n");
     EXPECT_TRUE(differ.err.empty()) << differ.err;
 
     const auto back = run({"diff", b, a});
     EXPECT_EQ(back.status, 1);
     EXPECT_NE(back.out.find("HAM MEM 3 added 28.4000\n"), std::string::npos) << back.out;
+
+    // The same in Chinese, when asked for.
+    const auto chinese = run({"diff", "--language", "zh", a, b});
+    EXPECT_EQ(chinese.status, 1) << chinese.err;
+    EXPECT_EQ(chinese.out,
+              "HF A 7，VFO Freq 27.1235 → 26.9650\n"
+              "HAM MEM 3 已删除 28.4000\n"
+              "提示音 开 → 关\n"
+              "RB音 3，第二个音，频率 无 → 700 Hz\n"
+              "气象信道 4，频率 162.55000 → 162.40000\n");
+    EXPECT_EQ(run({"diff", "--language", "en", a, b}).out, differ.out);
+}
+
+// --radio: only what a write sends counts, as the radio holds it.
+TEST_F(DiffCli, RadioComparesOnlyWhatAWriteSends) {
+    const auto a = save("a.dat");
+    const auto b = save("b.dat", [](Document& d) {
+        d.Store(kHfBank, 1, 7).SpareFreq = "27000000";  // nothing shows or sends it
+        d.Settings.Options.DwCh1[kHfBank][1] = 7;       // shown, but not sent
+        d.Settings.Options.Tot = 2;                     // sent
+    });
+    const auto document = run({"diff", a, b});
+    EXPECT_EQ(document.status, 1) << document.err;
+    EXPECT_NE(document.out.find("HF A, DW CHX1"), std::string::npos) << document.out;
+    EXPECT_EQ(document.out.find("Spare"), std::string::npos) << document.out;
+
+    const auto radio = run({"diff", "--radio", a, b});
+    EXPECT_EQ(radio.status, 1) << radio.err;
+    EXPECT_EQ(radio.out, "TOT Off → 60 s\n");
+    const auto chinese = run({"diff", "--language", "zh", "--radio", a, b});
+    EXPECT_EQ(chinese.out, "超时定时器预警 关 → 60 秒\n");
+
+    const auto same = save("same.dat", [](Document& d) { d.Settings.Options.DwCh1[kHfBank][1] = 7; });
+    const auto equal = run({"diff", "--radio", a, same});
+    EXPECT_EQ(equal.status, 0) << equal.out << equal.err;
+    EXPECT_TRUE(equal.out.empty()) << equal.out;
 }
 
 TEST_F(DiffCli, EqualDocumentsExitWithZeroAndPrintNothing) {
@@ -108,8 +144,10 @@ TEST_F(DiffCli, RefusedFilesAndUsageErrorsExitWithTwo) {
         std::string message;
     };
     const Case cases[] = {
-        {{"diff", a}, "usage: rv38-cli diff A.dat B.dat"},
-        {{"diff", a, a, a}, "usage: rv38-cli diff A.dat B.dat"},
+        {{"diff", a}, "usage: rv38-cli diff [--radio] [--language en|zh] A.dat B.dat"},
+        {{"diff", a, a, a}, "usage: rv38-cli diff [--radio] [--language en|zh] A.dat B.dat"},
+        {{"diff", "--language", "fr", a, a}, "--language takes en or zh, not 'fr'"},
+        {{"diff", "--language", a, a}, "usage: rv38-cli diff"},
         {{"diff", missing, a}, "file error."},
         {{"diff", a, missing}, "file error."},
         {{"diff", a, bad}, "Unknown version Of DataFile!"},

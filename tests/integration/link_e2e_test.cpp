@@ -7,9 +7,15 @@
 #include <fstream>
 #include <thread>
 
+#include "core/app/app_context.h"
 #include "core/codec/channel_codec.h"
+#include "core/editing/channel/channel_rules.h"
+#include "core/editing/options/option_catalogue.h"
+#include "core/editing/weather/weather_rules.h"
 #include "core/files/backups.h"
+#include "core/files/data_file.h"
 #include "core/files/document_files.h"
+#include "support/fake_dialogs.h"
 #include "support/processes.h"
 #include "support/random_document.h"
 #include "support/temp_dir.h"
@@ -101,6 +107,64 @@ TEST_F(LinkEndToEnd, WriteLeavesTheRadioHoldingTheEncodedDocument) {
     std::vector<uint8_t> expected = readFile(encoded);
     expected.resize(27072);  // the last byte never travels
     EXPECT_EQ(readFile(saved), expected);
+}
+
+// "Did my write arrive?": a document as the windows leave it, written and read back. What
+// the radio does not hold (a tone kind left behind, a spare frequency, a dual-watch channel,
+// the VFO channel and weather entry a read always brings) shows in the plain comparison;
+// with --radio the two are equal, and a change of what does travel still shows.
+TEST_F(LinkEndToEnd, ADocumentWrittenAndReadBackIsWhatTheRadioHolds) {
+    const auto fresh = dir / "fresh.dat";
+    ASSERT_EQ(cli({"new", fresh.string()}).status, 0);
+    test::FakeDialogs dialogs;
+    AppContext app(dialogs, AppPaths{dir.path() / "base" / "V300", "rv38"});
+    app.CurrentFileName = fresh.string();
+    ASSERT_EQ(OpenDataFile(app), OpenResult::Loaded);
+    auto saveAs = [&](const std::string& name) {
+        RecountChannels(app.Live);
+        app.CurrentFileName = (dir / name).string();
+        EXPECT_TRUE(SaveDataFile(app)) << name;
+        return app.CurrentFileName;
+    };
+    ChannelData& ch = app.Live.Store(kHfBank, 1, 7);
+    ch.ChNo = 7;
+    SetChannelFrequency(ch, 1, "27.1850");
+    ChooseToneKind(ch, ToneDirection::Tx, ToneKind::Ctcss);
+    ChooseToneKind(ch, ToneDirection::Rx, ToneKind::Ctcss);
+    ChooseCodeTone(ch, ToneDirection::Rx, ToneKind::Ctcss, 8);
+    ChooseRoger(ch, "1");
+    ch.SpareFreq = "27185000";
+    RadioOptions& o = app.Live.Settings.Options;
+    o.DwCh1[kHfBank][1] = 7;
+    o.GroupCh[kHfBank][UkGroup(kHfBank)] = 3;
+    o.Tot = 2;
+    CommitTxOffset(app.Live.Settings, "0.0200");
+    CommitWeatherFrequency(app.Live.Settings.Broadcast[4], "162.55");
+    const std::string written = saveAs("in.dat");
+    o.Tot = 5;
+    const std::string changed = saveAs("changed.dat");
+
+    Simulator sim(RV38_SIM, simArgs({}));
+    ASSERT_TRUE(sim.running());
+    const ProcessResult write = cli({"write", "--port", sim.device(), written});
+    ASSERT_EQ(write.status, 0) << write.err;
+    const auto read = (dir / "out.dat").string();
+    const ProcessResult readBack = cli({"read", "--port", sim.device(), read});
+    ASSERT_EQ(readBack.status, 0) << readBack.err;
+
+    const ProcessResult plain = cli({"diff", written, read});
+    EXPECT_EQ(plain.status, 1) << plain.err;
+    EXPECT_EQ(plain.out,
+              "HF A, DW CHX1 7 → 1\n"
+              "HF VFO 1 added\n"
+              "HAM VFO 1 added\n"
+              "Weather Channel VFO added 000.00000\n");
+    const ProcessResult radio = cli({"diff", "--radio", written, read});
+    EXPECT_EQ(radio.status, 0) << radio.out << radio.err;
+    EXPECT_TRUE(radio.out.empty()) << radio.out;
+    const ProcessResult other = cli({"diff", "--radio", changed, read});
+    EXPECT_EQ(other.status, 1) << other.err;
+    EXPECT_EQ(other.out, "TOT 150 → 60 s\n");
 }
 
 TEST_F(LinkEndToEnd, FaultsEndAsTheUserWouldExpect) {

@@ -2,25 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "core/app/app_context.h"
+#include "core/codec/channel_codec.h"
+#include "core/editing/channel/channel_rules.h"
+#include "core/editing/options/option_catalogue.h"
+#include "core/editing/weather/weather_rules.h"
+#include "core/files/data_file.h"
 #include "core/files/document_fields.h"
 #include "core/files/document_files.h"
+#include "core/files/document_ranges.h"
 #include "core/files/file_commands.h"
+#include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
 #include "support/random_document.h"
 
 namespace rv38 {
 namespace {
 
-std::vector<std::string> Lines(const Document& a, const Document& b) {
-    std::vector<std::string> out;
-    for (const Difference& d : CompareDocuments(a, b)) out.push_back(DifferenceLine(d));
+using Lines = std::vector<std::string>;
+
+Lines LinesOf(const Document& a, const Document& b, int language, CompareScope scope = CompareScope::Document) {
+    Lines out;
+    for (const Difference& d : CompareDocuments(a, b, language, scope)) out.push_back(DifferenceLine(d, language));
     return out;
 }
 
@@ -33,157 +45,213 @@ ChannelData Channel(int number, const char* tx, const char* rx) {
     return c;
 }
 
-// A random document with a few places the cases below name: HF A 7 and HAM MEM 3
+// The factory document with a few places the cases below name: HF A 7 and HAM MEM 3
 // programmed, HAM MEM 4 deleted, weather entry 4 used and entry 5 cleared.
 Document Base() {
-    Document d = test::RandomDocument(11);
+    test::AppFixture f;
+    ApplyFactoryFileValues(*f.app, "20260101");
+    Document d = f.app->Live;
     d.Store(kHfBank, 1, 7) = Channel(7, "27123500", "27123500");
     d.Store(kHamBank, MemoryGroup(kHamBank), 3) = Channel(3, "28400000", "28400000");
     d.Store(kHamBank, MemoryGroup(kHamBank), 4) = Channel(4, "28500000", "28500000");
     d.Store(kHamBank, MemoryGroup(kHamBank), 4).Valid = 0;
+    d.Store(kHfBank, UkGroup(kHfBank), 1) = Channel(1, "27601200", "27601200");
     d.Settings.Broadcast[4] = BroadcastCh{1, 162.55, 0, 1, 1};
     d.Settings.Broadcast[5] = BroadcastCh{0, 162.475, 0, 1, 0};
+    d.Settings.Options.Tot = 1;
+    d.Settings.Options.BeepOn = 1;
+    d.Settings.Options.PubRogerOn = 0;
+    d.Settings.Options.PubRoger = 1;
+    d.Settings.Options.CwFreq = 80;
+    d.Settings.Options.EmgCh1[kHfBank][2] = 5;
+    d.Settings.TxOffset = 200;
+    d.Settings.Tones[1].Head1 = 2;
+    d.Settings.Tones[1].Step[1] = ToneStep{210, 5};
+    RecountChannels(d);
     return d;
 }
 
-TEST(DocumentDiff, EachKindOfDifferenceGivesItsLine) {
-    auto hfA7 = [](Document& d) -> ChannelData& { return d.Store(kHfBank, 1, 7); };
-    auto hamMem3 = [](Document& d) -> ChannelData& { return d.Store(kHamBank, MemoryGroup(kHamBank), 3); };
+ChannelData& HfA7(Document& d) { return d.Store(kHfBank, 1, 7); }
+ChannelData& HamMem3(Document& d) { return d.Store(kHamBank, MemoryGroup(kHamBank), 3); }
+
+// Each change a user can make, as one line in English and in Chinese.
+TEST(DocumentDiff, EachChangeIsOneLineInTheWordsOfTheWindows) {
     struct Case {
         const char* name;
         std::function<void(Document& a, Document& b)> edit;
-        std::vector<std::string> lines;
+        Lines english;
+        Lines chinese;
     };
     const Case cases[] = {
-        {"frequency as the grid shows it",
-         [&](Document&, Document& b) { hfA7(b).RxFreq = "269650  "; },
-         {"HF A 7 RxFreq 27.1235 -> 26.9650"}},
-        {"the same frequency written otherwise", [&](Document&, Document& b) { hfA7(b).RxFreq = "271235"; }, {}},
-        {"a frequency that is no number, quoted",
-         [&](Document&, Document& b) { hfA7(b).TxFreq = "27\"1\x01"; },
-         {R"(HF A 7 TxFreq 27.1235 -> "27\"1\x01")"}},
-        {"an empty frequency",
-         [&](Document&, Document& b) { hfA7(b).RxFreq = ""; },
-         {R"(HF A 7 RxFreq 27.1235 -> "")"}},
-        {"mode as text, an unknown code as its number",
-         [&](Document& a, Document& b) {
-             hfA7(a).Mode = kModeFM;
-             hfA7(b).Mode = kModeUSB;
-             hamMem3(a).Mode = kModeCW;
-             hamMem3(b).Mode = 9;
+        {"a frequency as the grid shows it, under its column's heading",
+         [](Document&, Document& b) { HfA7(b).RxFreq = "269650  "; },
+         {"HF A 7, VFO Freq 27.1235 → 26.9650"},
+         {"HF A 7，VFO Freq 27.1235 → 26.9650"}},
+        {"the same frequency written otherwise", [](Document&, Document& b) { HfA7(b).RxFreq = "271235"; }, {}, {}},
+        {"the memory group's frequency column; an empty frequency; one that is no number",
+         [](Document&, Document& b) {
+             HamMem3(b).TxFreq = "";
+             HfA7(b).TxFreq = "27\"1\x01";
          },
-         {"HF A 7 Mode FM -> USB", "HAM MEM 3 Mode CW -> 9"}},
-        {"tones as the tone list shows them",
-         [&](Document& a, Document& b) {
-             hfA7(a).RxTone = 0;
-             hfA7(b).RxTone = 8;
-             hfA7(a).TxTone = 39;
-             hfA7(b).TxTone = 500;
+         {R"(HF A 7, CH Freq 27.1235 → "27\"1\x01")", "HAM MEM 3, MEM Freq 28.4000 → (empty)"},
+         {R"(HF A 7，CH Freq 27.1235 → "27\"1\x01")", "HAM MEM 3，MEM Freq 28.4000 → （空）"}},
+        {"the UK group's channels by the numbers the radio gives them",
+         [](Document&, Document& b) { b.Store(kHfBank, UkGroup(kHfBank), 1).Busy = 1; },
+         {"HF UK 41, BUSY Off → On"},
+         {"HF UK 41，BUSY 关 → 开"}},
+        {"a tone choice: kind, number and switch in one line",
+         [](Document&, Document& b) {
+             ChooseToneKind(HfA7(b), ToneDirection::Rx, ToneKind::Ctcss);
+             ChooseCodeTone(HfA7(b), ToneDirection::Rx, ToneKind::Ctcss, 8);
          },
-         {"HF A 7 RxTone Off -> C_008(88.5Hz)", "HF A 7 TxTone D_001(023N) -> 500"}},
-        {"any other field as a number",
-         [&](Document&, Document& b) {
-             hfA7(b).Busy = 1;
-             hfA7(b).ChNo = 8;
+         {"HF A 7, RXCDT Off → 88.5"},
+         {"HF A 7，RXCDT Off → 88.5"}},
+        {"a tone kind left behind with the tones off, and the numbers they keep, are no change",
+         [](Document&, Document& b) {
+             ChooseToneKind(HfA7(b), ToneDirection::Tx, ToneKind::Dcs);
+             ChooseCodeTone(HfA7(b), ToneDirection::Tx, ToneKind::Dcs, 0);
+             ChooseCombinedTone(HfA7(b), ToneDirection::Tx, 0);
+             HfA7(b).RxTone = 17;
          },
-         {"HF A 7 ChNo 7 -> 8", "HF A 7 Busy 0 -> 1"}},
-        {"added, with its frequency",
-         [&](Document& a, Document&) { hamMem3(a).Valid = 0; },
-         {"HAM MEM 3 added 28.4000"}},
-        {"deleted, with its frequency",
-         [&](Document&, Document& b) { hamMem3(b).Valid = 0; },
-         {"HAM MEM 3 deleted 28.4000"}},
-        {"an added channel without frequency",
-         [&](Document& a, Document& b) {
-             hamMem3(a).Valid = 0;
-             hamMem3(b).TxFreq = "";
+         {},
+         {}},
+        {"switching the tones off shows in both directions; a tone no list has, as its number",
+         [](Document& a, Document& b) {
+             ChooseCombinedTone(HfA7(a), ToneDirection::Rx, 8);
+             ChooseCombinedTone(HfA7(a), ToneDirection::Tx, 39);
+             HfA7(b) = HfA7(a);
+             ChooseCombinedTone(HfA7(b), ToneDirection::Tx, 0);
+             HamMem3(a).ToneOn = HamMem3(b).ToneOn = 1;
+             HamMem3(b).RxTone = 500;
          },
-         {"HAM MEM 3 added"}},
+         {"HF A 7, RXCDT 88.5 → Off", "HF A 7, TXCDT D023N → Off", "HAM MEM 3, RXCDT Off → (500)"},
+         {"HF A 7，RXCDT 88.5 → Off", "HF A 7，TXCDT D023N → Off", "HAM MEM 3，RXCDT Off → (500)"}},
+        {"a roger choice in one line; the sequence kept while it is off is none",
+         [](Document&, Document& b) {
+             ChooseRoger(HfA7(b), "3");
+             HamMem3(b).Roger = 5;
+         },
+         {"HF A 7, Roger Off → 3"},
+         {"HF A 7，Roger 关 → 3"}},
+        {"a repeater as its list shows it",
+         [](Document& a, Document& b) {
+             ChooseRepeater(HfA7(b), 2);
+             ChooseRepeater(HamMem3(a), 1);
+             HamMem3(b) = HamMem3(a);
+             ChooseRepeater(HamMem3(b), 0);
+         },
+         {"HF A 7, REP Off → -", "HAM MEM 3, REP + → Off"},
+         {"HF A 7，REP 关 → -", "HAM MEM 3，REP + → 关"}},
+        {"lists of the details panel; a mode code no list has",
+         [](Document& a, Document& b) {
+             HfA7(a).Scan = 1;
+             HfA7(b).Mode = kModeUSB;
+             HamMem3(a).Mode = kModeCW;
+             HamMem3(b).Mode = 9;
+         },
+         {"HF A 7, Scan Add → Del", "HF A 7, Mode FM → USB", "HAM MEM 3, Mode CW → (9)"},
+         {"HF A 7，扫描 添加 → 删除", "HF A 7，Mode FM → USB", "HAM MEM 3，Mode CW → (9)"}},
+        {"added and deleted, with the frequency",
+         [](Document& a, Document& b) {
+             HamMem3(a).Valid = 0;
+             HfA7(b).Valid = 0;
+         },
+         {"HF A 7 deleted 27.1235", "HAM MEM 3 added 28.4000"},
+         {"HF A 7 已删除 27.1235", "HAM MEM 3 已添加 28.4000"}},
         {"a deleted slot's leftovers are no difference",
-         [&](Document&, Document& b) {
+         [](Document&, Document& b) {
              ChannelData& gone = b.Store(kHamBank, MemoryGroup(kHamBank), 4);
              gone.TxFreq = "29000000";
              gone.Mode = kModeAM;
              gone.Valid = 7;  // not 1: still not programmed
          },
+         {},
          {}},
-        {"settings field by the data file's name",
-         [&](Document& a, Document& b) {
-             a.Settings.Options.BeepOn = 1;
-             b.Settings.Options.BeepOn = 0;
+        {"a group's settings by the labels of its panel",
+         [](Document&, Document& b) {
+             RadioOptions& o = b.Settings.Options;
+             o.GroupValid[kHfBank][2] = 0;
+             o.EmgCh1[kHfBank][2] = 6;
+             o.EmgMode2[kHfBank][2] = kModeAM;
+             o.DwCh1[kHfBank][2] = 3;
+             o.GroupCh[kHfBank][2] = 2;
+             o.HfWorkGroup = 3;
          },
-         {"Options.BeepOn 1 -> 0"}},
-        {"per-group settings by bank and group name",
-         [&](Document& a, Document& b) {
-             a.Settings.Options.GroupName[kHfBank][2] = "B";
-             b.Settings.Options.GroupName[kHfBank][2] = "BX";
-             a.Settings.Options.EmgCh1[kHamBank][MemoryGroup(kHamBank)] = 5;
-             b.Settings.Options.EmgCh1[kHamBank][MemoryGroup(kHamBank)] = 6;
-             a.Settings.Options.EmgCh1[kHamBank][14] = 0;  // a group HAM lacks: its number
-             b.Settings.Options.EmgCh1[kHamBank][14] = 1;
+         {"HF, Work Group A → C", "HF B, Group Valid On → Off", "HF B, EMG 1 5 → 6", "HF B, EMG Mode2 FM → AM",
+          "HF B, DW CHX1 1 → 3", "HF B, Group Channel 1 → 2"},
+         {"HF，工作组 A → C", "HF B，组有效 On → Off", "HF B，紧急信道1 5 → 6", "HF B，EMG Mode2 FM → AM",
+          "HF B，DW信道1 1 → 3", "HF B，组信道 1 → 2"}},
+        {"options by their labels and entries, a unit once after both values",
+         [](Document&, Document& b) {
+             RadioOptions& o = b.Settings.Options;
+             o.BeepOn = 0;
+             o.Tot = 0;
+             o.CwFreq = 81;
+             o.Dim = 9;  // no entry: the window would show "Off"
+             b.Settings.TxOffset = 100;
+             o.PubRogerOn = 1;
+             o.PubRoger = 1;
          },
-         {R"(Options.GroupName HF B "B" -> "BX")", "Options.EmgCh1 HAM MEM 5 -> 6", "Options.EmgCh1 HAM 14 0 -> 1"}},
-        {"texts without their padding",
-         [&](Document& a, Document& b) {
-             a.Settings.Options.PowerOnText = std::string("71M\0\0", 5);
-             b.Settings.Options.PowerOnText = "71M";
-             a.Settings.Model.ModelName = "ZB7171K";
-             b.Settings.Model.ModelName = "ZB7171";
+         {"CW Frequecy 800 → 810 Hz", "Tx Offset 0.0200 → 0.0100 MHz", "Dim Off → (9)", "TOT 30 s → Off",
+          "Beep ON → OFF", "Public, Roger OFF → 1"},
+         {"CW 频率 800 → 810 Hz", "Tx Offset 0.0200 → 0.0100 MHz", "Dim Off → (9)", "超时定时器预警 30 秒 → 关",
+          "提示音 开 → 关", "信道设置公共信道，Roger 关 → 1"}},
+        {"the display text between quotes",
+         [](Document&, Document& b) { b.Settings.Options.PowerOnText = "RV 38"; },
+         {R"(Start Char "7171M" → "RV 38")"},
+         {R"(Start Char "7171M" → "RV 38")"}},
+        {"a roger-beep sequence by its window's labels",
+         [](Document&, Document& b) {
+             b.Settings.Tones[1].Head1 = 0;
+             b.Settings.Tones[1].Step[1] = ToneStep{211, 6};
          },
-         {R"(Model.ModelName "ZB7171K" -> "ZB7171")"}},
-        {"small fields as numbers, arrays by index",
-         [&](Document& a, Document& b) {
-             a.Settings.MicType = 3;
-             b.Settings.MicType = 200;
-             a.Settings.RssiCal[0] = 10;
-             b.Settings.RssiCal[0] = -10;
-         },
-         {"RssiCal 0 10 -> -10", "MicType 3 -> 200"}},
-        {"roger-beep sequence step and head",
-         [&](Document& a, Document& b) {
-             a.Settings.Tones[3].Step[2].Tone = 5;
-             b.Settings.Tones[3].Step[2].Tone = 7;
-             a.Settings.Tones[8].Head2 = 0;
-             b.Settings.Tones[8].Head2 = 1;
-         },
-         {"Tones 3 Step 2 Tone 5 -> 7", "Tones 8 Head2 0 -> 1"}},
-        {"weather fields of a used entry",
-         [&](Document&, Document& b) {
+         {"Roger Beep 1, Recycle Times 2 → Off", "Roger Beep 1, First Tone, Frequency 2100 → 2110 Hz",
+          "Roger Beep 1, First Tone, Tone Long 50 → 60 ms"},
+         {"RB音 1，循环次数 2 → 关", "RB音 1，第一个音，频率 2100 → 2110 Hz", "RB音 1，第一个音，音长 50 → 60 ms"}},
+        {"weather entries by the columns of their window, its settings by their labels",
+         [](Document&, Document& b) {
              b.Settings.Broadcast[4].Freq = 162.4;
              b.Settings.Broadcast[4].Bandwidth = 0;
-         },
-         {"Weather 4 Freq 162.55000 -> 162.40000", "Weather 4 Bandwidth 1 -> 0"}},
-        {"weather entries used on one side",
-         [&](Document&, Document& b) {
-             b.Settings.Broadcast[4].Used = 0;
              b.Settings.Broadcast[5].Used = 1;
+             b.Settings.Options.WxAlert = b.Settings.Options.WxAlert == 0 ? 1 : 0;
          },
-         {"Weather 4 deleted 162.55000", "Weather 5 added 162.47500"}},
-        {"a cleared weather entry's leftovers",
-         [&](Document&, Document& b) {
+         {"Weather Channel 4, Frequency 162.55000 → 162.40000", "Weather Channel 4, W/N Wide → Narrow",
+          "Weather Channel 5 added 162.47500", "Weather Channel, Alert OFF → ON"},
+         {"气象信道 4，频率 162.55000 → 162.40000", "气象信道 4，带宽 宽带 → 窄带", "气象信道 5 已添加 162.47500",
+          "气象信道，Alert 关 → 开"}},
+        {"what nothing shows and nothing sends, and what follows the windows",
+         [](Document&, Document& b) {
+             HfA7(b).SpareFreq = "27000000";
+             HfA7(b).Spare = 3;
+             b.Settings.Options.GroupName[kHfBank][2] = "BX";
+             b.Settings.Options.OptSpare5 += 1;
+             b.Settings.Options.GroupValid[kHfBank][MemoryGroup(kHfBank)] += 1;
+             b.Settings.Options.EmgCh1[kHfBank][MemoryGroup(kHfBank)] += 1;
+             b.Settings.Options.GroupCh[kHfBank][UkGroup(kHfBank)] += 1;
+             b.Settings.Model.MadeDate = "19990101";
+             b.Settings.RssiCal[3] += 1;
+             b.Settings.RxComp += 1;
+             b.Settings.TxGate += 1;
+             b.Settings.Broadcast[4].Flag12 = 1;
              b.Settings.Broadcast[5].Freq = 170.0;
-             b.Settings.Broadcast[5].ScanAdd = 1;
-         },
-         {}},
-        {"the fields that follow the windows and the counts",
-         [&](Document& a, Document& b) {
-             a.Settings.WorkBand = 0;
              b.Settings.WorkBand = 1;
              b.Settings.DataVersion = "V999";
              b.Settings.CurrentPos[kHfBank][0] += 3;
              b.Settings.ChCount[kHamBank][2] += 1;
          },
+         {},
          {}},
     };
     for (const Case& c : cases) {
         Document a = Base();
         Document b = a;
         c.edit(a, b);
-        EXPECT_EQ(Lines(a, b), c.lines) << c.name;
+        EXPECT_EQ(LinesOf(a, b, kEnglish), c.english) << c.name;
+        EXPECT_EQ(LinesOf(a, b, kChinese), c.chinese) << c.name;
     }
 }
 
-TEST(DocumentDiff, EqualDocumentsGiveNothingAndTheOrderIsChannelsSettingsWeather) {
+TEST(DocumentDiff, EqualDocumentsGiveNothingAndTheOrderFollowsTheWindows) {
     const Document a = Base();
     EXPECT_TRUE(CompareDocuments(a, a).empty());
     EXPECT_TRUE(CompareDocuments(Document{}, Document{}).empty());
@@ -194,10 +262,11 @@ TEST(DocumentDiff, EqualDocumentsGiveNothingAndTheOrderIsChannelsSettingsWeather
     b.Settings.Options.Tot += 1;
     b.Store(kHamBank, MemoryGroup(kHamBank), 3).Scan ^= 1;
     b.Store(kHfBank, 1, 7).Echo ^= 1;
+    b.Settings.Options.GroupValid[kHamBank][1] ^= 1;
     std::vector<std::string> whats;
     for (const Difference& d : CompareDocuments(a, b)) whats.push_back(d.what);
-    EXPECT_EQ(whats,
-              (std::vector<std::string>{"HF A 7 Echo", "HAM MEM 3 Scan", "Options.Tot", "Tones 1 Head1", "Weather 4"}));
+    EXPECT_EQ(whats, (std::vector<std::string>{"HF A 7, ECHO", "HAM A, Group Valid", "HAM MEM 3, Scan", "TOT",
+                                               "Roger Beep 1, Recycle Times", "Weather Channel 4"}));
     // The comparison goes both ways.
     const auto there = CompareDocuments(a, b);
     const auto back = CompareDocuments(b, a);
@@ -207,7 +276,7 @@ TEST(DocumentDiff, EqualDocumentsGiveNothingAndTheOrderIsChannelsSettingsWeather
 }
 
 // Changes the n-th value a field walk reaches (every element of an array counts) and
-// remembers the field's name.
+// remembers the field's name and, in a per-group array, its bank and group.
 struct Bump {
     explicit Bump(int n = -1) : target(n) {}
 
@@ -215,11 +284,15 @@ struct Bump {
     int seen = 0;
     std::string changed;
     std::string prefix;
+    int bank = -1;
+    int index = -1;
 
     template <class T>
-    void visit(const std::string& name, T& v) {
+    void visit(const std::string& name, T& v, int b = -1, int i = -1) {
         if (seen++ != target) return;
         changed = name;
+        bank = b;
+        index = i;
         if constexpr (std::is_same_v<T, double>) {
             v += 1.0;
         } else if constexpr (std::is_integral_v<T>) {
@@ -234,8 +307,10 @@ struct Bump {
     }
     template <class A>
     void perBank(const char* name, std::size_t, A& array) {
-        for (auto& row : array)
-            for (auto& v : row) visit(prefix + name, v);
+        for (int b = 0; b < kBankCount; ++b) {
+            using Row = std::remove_cvref_t<decltype(array[0])>;
+            for (int i = Row::first; i <= Row::last; ++i) visit(prefix + name, array[b][i], b, i);
+        }
     }
     template <class A>
     void array(const char* name, std::size_t, A& array) {
@@ -259,49 +334,175 @@ struct Bump {
     }
 };
 
-// A field added to the walk is compared without anyone listing it here.
-TEST(DocumentDiff, EverySettingsFieldButTheWindowFieldsIsCompared) {
-    Document base;  // no channels: only the settings count
-    base.Settings = test::RandomDocument(5).Settings;
-    Bump counter;
-    VisitSettingsFields(counter, base.Settings);
-    ASSERT_GT(counter.seen, 500);
-    for (int n = 0; n < counter.seen; ++n) {
-        Document changed = base;
-        Bump bump(n);
-        VisitSettingsFields(bump, changed.Settings);
-        const auto differences = CompareDocuments(base, changed);
-        const std::string& name = bump.changed;
-        const bool ignored = name == "DataVersion" || name == "WorkBand" || name == "CurrentPos" || name == "ChCount";
-        if (ignored) {
-            EXPECT_TRUE(differences.empty()) << name;
-        } else if (name.starts_with("Broadcast ")) {
-            // The weather table: a field of a used entry, or the Used mark itself.
-            EXPECT_LE(differences.size(), 1u) << name;
-        } else {
-            ASSERT_EQ(differences.size(), 1u) << name;
-            EXPECT_TRUE(differences[0].what.starts_with(name)) << differences[0].what << " for " << name;
+// What the compare leaves out of the settings: what no window shows and no write sends, and
+// what only follows the windows. Anything else, a field added to the walk included, gives
+// one line when it changes.
+bool LeftOut(const Bump& bump, const RadioSettings& s) {
+    static const std::set<std::string> kWhole = {
+        "DataVersion",
+        "WorkBand",
+        "CurrentPos",
+        "ChCount",
+        "Model.InfoCode",
+        "Model.BandFlag",
+        "Model.MadeDate",
+        "Model.InfoVersion",
+        "Model.ModelShort",
+        "Model.BandFlag2",
+        "Model.InfoLetter",
+        "Options.GroupName",
+        "Options.OptSpare1",
+        "Options.OptSpare2",
+        "Options.OptSpare3",
+        "Options.OptSpare4",
+        "Options.OptSpare5",
+        "Options.OptSpare6",
+        "AdjustType",
+        "RssiCal",
+        "TxGate",
+        "RxComp",
+        "SetSpare",
+    };
+    const std::string& name = bump.changed;
+    if (kWhole.contains(name)) return true;
+    const int b = bump.bank;
+    const int g = bump.index;
+    if (name == "Options.GroupValid") return g > 13;
+    if (name.starts_with("Options.EmgCh") || name.starts_with("Options.EmgMode")) return g > (b == kHfBank ? 13 : 10);
+    if (name == "Options.GroupCh") return g > 12;
+    if (name.starts_with("Options.DwCh")) return g > GroupCount(b);
+    // The public roger's sequence while it is off.
+    if (name == "Options.PubRoger") return s.Options.PubRogerOn == 0;
+    // A switch that was on and stays on.
+    if (name == "Options.PubRogerOn") return s.Options.PubRogerOn > 0;
+    return false;
+}
+
+TEST(DocumentDiff, EverySettingsFieldIsComparedOrKnownToBeLeftOut) {
+    for (const unsigned seed : {5u, 6u}) {
+        Document base;  // no channels: only the settings count
+        base.Settings = test::RandomDocument(seed).Settings;
+        Bump counter;
+        VisitSettingsFields(counter, base.Settings);
+        ASSERT_GT(counter.seen, 500);
+        for (int n = 0; n < counter.seen; ++n) {
+            Document changed = base;
+            Bump bump(n);
+            VisitSettingsFields(bump, changed.Settings);
+            const auto differences = CompareDocuments(base, changed);
+            const std::string where = bump.changed + " " + std::to_string(bump.bank) + " " + std::to_string(bump.index);
+            if (bump.changed.starts_with("Broadcast ")) {
+                // The weather table: a field of a used entry or the Used mark itself; its flag
+                // column is hidden and goes nowhere.
+                const bool flag = bump.changed.ends_with("Flag12");
+                EXPECT_LE(differences.size(), flag ? 0u : 1u) << where;
+            } else if (LeftOut(bump, base.Settings)) {
+                EXPECT_TRUE(differences.empty()) << where << ": " << DifferenceLine(differences.front());
+            } else {
+                EXPECT_EQ(differences.size(), 1u) << where;
+            }
         }
     }
 }
 
-TEST(DocumentDiff, EveryChannelFieldIsCompared) {
-    const Document base = Base();
-    const ChannelData& original = base.Store(kHfBank, 1, 7);
+// Each channel field changed once on a channel whose tones, roger and repeater are on and
+// once on one where they are off: each shows in one line at least once, and never in more.
+TEST(DocumentDiff, EveryChannelFieldIsComparedOrFoldedIntoTheChoiceItBelongsTo) {
+    Document on = Base();
+    ChannelData& ch = HfA7(on);
+    ch.ToneOn = 1;
+    ch.RxTone = 8;
+    ch.RxToneKind = 1;
+    ch.RogerOn = 1;
+    ch.Roger = 1;
+    ch.RepOn = 1;
+    ch.RepShift = 1;
+    const Document off = Base();
+    // Never a line: the spare fields go nowhere; a tone kind follows the tone the details
+    // panel shows, which stays the same.
+    const std::set<std::string> quiet = {"SpareFreq", "Spare", "RxToneKind", "TxToneKind"};
     Bump counter;
-    ChannelData scratch = original;
+    ChannelData scratch = ch;
     VisitChannelFields(counter, scratch);
     for (int n = 0; n < counter.seen; ++n) {
-        Document changed = base;
-        Bump bump(n);
-        VisitChannelFields(bump, changed.Store(kHfBank, 1, 7));
-        const auto differences = CompareDocuments(base, changed);
-        ASSERT_EQ(differences.size(), 1u) << bump.changed;
-        if (bump.changed == "Valid") {
-            EXPECT_EQ(DifferenceLine(differences[0]), "HF A 7 deleted 27.1235");
-        } else {
-            EXPECT_EQ(differences[0].what, "HF A 7 " + bump.changed);
+        std::size_t most = 0;
+        std::string name;
+        for (const Document* base : std::initializer_list<const Document*>{&on, &off}) {
+            Document changed = *base;
+            Bump bump(n);
+            VisitChannelFields(bump, HfA7(changed));
+            name = bump.changed;
+            const auto differences = CompareDocuments(*base, changed);
+            ASSERT_LE(differences.size(), 1u) << name;
+            most = std::max(most, differences.size());
+            if (differences.empty()) continue;
+            if (name == "Valid") {
+                EXPECT_EQ(DifferenceLine(differences[0]), "HF A 7 deleted 27.1235");
+            } else {
+                EXPECT_TRUE(differences[0].what.starts_with("HF A 7, ")) << differences[0].what;
+            }
         }
+        EXPECT_EQ(most, quiet.contains(name) ? 0u : 1u) << name;
+    }
+}
+
+// ---- What the radio holds -----------------------------------------------------------
+
+// A read of the image a write of `doc` sends, into the factory document.
+Document ReadBack(const Document& doc) {
+    RadioImage image;
+    image.Prepare();
+    EncodeAll(doc, image);
+    test::AppFixture f;
+    ApplyFactoryFileValues(*f.app, "20260101");
+    Document read = f.app->Live;
+    DecodeDocument(image, read);
+    BringIntoRange(read);
+    return read;
+}
+
+TEST(DocumentDiff, WhatTheRadioHoldsOfADocumentIsWhatReadingItBackGives) {
+    Document written = Base();
+    // Left as the windows leave them: a transmit tone kind with the tones of the receive
+    // side, a spare frequency, a dual-watch channel, references of groups the radio keeps none
+    // for, and neither VFO channel nor VFO weather entry in use.
+    ChooseToneKind(HfA7(written), ToneDirection::Tx, ToneKind::Ctcss);
+    ChooseToneKind(HfA7(written), ToneDirection::Rx, ToneKind::Ctcss);
+    ChooseCodeTone(HfA7(written), ToneDirection::Rx, ToneKind::Ctcss, 8);
+    HfA7(written).SpareFreq = "27123500";
+    written.Settings.Options.DwCh1[kHfBank][1] = 7;
+    written.Settings.Options.GroupCh[kHfBank][UkGroup(kHfBank)] = 3;
+    written.Settings.Options.EmgCh1[kHfBank][MemoryGroup(kHfBank)] = 2;
+    written.Store(kHfBank, VfoGroup(kHfBank), 1).Valid = 0;
+    written.Store(kHamBank, VfoGroup(kHamBank), 1).Valid = 0;
+    written.Settings.Broadcast[kBroadcastEntries].Used = 0;
+    RecountChannels(written);
+    const Document read = ReadBack(written);
+
+    EXPECT_EQ(LinesOf(written, read, kEnglish), (Lines{"HF A, DW CHX1 7 → 1", "HF VFO 1 added", "HAM VFO 1 added",
+                                                       "Weather Channel VFO added 000.00000"}));
+    EXPECT_EQ(LinesOf(written, read, kEnglish, CompareScope::Radio), Lines{});
+    EXPECT_EQ(LinesOf(read, written, kChinese, CompareScope::Radio), Lines{});
+
+    // What does travel still shows, in the same words, and so does the band the radio is set to.
+    Document other = read;
+    HfA7(other).RxFreq = "27125000";
+    other.Settings.Options.Tot = 0;
+    other.Settings.WorkBand = written.Settings.WorkBand == kHfBank ? kHamBank : kHfBank;
+    const std::string band = written.Settings.WorkBand == kHfBank ? "HF → HAM" : "HAM → HF";
+    EXPECT_EQ(LinesOf(written, other, kEnglish, CompareScope::Radio),
+              (Lines{"Select HF/HAM " + band, "HF A 7, VFO Freq 27.1235 → 27.1250", "TOT 30 s → Off"}));
+}
+
+// Whatever the image does not carry is alike in what the radio holds.
+TEST(DocumentDiff, WhatTheImageDoesNotCarryIsNoDifferenceInWhatTheRadioHolds) {
+    for (const unsigned seed : {31u, 32u}) {
+        const Document a = test::RandomDocument(seed);
+        Document b = a;
+        test::OverlayUntransferred(test::RandomDocument(seed + 100), b, a);
+        ASSERT_FALSE(CompareDocuments(a, b).empty()) << "the documents differ where the windows show it";
+        EXPECT_TRUE(CompareDocuments(a, b, kEnglish, CompareScope::Radio).empty())
+            << DifferenceLine(CompareDocuments(a, b, kEnglish, CompareScope::Radio).front());
     }
 }
 

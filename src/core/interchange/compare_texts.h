@@ -26,5 +26,18 @@ inline constexpr LabelTable kCompareThisHeader{{"", "This Document", "本文档"
 inline constexpr LabelTable kCompareOtherHeader{{"", "Other Document", "另一文档"}};
 // A channel or weather entry that only the other document has.
 inline constexpr LabelTable kCompareAbsent{{"", "(none)", "（无）"}};
+// Compares what a write sends, as the radio holds it, in place of the whole documents.
+inline constexpr LabelTable kCompareRadioOnly{{"", "Only what the &radio holds", "只比较电台保存的内容(&R)"}};
+
+// The words of a difference (core/interchange/document_diff.h).
+inline constexpr LabelTable kCompareAdded{{"", "added", "已添加"}};
+inline constexpr LabelTable kCompareDeleted{{"", "deleted", "已删除"}};
+inline constexpr LabelTable kCompareEmptyValue{{"", "(empty)", "（空）"}};
+// Between the place and the label: "HF A 7, VFO Freq".
+inline constexpr LabelTable kCompareSeparator{{"", ", ", "，"}};
+// Values a write sends that no window shows or names.
+inline constexpr LabelTable kCompareGroupChannel{{"", "Group Channel", "组信道"}};
+inline constexpr LabelTable kCompareHiddenValue{{"", "Hidden setting", "隐藏设置"}};
+inline constexpr LabelTable kCompareModel{{"", "Model", "型号"}};
 
 }  // namespace rv38

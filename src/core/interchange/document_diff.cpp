@@ -1,25 +1,76 @@
 #include "core/interchange/document_diff.h"
 
-#include <charconv>
-#include <cstdint>
+#include <array>
+#include <initializer_list>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
+#include "core/base/text_util.h"
+#include "core/codec/channel_codec.h"
+#include "core/codec/memory_map.h"
 #include "core/editing/channel/channel_conversions.h"
+#include "core/editing/channel/channel_texts.h"
+#include "core/editing/options/option_catalogue.h"
+#include "core/editing/tones/tone_rules.h"
 #include "core/editing/weather/weather_rules.h"
-#include "core/files/document_fields.h"
 #include "core/files/document_files.h"
+#include "core/files/document_ranges.h"
 #include "core/files/file_commands.h"
+#include "core/interchange/compare_texts.h"
 
 namespace rv38 {
 namespace {
 
-using Entry = std::pair<std::string, std::string>;  // name, shown value
-
 constexpr std::string_view kBankNames[kBankCount] = {"HF", "HAM"};
+constexpr std::string_view kArrow = " → ";
+
+// Label5(i) of the channel window's details panel, by the list it names.
+constexpr std::size_t kHiCutLabel = 2;
+constexpr std::size_t kNbAnlLabel = 3;
+constexpr std::size_t kEchoLabel = 4;
+constexpr std::size_t kAdd10KLabel = 5;
+constexpr std::size_t kBusyLabel = 6;
+constexpr std::size_t kRepeaterLabel = 7;
+constexpr std::size_t kTxToneLabel = 8;
+constexpr std::size_t kPublicLabel = 9;
+constexpr std::size_t kScanLabel = 10;
+constexpr std::size_t kRogerLabel = 11;
+constexpr std::size_t kModeLabel = 13;
+constexpr std::size_t kRxToneLabel = 15;
+constexpr std::size_t kUkLabel = 16;
+
+// Numbered labels of the roger-beep window.
+constexpr int kRogerBeepCaption = 29000;
+constexpr int kRepeatLabel = 29002;
+constexpr int kPauseLabel = 29003;
+constexpr int kToneFrequencyLabel = 29004;
+constexpr int kToneLengthLabel = 29005;
+constexpr int kFirstStepLabel = 29100;
+constexpr int kRepeatOff = 29200;
+constexpr int kNoTone = 29201;
+// The lists of the roger-beep window: codes 0..255, ten milliseconds or ten hertz a code;
+// frequencies from code 40 (400 Hz) up; up to ten repetitions.
+constexpr int kLastToneCode = 255;
+constexpr int kLowestFrequencyCode = 40;
+constexpr int kUnitsPerCode = 10;
+constexpr int kMostRepeats = 10;
+
+// The list of TOT counts in seconds without saying so in English; the Chinese label has
+// the unit in brackets.
+constexpr int kTotId = 11;
+constexpr LabelTable kTotUnit{{"", "s", ""}};
+// The "Max" box holds volts.
+constexpr std::string_view kVoltUnit = "V";
+
+// Values a write sends that no window shows or names: the data file's names are all they
+// have.
+constexpr std::pair<std::string_view, int16_t RadioOptions::*> kHiddenOptions[] = {
+    {"BandHigh", &RadioOptions::BandHigh},   {"BandFlagA", &RadioOptions::BandFlagA},
+    {"BandFlagB", &RadioOptions::BandFlagB}, {"BandFlagC", &RadioOptions::BandFlagC},
+    {"PubFlag", &RadioOptions::PubFlag},
+};
 
 // A stored text between quotes, without the blanks and NULs that pad it; quotes,
 // backslashes and bytes outside printable ASCII are escaped, so every byte that counts
@@ -46,28 +97,23 @@ std::string QuotedText(std::string_view bytes) {
     return out;
 }
 
-// A channel frequency as the grid shows it; a text that is no number, quoted.
+// A channel frequency as the grid shows it ("" when it shows none); a text that is no
+// number, quoted.
 template <std::size_t N>
 std::string FrequencyText(const FixedText<N>& stored) {
     const std::string raw = stored.str();
     return StoredToFrequencyQuiet(raw).value_or(QuotedText(raw));
 }
 
-std::string NumberText(double v) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("?");
-}
+// A stored value for which the window has no entry to show.
+std::string Unlisted(int v) { return '(' + std::to_string(v) + ')'; }
 
-template <class T>
-std::string ValueText(const T& v) {
-    if constexpr (std::is_same_v<T, double>) {
-        return NumberText(v);
-    } else if constexpr (std::is_integral_v<T>) {
-        return std::to_string(static_cast<int64_t>(v));
-    } else {
-        return QuotedText(std::string_view(v.bytes.data(), v.bytes.size()));
-    }
+// Entry `v` of a list, or the value itself when the list has no such entry.
+std::string EntryOf(const std::vector<std::string>& entries, int v) {
+    return v >= 0 && v < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(v)] : Unlisted(v);
+}
+std::string EntryOf(const LabelList& list, int v, int language) {
+    return v == 0 || v == 1 ? std::string(list.text(v + 1, language)) : Unlisted(v);
 }
 
 // "A".."VFO" for a group the bank has, the number for any other entry of a per-group array.
@@ -77,159 +123,358 @@ std::string GroupLabel(int bank, int group) {
     return std::to_string(group);
 }
 
-// Every compared settings field of one document as (name, shown value), in the walk's order.
-// The weather table is left to its own comparison.
-class SettingsTexts {
-public:
-    std::vector<Entry> out;
+std::string GroupPlace(int bank, int group) { return std::string(kBankNames[bank]) + ' ' + GroupLabel(bank, group); }
 
-    template <class T>
-    void field(const char* name, std::size_t, const T& v) {
-        if (!ignored(name)) out.emplace_back(prefix_ + name, ValueText(v));
+// A label as the window shows it, and the unit it carries at its end in brackets:
+// "Frequency[Hz]" is "Frequency" in hertz.
+struct Label {
+    std::string text;
+    std::string unit;
+};
+Label SplitLabel(std::string_view label) {
+    const std::size_t open = label.rfind('[');
+    if (!label.ends_with(']') || open == std::string_view::npos || open == 0) return {TrimBlanks(label), {}};
+    return {TrimBlanks(label.substr(0, open)), std::string(label.substr(open + 1, label.size() - open - 2))};
+}
+
+// The unit follows a number, never a word: "30 s", but "Off".
+std::string WithUnit(std::string value, std::string_view unit) {
+    const bool number = !value.empty() && value.front() >= '0' && value.front() <= '9';
+    if (number && !unit.empty()) value.append(" ").append(unit);
+    return value;
+}
+
+// The two documents, the language and the differences found so far.
+class Comparison {
+public:
+    Comparison(const Document& a, const Document& b, int language, CompareScope scope)
+        : a(a), b(b), language(language), scope(scope) {}
+
+    const Document& a;
+    const Document& b;
+    const int language;
+    const CompareScope scope;
+    std::vector<Difference> out;
+
+    std::string text(const LabelTable& t) const { return std::string(t[language]); }
+    // The parts of a "what", with the language's separator between them.
+    std::string join(std::initializer_list<std::string_view> parts) const {
+        std::string what;
+        for (const std::string_view part : parts) {
+            if (part.empty()) continue;
+            if (!what.empty()) what += text(kCompareSeparator);
+            what += part;
+        }
+        return what;
     }
-    template <class A>
-    void perBank(const char* name, std::size_t, const A& array) {
-        if (ignored(name)) return;
-        using Row = std::remove_cvref_t<decltype(array[0])>;
-        for (int bank = 0; bank < kBankCount; ++bank) {
-            for (int k = Row::first; k <= Row::last; ++k) {
-                out.emplace_back(prefix_ + name + ' ' + std::string(kBankNames[bank]) + ' ' + GroupLabel(bank, k),
-                                 ValueText(array[bank][k]));
-            }
+
+    // A line when the two shown values differ.
+    void pair(const std::string& what, std::string_view unit, std::string first, std::string second) {
+        first = shown(std::move(first), unit);
+        second = shown(std::move(second), unit);
+        if (first != second) {
+            out.push_back({Difference::Kind::Changed, what, std::move(first), std::move(second), std::string(unit)});
         }
     }
-    template <class A>
-    void array(const char* name, std::size_t, const A& array) {
-        using Arr = std::remove_cvref_t<A>;
-        for (int i = Arr::first; i <= Arr::last; ++i) {
-            out.emplace_back(prefix_ + name + ' ' + std::to_string(i), ValueText(array[i]));
-        }
+    // A line when `show` shows the two documents differently.
+    template <class Show>
+    void value(const std::string& what, std::string_view unit, Show&& show) {
+        pair(what, unit, show(a), show(b));
     }
-    template <class Fn>
-    void object(const char* name, Fn&& fn) {
-        scoped(prefix_ + name + '.', fn);
-    }
-    template <class Fn>
-    void records(const char* name, int count, std::size_t first, std::size_t stride, Fn&& fn) {
-        if (std::string_view(name) == "Broadcast") return;
-        for (int i = 1; i <= count; ++i) {
-            scoped(prefix_ + name + ' ' + std::to_string(i) + ' ',
-                   [&] { fn(i, first + stride * static_cast<std::size_t>(i - 1)); });
-        }
+    // Programmed (or used) on one side only: added or deleted, with its frequency.
+    void presence(const std::string& what, bool inA, bool inB, const std::string& shownA, const std::string& shownB) {
+        if (inA && !inB) out.push_back({Difference::Kind::Deleted, what, shownA, {}, {}});
+        if (!inA && inB) out.push_back({Difference::Kind::Added, what, {}, shownB, {}});
     }
 
 private:
-    // The fields that follow the windows, and the counts derived from the channels.
-    bool ignored(std::string_view name) const {
-        return prefix_.empty() &&
-               (name == "DataVersion" || name == "WorkBand" || name == "CurrentPos" || name == "ChCount");
-    }
-    template <class Fn>
-    void scoped(std::string prefix, Fn&& fn) {
-        std::swap(prefix_, prefix);
-        fn();
-        std::swap(prefix_, prefix);
-    }
-
-    std::string prefix_;
-};
-
-std::vector<Entry> SettingsEntries(const RadioSettings& s) {
-    SettingsTexts texts;
-    VisitSettingsFields(texts, s);
-    return std::move(texts.out);
-}
-
-// Every field of a programmed channel but Valid, as the channel window shows it: the
-// frequencies as the grid, the mode as its text, the tones as the tone lists.
-class ChannelTexts {
-public:
-    std::vector<Entry> out;
-
-    template <class T>
-    void field(const char* name, std::size_t, const T& v) {
-        const std::string_view n(name);
-        if (n != "Valid") out.emplace_back(name, shown(n, v));
-    }
-
-private:
-    template <std::size_t N>
-    static std::string shown(std::string_view, const FixedText<N>& v) {
-        return FrequencyText(v);
-    }
-    static std::string shown(std::string_view name, int16_t v) {
-        if (name == "Mode" && v >= 0 && v < kModeCount) return ModeText(v);
-        if (name == "RxTone" || name == "TxTone") {
-            std::string tone = ToneText(v);
-            if (!tone.empty()) return tone;
-        }
-        return std::to_string(v);
+    std::string shown(std::string value, std::string_view unit) const {
+        return value.empty() ? text(kCompareEmptyValue) : WithUnit(std::move(value), unit);
     }
 };
 
-std::vector<Entry> ChannelEntries(const ChannelData& c) {
-    ChannelTexts texts;
-    VisitChannelFields(texts, c);
-    return std::move(texts.out);
+// ---- The channel window ---------------------------------------------------------------
+
+// A tone as the details panel leaves it: the tone of its direction while tones are on,
+// "Off" otherwise, whatever the kind list shows then. Kind, number and the switch shared by
+// both directions are one choice of the user's, and one line.
+std::string ToneChoice(const ChannelData& ch, int16_t ChannelData::*tone) {
+    const int number = ch.*tone;
+    if (ch.ToneOn != 1 || number == 0) return ToneShortText(0);
+    const std::string shown = ToneShortText(number);
+    return shown.empty() ? Unlisted(number) : shown;
 }
 
-// Field by field; both lists come from the same walk, so they pair up by position.
-void CompareEntries(const std::string& prefix, const std::vector<Entry>& a, const std::vector<Entry>& b,
-                    std::vector<Difference>& out) {
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (a[i].second != b[i].second) {
-            out.push_back({Difference::Kind::Changed, prefix + a[i].first, a[i].second, b[i].second});
+void CompareChannel(Comparison& c, const std::string& place, int bank, int group, const ChannelData& x,
+                    const ChannelData& y) {
+    const int language = c.language;
+    auto item = [&](std::string_view label, auto&& show) { c.pair(c.join({place, label}), {}, show(x), show(y)); };
+    auto detail = [&](std::size_t label) { return kDetailLabels[label][language]; };
+    auto offOn = [&](int16_t ChannelData::*field) {
+        return [&c, field](const ChannelData& ch) { return EntryOf(kChannelOffOn, ch.*field, c.language); };
+    };
+
+    item(kChannelHeader[language], [](const ChannelData& ch) { return std::to_string(ch.ChNo); });
+    item(group == MemoryGroup(bank) ? kMemFreqHeader : kChFreqHeader,
+         [](const ChannelData& ch) { return FrequencyText(ch.TxFreq); });
+    item(kVfoFreqHeader, [](const ChannelData& ch) { return FrequencyText(ch.RxFreq); });
+    item(detail(kRxToneLabel), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::RxTone); });
+    item(detail(kTxToneLabel), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::TxTone); });
+    // The VFO has one bit for being there and for scanning. A write sets it for a programmed
+    // VFO whatever its scan choice, and a read gives a programmed VFO whatever the bit says:
+    // what the radio holds there cannot be told from the documents.
+    if (c.scope == CompareScope::Document || group != VfoGroup(bank)) {
+        item(detail(kScanLabel), [&](const ChannelData& ch) { return EntryOf(kDelAdd, ch.Scan, language); });
+    }
+    item(detail(kBusyLabel), offOn(&ChannelData::Busy));
+    item(detail(kRepeaterLabel), [&](const ChannelData& ch) {
+        if (ch.RepOn == 0) return std::string(kChannelOffOn.text(1, language));
+        return ch.RepShift == 1 || ch.RepShift == 2 ? std::string(kRepeaterEntries[ch.RepShift])
+                                                    : Unlisted(ch.RepShift);
+    });
+    item(detail(kPublicLabel), offOn(&ChannelData::Public));
+    item(detail(kHiCutLabel), offOn(&ChannelData::HiCut));
+    item(detail(kNbAnlLabel), offOn(&ChannelData::NbAnl));
+    item(detail(kEchoLabel), offOn(&ChannelData::Echo));
+    item(detail(kAdd10KLabel), offOn(&ChannelData::Add10K));
+    item(detail(kModeLabel), [](const ChannelData& ch) {
+        return ch.Mode >= 0 && ch.Mode < kModeCount ? ModeText(ch.Mode) : Unlisted(ch.Mode);
+    });
+    // The roger list offers the usable sequences of the channel's own document.
+    auto roger = [&](const ChannelData& ch, const RadioSettings& settings) {
+        if (ch.RogerOn == 0) return std::string(kChannelOffOn.text(1, language));
+        return IsUsableSequence(settings, ch.Roger) ? std::to_string(ch.Roger) : Unlisted(ch.Roger);
+    };
+    c.pair(c.join({place, detail(kRogerLabel)}), {}, roger(x, c.a.Settings), roger(y, c.b.Settings));
+    item(detail(kUkLabel), offOn(&ChannelData::UkEnable));
+}
+
+// A slot's name as the details panel titles it ("HF UK 41" for the UK group's first); a slot
+// the grid has no row for by its number in parentheses, as UK slot 41 would otherwise be
+// named like slot 1.
+std::string SlotPlace(int bank, int group, int slot) {
+    const std::string name = slot <= GridRows(bank, group) ? GetCHName(slot, 0, group) : Unlisted(slot);
+    return GroupPlace(bank, group) + ' ' + name;
+}
+
+void CompareChannels(Comparison& c, int bank, int group) {
+    for (int slot = 1; slot <= GroupSize(bank, group); ++slot) {
+        const ChannelData& x = c.a.Store(bank, group, slot);
+        const ChannelData& y = c.b.Store(bank, group, slot);
+        const bool inA = x.Valid == 1;
+        const bool inB = y.Valid == 1;
+        if (!inA && !inB) continue;
+        const std::string place = SlotPlace(bank, group, slot);
+        if (inA && inB) {
+            CompareChannel(c, place, bank, group, x, y);
+        } else {
+            c.presence(place, inA, inB, FrequencyText(x.TxFreq), FrequencyText(y.TxFreq));
         }
     }
 }
 
-// Programmed (or used) on one side only: added or deleted, shown with its frequency.
-void Presence(const std::string& what, bool inA, bool inB, const std::string& shownA, const std::string& shownB,
-              std::vector<Difference>& out) {
-    if (inA && !inB) out.push_back({Difference::Kind::Deleted, what, shownA, {}});
-    if (!inA && inB) out.push_back({Difference::Kind::Added, what, {}, shownB});
+// The settings of a group's panel, for the groups that show them or whose values a write
+// sends: Group Valid, the emergency channels and their modes of the lettered groups (and the
+// few more groups the radio keeps them for), the dual-watch channels of every group, and the
+// group channel, which no window shows but a write sends.
+void CompareGroupSettings(Comparison& c, int bank, int group) {
+    namespace m = memmap;
+    const std::string place = GroupPlace(bank, group);
+    auto item = [&](const std::string& label, auto&& show) {
+        c.value(c.join({place, label}), {}, [&](const Document& d) { return show(d.Settings.Options); });
+    };
+    auto number = [&](PerGroup<int16_t> RadioOptions::*field) {
+        return [=](const RadioOptions& o) { return std::to_string((o.*field)[bank][group]); };
+    };
+    auto mode = [&](PerGroup<int16_t> RadioOptions::*field) {
+        return [=](const RadioOptions& o) {
+            const int code = (o.*field)[bank][group];
+            return code >= 0 && code < kModeCount ? ModeText(code) : Unlisted(code);
+        };
+    };
+    if (group <= m::kGroupValidGroups) {
+        // The panel's list is "Off", "On" in both languages.
+        item(c.text(kGroupValidLabel), [&](const RadioOptions& o) {
+            const int v = o.GroupValid[bank][group];
+            return v == 0 ? std::string("Off") : v == 1 ? std::string("On") : Unlisted(v);
+        });
+    }
+    if (group <= (bank == kHfBank ? m::kHfEmgGroups : m::kHamEmgGroups)) {
+        item(c.text(kEmgLabel) + "1", number(&RadioOptions::EmgCh1));
+        item(c.text(kEmgModeLabel) + "1", mode(&RadioOptions::EmgMode1));
+        item(c.text(kEmgLabel) + "2", number(&RadioOptions::EmgCh2));
+        item(c.text(kEmgModeLabel) + "2", mode(&RadioOptions::EmgMode2));
+    }
+    if (group <= GroupCount(bank)) {
+        item(c.text(kDwLabel) + "1", number(&RadioOptions::DwCh1));
+        item(c.text(kDwLabel) + "2", number(&RadioOptions::DwCh2));
+    }
+    if (group <= m::kGroupChGroups) item(c.text(kCompareGroupChannel), number(&RadioOptions::GroupCh));
 }
 
-void CompareChannels(const ChannelStore& a, const ChannelStore& b, std::vector<Difference>& out) {
+void CompareChannelWindow(Comparison& c) {
+    // The band the window shows goes to the radio as its working band.
+    if (c.scope == CompareScope::Radio) {
+        c.value(c.text(kSelectBandLabel), {}, [](const Document& d) {
+            const int band = d.Settings.WorkBand;
+            return band == kHfBank || band == kHamBank ? std::string(kBankNames[band]) : Unlisted(band);
+        });
+    }
     for (int bank = 0; bank < kBankCount; ++bank) {
-        for (int group = 1; group <= GroupCount(bank); ++group) {
-            for (int slot = 1; slot <= GroupSize(bank, group); ++slot) {
-                const ChannelData& ca = a(bank, group, slot);
-                const ChannelData& cb = b(bank, group, slot);
-                const bool inA = ca.Valid == 1;
-                const bool inB = cb.Valid == 1;
-                if (!inA && !inB) continue;
-                const std::string what =
-                    std::string(kBankNames[bank]) + ' ' + GroupLabel(bank, group) + ' ' + std::to_string(slot);
-                if (inA && inB) {
-                    CompareEntries(what + ' ', ChannelEntries(ca), ChannelEntries(cb), out);
-                } else {
-                    Presence(what, inA, inB, FrequencyText(ca.TxFreq), FrequencyText(cb.TxFreq), out);
-                }
-            }
+        const std::string bankName(kBankNames[bank]);
+        c.value(c.join({bankName, c.text(kWorkGroupLabel)}), {}, [bank](const Document& d) {
+            const RadioOptions& o = d.Settings.Options;
+            const int work = bank == kHfBank ? o.HfWorkGroup : o.HamWorkGroup;
+            const std::vector<std::string> groups = WorkGroupList(bank);
+            return work >= 1 && work <= static_cast<int>(groups.size()) ? groups[static_cast<std::size_t>(work - 1)]
+                                                                        : Unlisted(work);
+        });
+        // The hidden lists of the options window name the current memory channels.
+        c.value(bankName + " Current MEM", {}, [bank](const Document& d) {
+            return std::to_string(bank == kHfBank ? d.Settings.HfCurrentMem : d.Settings.HamCurrentMem);
+        });
+        for (int group = 1; group <= kMaxGroups; ++group) {
+            CompareGroupSettings(c, bank, group);
+            if (group <= GroupCount(bank)) CompareChannels(c, bank, group);
         }
     }
 }
 
-void CompareWeather(const RadioSettings& a, const RadioSettings& b, std::vector<Difference>& out) {
+// ---- The options window ---------------------------------------------------------------
+
+void CompareOptionsWindow(Comparison& c) {
+    const int language = c.language;
+    c.value(c.text(kStartCharLabel), {}, [](const Document& d) {
+        std::string text;
+        for (const std::string& box : ShownStartChars(d.Settings)) text += box.empty() ? ' ' : box.front();
+        return QuotedText(text);
+    });
+    auto txOffset = [&] {
+        c.value(c.text(kTxOffsetLabel), kMhzUnit, [](const Document& d) { return ShownTxOffset(d.Settings); });
+    };
+    auto max = [&] { c.value(c.text(kMaxLabel), kVoltUnit, [](const Document& d) { return ShownMax(d.Settings); }); };
+    // The two text boxes stand among the lists: "Tx Offset" as row 5 of the left column,
+    // "Max" below the middle column's check boxes.
+    constexpr int kTxOffsetRow = 5;
+    constexpr int kFirstRowBelowMax = 2;
+    bool txOffsetDone = false;
+    bool maxDone = false;
+    for (const OptionControl& control : OptionCatalogue()) {
+        if (!txOffsetDone && control.area == OptionArea::Left && control.row > kTxOffsetRow) {
+            txOffset();
+            txOffsetDone = true;
+        }
+        if (!maxDone && control.area == OptionArea::Middle && control.row >= kFirstRowBelowMax) {
+            max();
+            maxDone = true;
+        }
+        Label label = SplitLabel(control.label[language]);
+        if (control.id == kTotId && label.unit.empty()) label.unit = c.text(kTotUnit);
+        // The public channel's lists carry the labels of the channel window's: the frame says whose.
+        const std::string what =
+            control.area == OptionArea::Public ? c.join({c.text(kPublicFrame), label.text}) : label.text;
+        c.value(what, label.unit, [&](const Document& d) { return OptionValueText(control, d.Settings, language); });
+    }
+    if (!txOffsetDone) txOffset();
+    if (!maxDone) max();
+
+    for (const auto& [name, field] : kHiddenOptions) {
+        c.value(c.text(kCompareHiddenValue) + ' ' + std::string(name), {},
+                [field](const Document& d) { return std::to_string(d.Settings.Options.*field); });
+    }
+    c.value(c.text(kCompareModel), {},
+            [](const Document& d) { return TrimBlanks(TrimAtNul(d.Settings.Model.ModelName.str())); });
+}
+
+// ---- The roger-beep window ------------------------------------------------------------
+
+std::string CodeText(int code, int emptyLabel, int language, int lowest = 0) {
+    if (code == 0 && emptyLabel != 0) return LabelById(emptyLabel, language);
+    if (code < lowest || code > kLastToneCode) return Unlisted(code);
+    return std::to_string(code * kUnitsPerCode);
+}
+
+void CompareToneWindow(Comparison& c) {
+    const int language = c.language;
+    const Label repeat = SplitLabel(LabelById(kRepeatLabel, language));
+    const Label pause = SplitLabel(LabelById(kPauseLabel, language));
+    const Label frequency = SplitLabel(LabelById(kToneFrequencyLabel, language));
+    const Label length = SplitLabel(LabelById(kToneLengthLabel, language));
+    for (int n = 1; n <= kToneSequences; ++n) {
+        const std::string place = LabelById(kRogerBeepCaption, language) + ' ' + std::to_string(n);
+        c.value(c.join({place, repeat.text}), repeat.unit, [&](const Document& d) {
+            const int v = d.Settings.Tones[n].Head1;
+            if (v == 0) return LabelById(kRepeatOff, language);
+            return v > 0 && v <= kMostRepeats ? std::to_string(v) : Unlisted(v);
+        });
+        c.value(c.join({place, pause.text}), pause.unit,
+                [&](const Document& d) { return CodeText(d.Settings.Tones[n].Head2, 0, language); });
+        for (int step = 1; step <= kToneSteps; ++step) {
+            const std::string row = LabelById(kFirstStepLabel + step - 1, language);
+            c.value(c.join({place, row, frequency.text}), frequency.unit, [&](const Document& d) {
+                return CodeText(d.Settings.Tones[n].Step[step].Tone, kNoTone, language, kLowestFrequencyCode);
+            });
+            c.value(c.join({place, row, length.text}), length.unit,
+                    [&](const Document& d) { return CodeText(d.Settings.Tones[n].Step[step].Length, 0, language); });
+        }
+    }
+}
+
+// ---- The weather window ---------------------------------------------------------------
+
+void CompareWeatherWindow(Comparison& c) {
+    const int language = c.language;
+    const std::string caption = c.text(kWeatherCaption);
     for (int i = 1; i <= kBroadcastEntries; ++i) {
-        const BroadcastCh& wa = a.Broadcast[i];
-        const BroadcastCh& wb = b.Broadcast[i];
-        const bool inA = wa.Used == 1;
-        const bool inB = wb.Used == 1;
-        const std::string what = "Weather " + std::to_string(i);
+        const BroadcastCh& x = c.a.Settings.Broadcast[i];
+        const BroadcastCh& y = c.b.Settings.Broadcast[i];
+        const bool inA = x.Used == 1;
+        const bool inB = y.Used == 1;
+        // The last row is the VFO's.
+        const std::string place = caption + ' ' + (i == kBroadcastEntries ? std::string("VFO") : std::to_string(i));
         if (!(inA && inB)) {
-            Presence(what, inA, inB, WeatherFrequencyText(wa.Freq), WeatherFrequencyText(wb.Freq), out);
+            c.presence(place, inA, inB, WeatherFrequencyText(x.Freq), WeatherFrequencyText(y.Freq));
             continue;
         }
-        auto entries = [](const BroadcastCh& w) {
-            return std::vector<Entry>{{"Freq", WeatherFrequencyText(w.Freq)},
-                                      {"Flag12", ValueText(w.Flag12)},
-                                      {"Bandwidth", ValueText(w.Bandwidth)},
-                                      {"ScanAdd", ValueText(w.ScanAdd)}};
-        };
-        CompareEntries(what + ' ', entries(wa), entries(wb), out);
+        c.pair(c.join({place, c.text(kWeatherFrequencyHeader)}), {}, WeatherFrequencyText(x.Freq),
+               WeatherFrequencyText(y.Freq));
+        c.pair(c.join({place, c.text(kWeatherBandwidthHeader)}), {},
+               EntryOf(WeatherColumnEntries(3, language), x.Bandwidth),
+               EntryOf(WeatherColumnEntries(3, language), y.Bandwidth));
+        c.pair(c.join({place, c.text(kWeatherScanHeader)}), {}, EntryOf(WeatherColumnEntries(4, language), x.ScanAdd),
+               EntryOf(WeatherColumnEntries(4, language), y.ScanAdd));
     }
+    c.value(c.text(kCurrentWeatherLabel), {},
+            [](const Document& d) { return std::to_string(d.Settings.Options.WxChannel + 1); });
+    constexpr WeatherSetting kSettings[] = {WeatherSetting::Alert, WeatherSetting::Scan, WeatherSetting::Vfo,
+                                            WeatherSetting::Display, WeatherSetting::Sql};
+    for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+        const WeatherSetting setting = kSettings[i];
+        c.value(c.join({caption, kWeatherSettingLabels[i]}), {}, [&](const Document& d) {
+            return EntryOf(WeatherSettingEntries(setting, language), WeatherSettingField(d.Settings, setting));
+        });
+    }
+}
+
+std::vector<Difference> Compare(const Document& a, const Document& b, int language, CompareScope scope) {
+    Comparison c(a, b, language, scope);
+    CompareChannelWindow(c);
+    CompareOptionsWindow(c);
+    CompareToneWindow(c);
+    CompareWeatherWindow(c);
+    return std::move(c.out);
+}
+
+// What the radio holds after a write of `doc`, as a read would bring it into `base`: the
+// image a write sends, decoded and brought into range as after a read.
+Document AsTheRadioHoldsIt(const Document& doc, const Document& base) {
+    RadioImage image;
+    image.Prepare();
+    EncodeAll(doc, image);
+    Document held = base;
+    DecodeDocument(image, held);
+    BringIntoRange(held);
+    return held;
 }
 
 // What the other document's context shows: the program's own dialogs, except that agreeing
@@ -261,23 +506,29 @@ private:
 
 }  // namespace
 
-std::vector<Difference> CompareDocuments(const Document& a, const Document& b) {
-    std::vector<Difference> out;
-    CompareChannels(a.Store, b.Store, out);
-    CompareEntries({}, SettingsEntries(a.Settings), SettingsEntries(b.Settings), out);
-    CompareWeather(a.Settings, b.Settings, out);
-    return out;
+std::vector<Difference> CompareDocuments(const Document& a, const Document& b, int language, CompareScope scope) {
+    if (language != kChinese) language = kEnglish;
+    if (scope == CompareScope::Radio) {
+        // Both read back into the same document, so that what does not travel is alike.
+        return Compare(AsTheRadioHoldsIt(a, a), AsTheRadioHoldsIt(b, a), language, scope);
+    }
+    return Compare(a, b, language, scope);
 }
 
-std::string DifferenceLine(const Difference& d) {
-    auto shown = [](const std::string& v) { return v.empty() ? std::string("\"\"") : v; };
+std::string DifferenceLine(const Difference& d, int language) {
+    if (language != kChinese) language = kEnglish;
     auto withValue = [](std::string line, const std::string& v) { return v.empty() ? line : line + ' ' + v; };
     switch (d.kind) {
-        case Difference::Kind::Added: return withValue(d.what + " added", d.second);
-        case Difference::Kind::Deleted: return withValue(d.what + " deleted", d.first);
+        case Difference::Kind::Added: return withValue(d.what + ' ' + std::string(kCompareAdded[language]), d.second);
+        case Difference::Kind::Deleted:
+            return withValue(d.what + ' ' + std::string(kCompareDeleted[language]), d.first);
         case Difference::Kind::Changed: break;
     }
-    return d.what + ' ' + shown(d.first) + " -> " + shown(d.second);
+    // A unit both values carry is written once, after the second.
+    std::string first = d.first;
+    const std::string unit = ' ' + d.unit;
+    if (!d.unit.empty() && first.ends_with(unit) && d.second.ends_with(unit)) first.resize(first.size() - unit.size());
+    return d.what + ' ' + first + std::string(kArrow) + d.second;
 }
 
 std::optional<Document> OpenOtherDocument(AppContext& app, ShellHost& host, const std::string& path) {

@@ -1,25 +1,45 @@
 #pragma once
-// The differences between two documents, one per field, named by what the windows and the
-// document model call things:
-//   HF A 7 RxFreq 27.1235 -> 26.9650      a field of a channel programmed in both
-//   HAM MEM 3 added 28.4000               programmed only in the second document
-//   HAM MEM 3 deleted 28.4000             programmed only in the first
-//   Options.BeepOn 1 -> 0                 a settings field, as the data file names it
-//   Options.GroupName HF B "B" -> "BX"    a per-group setting; texts are quoted
-//   Tones 3 Step 2 Tone 5 -> 7            roger-beep sequence 3, step 2
-//   Weather 4 Freq 162.55000 -> 162.40000
-//   Weather 4 added 162.40000             an entry used only in the second document
+// The differences between two documents in the words of the windows: where, the label the
+// window shows, the value as it shows it, then "→" and the other document's value. One
+// change the user can make is one line, in the interface language (English here; the
+// Chinese lines use the windows' Chinese labels and "，" between the parts):
+//   HF A 7, VFO Freq 27.1850 → 27.1950          a channel programmed in both documents
+//   HF A 7, RXCDT 88.5 → D023N                   its receive tone, kind and switch in one
+//   HF A 7, Roger 3 → Off                        its roger-beep choice
+//   HAM MEM 3 added 28.4000                      programmed only in the second document
+//   HAM MEM 3 deleted 28.4000                    programmed only in the first
+//   HF B, EMG 1 5 → 6                            a setting of a group's panel
+//   TOT 30 s → Off                               an option by its label and list entry
+//   Tx Offset 0.0200 → 0.0100 MHz                a unit both values carry is written once
+//   Roger Beep 1, First Tone, Frequency 2100 → 2110 Hz
+//   Weather Channel 4, W/N Wide → Narrow
+//   Weather Channel 5 added 162.47500            an entry used only in the second document
+// A label that carries its unit in brackets ("Frequency[Hz]") is written without it, and the
+// unit follows the values. A stored value that has no entry in its list, where the window
+// falls back on the first entry, is written as its number in parentheses ("(85)").
 //
-// Channels come first (HF then HAM, groups and slots in order), then the settings in the
-// order of the data file, then the weather table. Only programmed channels (Valid = 1) and
-// used weather entries (Used = 1) count: what a deleted slot or a cleared entry still holds
-// is no difference. The fields that only follow the windows (CurrentPos, WorkBand,
-// DataVersion) and the derived channel counts (ChCount) are not compared.
+// The order is the windows': per band its work group, then each group's settings and
+// channels; the options; the roger-beep sequences; the weather channels and settings.
+// Only programmed channels (Valid = 1) and used weather entries (Used = 1) count: what a
+// deleted slot or a cleared entry still holds is no difference.
+//
+// Left out are the values no window shows and no write sends: the spare fields of channels
+// and options, group names, the model block but its name, the hidden calibration and gate
+// values, the weather entries' flag column; and what only follows the windows (the band and
+// positions shown, the data version) or is counted from the channels.
+//
+// CompareScope::Radio compares what a write would leave in the radio instead: each document
+// is encoded into a radio image as a write does and read back from it as a read does, both
+// onto the same document, so that only what travels can differ. A document and what a read
+// gives back after writing it then compare equal. The working band the radio is left on
+// counts there; the VFO channel's scan choice does not, as its one bit also marks the VFO
+// present and a read cannot tell the two apart.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/base/label_tables.h"
 #include "core/model/document.h"
 
 namespace rv38 {
@@ -30,18 +50,25 @@ class ShellHost;
 struct Difference {
     enum class Kind { Changed, Added, Deleted };
     Kind kind = Kind::Changed;
-    std::string what;    // "HF A 7 RxFreq"; for an added or deleted channel or entry "HF A 7"
-    std::string first;   // as shown; for an added channel or entry ""
-    std::string second;  // as shown; for a deleted channel or entry ""
+    std::string what;    // "HF A 7, VFO Freq"; for an added or deleted channel or entry "HF A 7"
+    std::string first;   // as shown, with its unit; for an added channel or entry ""
+    std::string second;  // as shown, with its unit; for a deleted channel or entry ""
+    std::string unit;    // the unit of the values ("MHz"), or ""
 
     bool operator==(const Difference&) const = default;
 };
 
-std::vector<Difference> CompareDocuments(const Document& a, const Document& b);
+enum class CompareScope {
+    Document,  // everything a window shows or a write sends
+    Radio,     // only what a write sends, as the radio holds it
+};
 
-// One difference as a line of text (no line end): "what first -> second", "what added
-// second" or "what deleted first". An empty value of a changed field shows as "".
-std::string DifferenceLine(const Difference& d);
+std::vector<Difference> CompareDocuments(const Document& a, const Document& b, int language = kEnglish,
+                                         CompareScope scope = CompareScope::Document);
+
+// One difference as a line of text (no line end): "what first → second", "what added
+// second" or "what deleted first", the words in the given language.
+std::string DifferenceLine(const Difference& d, int language = kEnglish);
 
 // The document of data file `path`, opened with the checks of File > Open into a context of
 // its own: the live document, its file name, its history and the program's values stay as

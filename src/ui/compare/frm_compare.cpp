@@ -1,5 +1,6 @@
 #include "ui/compare/frm_compare.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,9 +99,9 @@ const BackupEntry* FrmCompareSource::selected() const {
     return &backups_[static_cast<std::size_t>(row)];
 }
 
-FrmCompare::FrmCompare(const std::vector<Difference>& differences, const std::string& thisName,
+FrmCompare::FrmCompare(Document thisDocument, Document otherDocument, const std::string& thisName,
                        const std::string& otherName, int language, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), this_(std::move(thisDocument)), other_(std::move(otherDocument)), language_(language) {
     setObjectName("FrmCompare");
     setWindowTitle(qs(kCompareCaption[language]));
     auto* column = new QVBoxLayout(this);
@@ -109,15 +110,40 @@ FrmCompare::FrmCompare(const std::vector<Difference>& differences, const std::st
     Label1->setObjectName("Label1");
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(Label1);
-    Label2 = new QLabel(differences.empty() ? qs(kCompareEqual[language])
-                                            : qs(kCompareCountLabel[language]) + QString::number(differences.size()));
+
+    auto* countRow = new QHBoxLayout;
+    Label2 = new QLabel;
     Label2->setObjectName("Label2");
-    column->addWidget(Label2);
+    Check1 = new QCheckBox(qs(kCompareRadioOnly[language]));
+    Check1->setObjectName("Check1");
+    countRow->addWidget(Label2);
+    countRow->addStretch(1);
+    countRow->addWidget(Check1);
+    column->addLayout(countRow);
 
     List1 = MakeTable(
         {qs(kCompareWhatHeader[language]), qs(kCompareThisHeader[language]), qs(kCompareOtherHeader[language])});
+    column->addWidget(List1, 1);
+
+    auto* row = new QHBoxLayout;
+    CommandClose = MakeButton(kButtonClose, language, "CommandClose");
+    row->addStretch(1);
+    row->addWidget(CommandClose);
+    column->addLayout(row);
+    connect(CommandClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Check1, &QCheckBox::toggled, this, [this] { ShowDifferences(); });
+    ShowDifferences();
+    resize(720, 480);
+}
+
+void FrmCompare::ShowDifferences() {
+    const CompareScope scope = Check1->isChecked() ? CompareScope::Radio : CompareScope::Document;
+    const std::vector<Difference> differences = CompareDocuments(this_, other_, language_, scope);
+    Label2->setText(differences.empty() ? qs(kCompareEqual[language_])
+                                        : qs(kCompareCountLabel[language_]) + QString::number(differences.size()));
+    List1->clearContents();
     List1->setRowCount(static_cast<int>(differences.size()));
-    const QString absent = qs(kCompareAbsent[language]);
+    const QString absent = qs(kCompareAbsent[language_]);
     for (std::size_t i = 0; i < differences.size(); ++i) {
         const Difference& d = differences[i];
         const QString cells[] = {
@@ -128,15 +154,6 @@ FrmCompare::FrmCompare(const std::vector<Difference>& differences, const std::st
         for (int c = 0; c < 3; ++c) List1->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
     }
     List1->resizeColumnsToContents();
-    column->addWidget(List1, 1);
-
-    auto* row = new QHBoxLayout;
-    CommandClose = MakeButton(kButtonClose, language, "CommandClose");
-    row->addStretch(1);
-    row->addWidget(CommandClose);
-    column->addLayout(row);
-    connect(CommandClose, &QPushButton::clicked, this, &QDialog::accept);
-    resize(640, 480);
 }
 
 void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent) {
@@ -160,7 +177,7 @@ void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent) {
 
     const std::optional<Document> other = OpenOtherDocument(app, host, path);
     if (!other) return;
-    FrmCompare window(CompareDocuments(app.Live, *other), FileTitleOf(app.CurrentFileName), path, language, parent);
+    FrmCompare window(app.Live, *other, FileTitleOf(app.CurrentFileName), path, language, parent);
     window.exec();
 }
 

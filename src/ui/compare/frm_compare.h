@@ -12,6 +12,7 @@
 #include "core/files/backups.h"
 #include "core/interchange/document_diff.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -46,17 +47,27 @@ private:
     std::optional<BackupEntry> chosen_;
 };
 
-// The differences: what, its value in this document and in the other.
+// The differences: what, its value in this document and in the other, in the words of the
+// windows. The check box lists only what a write sends, as the radio holds it, and the list
+// follows it at once.
 class FrmCompare : public QDialog {
     Q_OBJECT
 public:
-    FrmCompare(const std::vector<Difference>& differences, const std::string& thisName, const std::string& otherName,
+    FrmCompare(Document thisDocument, Document otherDocument, const std::string& thisName, const std::string& otherName,
                int language, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;  // the two documents
-    QLabel* Label2 = nullptr;  // how many differences, or that there are none
+    QLabel* Label1 = nullptr;     // the two documents
+    QLabel* Label2 = nullptr;     // how many differences, or that there are none
+    QCheckBox* Check1 = nullptr;  // only what the radio holds
     QTableWidget* List1 = nullptr;
     QPushButton* CommandClose = nullptr;
+
+private:
+    void ShowDifferences();
+
+    Document this_;
+    Document other_;
+    int language_;
 };
 
 }  // namespace rv38

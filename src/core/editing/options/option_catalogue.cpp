@@ -308,6 +308,37 @@ int ShownOption(const OptionControl& control, const RadioSettings& settings, con
     return position >= 0 ? position : 0;
 }
 
+std::string OptionValueText(const OptionControl& control, const RadioSettings& settings, int language) {
+    const Def* def = findDef(control.id);
+    if (!def) return {};
+    auto unlisted = [](int v) { return '(' + std::to_string(v) + ')'; };
+    if (control.kind == OptionKind::PublicRoger) {
+        const RadioOptions& o = settings.Options;
+        if (o.PubRogerOn == 0) return optionsOff(language);
+        const std::string n = std::to_string(o.PubRoger);
+        return positionOf(def->entries(settings, language), n, 1) > 0 ? n : unlisted(o.PubRoger);
+    }
+    const int v = readField(settings, def->field);
+    switch (control.kind) {
+        case OptionKind::Check:
+            return v == 0 || v == 1 ? std::string(kOptionsOnOff.text(v + 1, language)) : unlisted(v);
+        case OptionKind::Index:
+        case OptionKind::IndexPlus30: {
+            const Entries entries = def->entries(settings, language);
+            const int p = v - (control.kind == OptionKind::IndexPlus30 ? 30 : 0);
+            return p >= 0 && p < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(p)] : unlisted(v);
+        }
+        case OptionKind::Number: {
+            const Entries entries = def->entries(settings, language);
+            return positionOf(entries, std::to_string(v)) >= 0 ? std::to_string(v) : unlisted(v);
+        }
+        // A mode that is switched off has no entry, but the radio still gets it: its name.
+        case OptionKind::ModeCode: return v >= 0 && v < kModeCount ? ModeText(v) : unlisted(v);
+        case OptionKind::PublicRoger: break;
+    }
+    return unlisted(v);
+}
+
 OptionStored SaveOptFeat(Document& doc, int id, int position, const std::string& text) {
     OptionStored result;
     const Def* def = findDef(id);

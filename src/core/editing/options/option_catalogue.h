@@ -53,6 +53,12 @@ std::vector<std::string> OptionEntries(const OptionControl& control, const Radio
 // check box (its fallback for other values).
 int ShownOption(const OptionControl& control, const RadioSettings& settings, const std::vector<std::string>& entries);
 
+// What a control shows for the document, as a text: the entry a list shows, "ON" or "OFF"
+// for a check box, the usable sequence or "OFF" for the public roger. A stored value that
+// leads to no entry, where the window falls back on its first entry, gives its number in
+// parentheses ("(85)"): the radio gets that number, so two such values must not read alike.
+std::string OptionValueText(const OptionControl& control, const RadioSettings& settings, int language);
+
 // What storing a choice did besides writing its field.
 struct OptionStored {
     bool stored = false;  // false for an id without a catalogue entry

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "core/base/text_util.h"
 #include "core/model/radio_settings.h"
@@ -96,7 +97,7 @@ std::vector<std::string> WeatherSettingEntries(WeatherSetting setting, int langu
     return {};
 }
 
-int16_t& WeatherSettingField(RadioSettings& settings, WeatherSetting setting) {
+const int16_t& WeatherSettingField(const RadioSettings& settings, WeatherSetting setting) {
     switch (setting) {
         case WeatherSetting::Alert: return settings.Options.WxAlert;
         case WeatherSetting::Scan: return settings.Options.WxScan;
@@ -105,6 +106,10 @@ int16_t& WeatherSettingField(RadioSettings& settings, WeatherSetting setting) {
         case WeatherSetting::Sql: break;
     }
     return settings.WxSql;
+}
+
+int16_t& WeatherSettingField(RadioSettings& settings, WeatherSetting setting) {
+    return const_cast<int16_t&>(WeatherSettingField(std::as_const(settings), setting));
 }
 
 }  // namespace rv38

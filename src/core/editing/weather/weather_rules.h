@@ -43,6 +43,7 @@ std::vector<std::string> CurrentChannelList(const RadioSettings& settings);
 enum class WeatherSetting { Alert, Scan, Vfo, Display, Sql };
 std::vector<std::string> WeatherSettingEntries(WeatherSetting setting, int language);
 int16_t& WeatherSettingField(RadioSettings& settings, WeatherSetting setting);
+const int16_t& WeatherSettingField(const RadioSettings& settings, WeatherSetting setting);
 
 // Lists of the in-place editors of columns 2, 3 and 4.
 std::vector<std::string> WeatherColumnEntries(int column, int language);
