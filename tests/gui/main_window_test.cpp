@@ -1236,6 +1236,10 @@ TEST_F(MainWindowHistory, ExportedChannelsEditedAndImportedAreOneStepTheWindowsS
     f.dialogs.file(csv.string());
     entry("mnuFileImportCsv")->trigger();
     EXPECT_EQ(f.app->Live.Store(kHamBank, 1, 1).TxFreq.str(), "282000  ");
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::CsvImported);
+    EXPECT_TRUE(f.dialogs.shown.back().text.starts_with("152 channels imported into 22 groups (HF A, HF B, "))
+        << f.dialogs.shown.back().text;
     auto* channels = editor<frmCommChInfo>(ChildKind::Channel);
     EXPECT_EQ(channels->MSFlexGrid1->item(0, 0)->text(), "28.2000") << "the channel window shows the import";
     EXPECT_EQ(entry("mnuUndo")->text(), "&Undo Import Channels");
@@ -1255,6 +1259,14 @@ TEST_F(MainWindowHistory, ExportedChannelsEditedAndImportedAreOneStepTheWindowsS
               "Line 3, TxMHz: 1 is outside the band 24.7150 - 30.1050 MHz.");
     EXPECT_TRUE(f.app->Live.Store == before.Store);
     EXPECT_EQ(entry("mnuRedo")->text(), "&Redo Import Channels") << "a refused import is no step";
+
+    // A file that holds what the document has: said, and no step.
+    f.dialogs.file(csv.string()).answer(Answer::Yes);  // replacing the edited file
+    entry("mnuFileExportCsv")->trigger();
+    f.dialogs.file(csv.string());
+    entry("mnuFileImportCsv")->trigger();
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::CsvUnchanged);
+    EXPECT_EQ(entry("mnuRedo")->text(), "&Redo Import Channels") << "an import that changes nothing is no step";
 }
 
 // ---- Files: the save question before a read, Save As on an untitled document, and the

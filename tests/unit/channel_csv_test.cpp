@@ -280,7 +280,7 @@ TEST(ChannelCsv, AnyRefusedRowChangesNothingAndEveryRefusalIsTold) {
     const CsvImport missing = ImportChannelsCsv("Bank,Group,Channel,TxMHz\n", doc, kEnglish);
     ASSERT_EQ(missing.refusals.size(), 1u);
     EXPECT_EQ(missing.refusals[0].reason,
-              "The header row has no column RxMHz. The file was read as UTF-8 text with a comma between the "
+              "The header row lacks RxMHz. The file was read as UTF-8 text with a comma between the "
               "values, and its first row reads: Bank,Group,Channel,TxMHz");
     EXPECT_FALSE(ImportChannelsCsv("", doc, kEnglish).ok());
     EXPECT_TRUE(doc == base);
@@ -383,7 +383,7 @@ TEST(ChannelCsv, AHeaderNotReadSaysHowTheFileWasRead) {
         doc, kChinese);
     ASSERT_EQ(result.refusals.size(), 1u);
     EXPECT_EQ(result.refusals[0].reason,
-              "标题行中没有列 Bank, Group, Channel, RxMHz, TxMHz。文件按 UTF-8 with BOM 文本读取，值之间以制表符分隔，"
+              "标题行中缺少 Bank, Group, Channel, RxMHz, TxMHz。文件按 UTF-8 with BOM 文本读取，值之间以制表符分隔，"
               "其第一行为：Bank|Group|Channel|RxMHz|TxMHz \xE2\x86\x92 Notes");
 }
 

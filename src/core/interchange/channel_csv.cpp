@@ -54,9 +54,9 @@ const LabelTable& whyText(Why why) {
         {Why::NoHeader, {{"", "The file holds no header row.", "文件没有标题行。"}}},
         {Why::ColumnsMissing,
          {{"",
-           "The header row has no column {0}. The file was read as {1} text with a {2} between the values, "
+           "The header row lacks {0}. The file was read as {1} text with a {2} between the values, "
            "and its first row reads: {3}",
-           "标题行中没有列 {0}。文件按 {1} 文本读取，值之间以{2}分隔，其第一行为：{3}"}}},
+           "标题行中缺少 {0}。文件按 {1} 文本读取，值之间以{2}分隔，其第一行为：{3}"}}},
         {Why::QuoteNotClosed,
          {{"", "The quoted value that starts on this line is never closed.", "从此行开始的引号值没有结束引号。"}}},
         {Why::NoBank, {{"", "\"{0}\" is no bank; HF or HAM.", "“{0}”不是频段；应为 HF 或 HAM。"}}},
