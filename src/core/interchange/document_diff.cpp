@@ -380,7 +380,7 @@ void CompareOptionsWindow(Comparison& c) {
 
     for (const auto& [name, field] : kHiddenOptions) {
         c.value(c.text(kCompareHiddenValue) + ' ' + std::string(name), {},
-                [field](const Document& d) { return std::to_string(d.Settings.Options.*field); });
+                [member = field](const Document& d) { return std::to_string(d.Settings.Options.*member); });
     }
     c.value(c.text(kCompareModel), {},
             [](const Document& d) { return TrimBlanks(TrimAtNul(d.Settings.Model.ModelName.str())); });
