@@ -144,16 +144,22 @@ void FrmCompare::ShowDifferences() {
     List1->clearContents();
     List1->setRowCount(static_cast<int>(differences.size()));
     const QString absent = qs(kCompareAbsent[language_]);
+    // A channel added without a frequency still says so in its column.
+    auto value = [this](const std::string& v) {
+        return v.empty() ? qs(kCompareEmptyValue[language_]) : QString::fromStdString(v);
+    };
     for (std::size_t i = 0; i < differences.size(); ++i) {
         const Difference& d = differences[i];
         const QString cells[] = {
             QString::fromStdString(d.what),
-            d.kind == Difference::Kind::Added ? absent : QString::fromStdString(d.first),
-            d.kind == Difference::Kind::Deleted ? absent : QString::fromStdString(d.second),
+            d.kind == Difference::Kind::Added ? absent : value(d.first),
+            d.kind == Difference::Kind::Deleted ? absent : value(d.second),
         };
         for (int c = 0; c < 3; ++c) List1->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
     }
-    List1->resizeColumnsToContents();
+    // The last column keeps filling the rest of the width.
+    List1->resizeColumnToContents(0);
+    List1->resizeColumnToContents(1);
 }
 
 void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent) {
