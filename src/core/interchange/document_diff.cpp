@@ -1,6 +1,5 @@
 #include "core/interchange/document_diff.h"
 
-#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
