@@ -23,7 +23,7 @@ void expectBilingual(std::string_view english, std::string_view chinese, const s
 }
 
 TEST(LabelTables, EveryMessageExistsInBothLanguages) {
-    ASSERT_EQ(AllMessages().size(), 34u);
+    ASSERT_EQ(AllMessages().size(), 36u);
     for (Msg msg : AllMessages()) {
         const std::string what = "message " + std::to_string(static_cast<int>(msg));
         expectBilingual(MessageText(msg, kEnglish), MessageText(msg, kChinese), what);
