@@ -48,6 +48,7 @@ constexpr KindEntry kKinds[] = {
     {Act::TonePreview, "TonePreview", 0.5},
     {Act::PasteClick, "PasteClick", 2},
     {Act::KeyPress, "KeyPress", 4},
+    {Act::CompareWith, "CompareWith", 1},
     {Act::Census, "Census", 0},  // placed, never drawn
 };
 

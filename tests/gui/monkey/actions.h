@@ -49,6 +49,7 @@ enum class Act {
     TonePreview,  // p0: Play or Stop
     PasteClick,   // a middle or right click (p1) on a text box or grid (p0): never a paste
     KeyPress,     // p0 a key to the focused widget
+    CompareWith,  // File > Compare With: p0 a backup, File... or Cancel; p1 check box clicks; p2 Close or Escape
     Census,       // Close All Windows, the four editors opened, the process's figures taken
 };
 

@@ -45,6 +45,7 @@
 #include "support/random_document.h"
 #include "support/temp_dir.h"
 #include "support/widget_input.h"
+#include "ui/compare/frm_compare.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
@@ -776,12 +777,51 @@ private:
             }
             case Act::PasteClick: return pasteClick(p[0], p[1]);
             case Act::KeyPress: QTest::keyClick(focused(), keyOf(a)); return std::nullopt;
+            case Act::CompareWith: return compare(p);
             case Act::Census: {
                 const Figures f = census();
                 if (!baseline_) baseline_ = f;
                 return std::nullopt;
             }
         }
+        return std::nullopt;
+    }
+
+    // File > Compare With: the choice of a backup (when there are any) and the list of
+    // differences are modal windows, operated from inside their own event loops. Comparing
+    // leaves the document, and so the history, as it is.
+    std::optional<Problem> compare(const std::array<int, 4>& p) {
+        AppContext& app = *program_->app;
+        const bool pending = EditPending(window());
+        const Document before = app.Live;
+        auto operate = std::make_shared<std::function<void(int)>>();
+        std::weak_ptr<std::function<void(int)>> self = operate;
+        *operate = [self, p](int tries) {
+            auto again = [self](int next) {
+                QTimer::singleShot(10, [self, next] {
+                    if (auto run = self.lock()) (*run)(next);
+                });
+            };
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* source = qobject_cast<FrmCompareSource*>(modal)) {
+                QPushButton* buttons[] = {source->CommandCompare, source->CommandFile, source->CommandCancel};
+                QTest::mouseClick(buttons[p[0] % 3], Qt::LeftButton);
+                again(0);  // the list of differences comes next
+            } else if (auto* list = qobject_cast<FrmCompare*>(modal)) {
+                for (int i = 0; i < p[1] % 3; ++i) QTest::mouseClick(list->Check1, Qt::LeftButton);
+                if (p[2] % 2 == 0) QTest::mouseClick(list->CommandClose, Qt::LeftButton);
+                else QTest::keyClick(list, Qt::Key_Escape);
+            } else if (tries < 100) {
+                again(tries + 1);
+            }
+        };
+        QTimer::singleShot(0, [self] {
+            if (auto run = self.lock()) (*run)(0);
+        });
+        menu("mnuFileCompare");
+        settle();
+        if (!pending && !sameButSaved(before, app.Live))
+            return Problem{"compare", "comparing changed the document: " + DocumentDifference(before, app.Live)};
         return std::nullopt;
     }
 
