@@ -93,7 +93,8 @@ TEST_F(OptionsWindow, ChoicesAreStoredAtOnce) {
     pick(w->Combo1[59], "On");
     EXPECT_EQ(s.HfPublic, 1);
     EXPECT_EQ(reopened, 1);
-    EXPECT_EQ(f.app->Live.Store(0, 14, 99).Public, 1);
+    EXPECT_EQ(f.app->Live.Store(0, 1, 41).Public, 1);
+    EXPECT_EQ(f.app->Live.Store(0, 14, 99).Public, 0) << "an empty slot is left alone";
 
     // Unchecking the last mode enable is refused.
     for (int i : {6, 7, 8, 9, 10}) {

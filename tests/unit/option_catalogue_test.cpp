@@ -401,7 +401,8 @@ TEST(OptionStoring, RxNrcOneSwitchesTheCompanderOff) {
     EXPECT_EQ(doc.Settings.RxNrc, 1);
 }
 
-// Every slot of both banks, 1..99 of every group, public and not all programmed.
+// Every slot of both banks, 1..99 of every group, public; every other slot programmed, so
+// empty slots sit among the channels, and slots 47..60 of the lettered groups hold both.
 Document allPublic() {
     Document doc;
     for (int b = 0; b < kBankCount; ++b)
@@ -418,14 +419,11 @@ Document allPublic() {
 struct PublicCase {
     int id;
     int bank;
-    int lettered;  // last lettered group
-    int memory;
-    int vfo;
 };
 
 class PublicFlags : public ::testing::TestWithParam<PublicCase> {};
 
-TEST_P(PublicFlags, ChangingTheFlagRewritesTheChannelsOfItsBankOnly) {
+TEST_P(PublicFlags, ChangingTheFlagRewritesEveryChannelOfItsBankOnly) {
     const PublicCase p = GetParam();
     Document doc = allPublic();
     const OptionStored result = store(doc, p.id, "Off");
@@ -433,13 +431,23 @@ TEST_P(PublicFlags, ChangingTheFlagRewritesTheChannelsOfItsBankOnly) {
     EXPECT_EQ(p.bank == 0 ? doc.Settings.HfPublic : doc.Settings.HamPublic, 0);
     EXPECT_EQ(p.bank == 0 ? doc.Settings.HamPublic : doc.Settings.HfPublic, 1);
 
+    // Programmed slots of the bank within their group's size: all 60 of a lettered group,
+    // 99 of the memory group, 1 of the VFO. Empty slots and slots no group has keep theirs.
+    int cleared = 0;
     for (int b = 0; b < kBankCount; ++b)
         for (int g = 1; g <= kMaxGroups; ++g)
             for (int c = 1; c <= kMaxChannels; ++c) {
-                const bool cleared =
-                    b == p.bank && ((g <= p.lettered && c <= 46) || (g == p.memory) || (g == p.vfo && c == 1));
-                EXPECT_EQ(doc.Store(b, g, c).Public, cleared ? 0 : 1) << b << '/' << g << '/' << c;
+                const bool channel = doc.Store(b, g, c).Valid == 1 && c <= GroupSize(b, g);
+                const bool expectCleared = b == p.bank && channel;
+                cleared += expectCleared ? 1 : 0;
+                EXPECT_EQ(doc.Store(b, g, c).Public, expectCleared ? 0 : 1) << b << '/' << g << '/' << c;
             }
+    EXPECT_EQ(doc.Store(p.bank, 1, 59).Public, 0) << "a channel past slot 46 of a lettered group";
+    EXPECT_EQ(doc.Store(p.bank, MemoryGroup(p.bank), 99).Public, 0);
+    EXPECT_EQ(doc.Store(p.bank, VfoGroup(p.bank), 1).Public, 0);
+    // The odd slots: 30 in each lettered group (13 in HF with "UK", 9 in HAM), 50 in the
+    // memory group, the VFO's one.
+    EXPECT_EQ(cleared, (p.bank == 0 ? 13 : 9) * 30 + 50 + 1);
 }
 
 TEST_P(PublicFlags, ChoosingTheStoredFlagTouchesNoChannel) {
@@ -451,8 +459,7 @@ TEST_P(PublicFlags, ChoosingTheStoredFlagTouchesNoChannel) {
     EXPECT_EQ(doc, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(OptionStoring, PublicFlags,
-                         ::testing::Values(PublicCase{59, 0, 13, 14, 15}, PublicCase{60, 1, 9, 10, 11}));
+INSTANTIATE_TEST_SUITE_P(OptionStoring, PublicFlags, ::testing::Values(PublicCase{59, 0}, PublicCase{60, 1}));
 
 TEST(OptionStoring, LastCheckedModeEnableStaysChecked) {
     Document doc;

@@ -388,18 +388,11 @@ OptionStored SaveOptFeat(Document& doc, int id, int position, const std::string&
     return result;
 }
 
-// Slots of a lettered group that follow the public flag: the 40 channels and the six
-// factory channels after them.
-constexpr int kPublicSlotsOfLetteredGroup = 46;
-
 void CopyPublicToBank(Document& doc, int bank, int value) {
-    const int groups = GroupCount(bank);
-    for (int group = 1; group <= groups; ++group) {
-        // Only the first 46 slots of a lettered group take part in the public channel; the
-        // memory and VFO groups take part whole.
-        const bool whole = group == MemoryGroup(bank) || group == VfoGroup(bank);
-        const int last = whole ? GroupSize(bank, group) : kPublicSlotsOfLetteredGroup;
-        for (int slot = 1; slot <= last; ++slot) {
+    // Every channel of the bank follows the flag: all 60 slots of a lettered group, the whole
+    // memory group and the VFO. An empty slot holds no channel and is left as it is.
+    for (int group = 1; group <= GroupCount(bank); ++group) {
+        for (int slot : ProgrammedSlots(doc.Store, bank, group)) {
             doc.Store(bank, group, slot).Public = static_cast<int16_t>(value);
         }
     }

@@ -72,8 +72,8 @@ struct OptionStored {
 // of the bank; the last checked mode enable stays checked (and stores 1).
 OptionStored SaveOptFeat(Document& doc, int id, int position, const std::string& text);
 
-// Writes a Public flag into the channel records of a bank: slots 1..99 of the memory
-// group, slot 1 of the VFO group and slots 1..46 of every other group.
+// Writes a Public flag into every programmed channel of a bank, in every group and slot
+// (the memory group's 99, the VFO, all 60 of a lettered group); empty slots are left alone.
 void CopyPublicToBank(Document& doc, int bank, int value);
 
 // ---- Text boxes -------------------------------------------------------------------------
