@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -833,6 +834,17 @@ struct MainWindowHistory : MainWindow {
         list->setFocus();
         QTest::keyClick(list, key);
     }
+    // The channel window turned to HF group A with a click on the row of channel `number`.
+    static void showHfA(frmCommChInfo* c, int number) {
+        chooseWithKey(c->Combo2, Qt::Key_Home);  // HF
+        chooseWithKey(c->Combo6, Qt::Key_Home);  // A
+        QTableWidget* grid = c->MSFlexGrid1;
+        const QModelIndex cell = grid->model()->index(number - 1, 0);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        ASSERT_EQ(c->Combo6->currentText(), "A");
+        ASSERT_EQ(grid->currentRow(), number - 1);
+    }
 };
 
 TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
@@ -1076,6 +1088,61 @@ TEST_F(MainWindowHistory, AChangeMadeBetweenInputsKeepsItsName) {
     ASSERT_TRUE(entry("mnuUndo")->isEnabled());
     EXPECT_EQ(entry("mnuUndo")->text(), "&Undo Channel 1 BUSY");
     EXPECT_EQ(f.app->History.UndoCount(), 1u);
+}
+
+// Switching a roger-beep sequence off in the tone window moves every channel that used it
+// to the first sequence that plays, beeping as before; an open channel window showing one
+// of them only shows the result. The document comes out the same with it open or closed.
+TEST_F(MainWindowHistory, ASequenceSwitchedOffMovesChannelsAlikeWithTheChannelWindowOpenOrClosed) {
+    for (const auto& [slot, frequency] : {std::pair{49, "27.175000"}, std::pair{50, "27.185000"}}) {
+        ASSERT_TRUE(MakeChannel(f.app->Live, kHfBank, 1, slot, frequency));
+        ChannelData& ch = f.app->Live.Store(kHfBank, 1, slot);
+        ch.Roger = 3;
+        ch.RogerOn = 1;
+    }
+    f.app->Live.Settings.Options.PubRoger = 3;
+    f.app->Live.Settings.Options.PubRogerOn = 1;
+    window->ShowDocumentAfresh([] {});
+    const Document start = f.app->Live;
+    ASSERT_TRUE(IsUsableSequence(start.Settings, 1));
+
+    // Tab 3, Recycle Times "Off".
+    const auto switchSequence3Off = [&] {
+        auto* tones = editor<FrmToneTips>(ChildKind::Tones);
+        QTabBar* tabs = tones->TabStrip1;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+        ASSERT_EQ(tones->CurrentSequence, 3);
+        chooseWithKey(tones->Combo1_0, Qt::Key_Home);
+        ASSERT_EQ(tones->Combo1_0->currentText(), "Off");
+        settle();
+    };
+
+    QTest::mouseClick(editor<frmCommChInfo>(ChildKind::Channel)->CommandClose, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(window->childWindow(ChildKind::Channel), nullptr);
+    switchSequence3Off();
+    const Document closed = f.app->Live;
+    ASSERT_EQ(closed.Settings.Tones[3].Head1, 0);
+
+    window->ShowDocumentAfresh([&] { f.app->Live = start; });
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    showHfA(c, 50);
+    ASSERT_EQ(c->Combo8[Detail::Roger]->currentText(), "3");
+    switchSequence3Off();
+
+    EXPECT_EQ(f.app->Live.Store, closed.Store);
+    EXPECT_EQ(f.app->Live.Settings.Options, closed.Settings.Options);
+    for (int slot : {49, 50}) {
+        const ChannelData& ch = f.app->Live.Store(kHfBank, 1, slot);
+        EXPECT_EQ(ch.Roger, 1) << slot;
+        EXPECT_EQ(ch.RogerOn, 1) << slot;
+    }
+    EXPECT_EQ(f.app->Live.Settings.Options.PubRoger, 1);
+    EXPECT_EQ(f.app->Live.Settings.Options.PubRogerOn, 1);
+    // The panel offers the sequences that play and shows the channel's.
+    EXPECT_EQ(ListEntries(c->Combo8[Detail::Roger]), (QStringList{"Off", "1", "2", "4", "5"}));
+    EXPECT_EQ(c->Combo8[Detail::Roger]->currentText(), "1");
+    EXPECT_EQ(c->MSFlexGrid1->currentRow(), 49);
 }
 
 // A window that settles a value on opening (an alert setting its list has no entry for)

@@ -153,16 +153,24 @@ TEST_F(RogerReferences, RepeatOffIsRefusedInAnySequenceWhileOnlyOneIsUsable) {
 }
 
 TEST_F(RogerReferences, RepeatOffIsAcceptedWithTwoUsableAndReferencesMove) {
-    Program(doc, kHf, 1, 1, 2);
+    // A moved channel beeps as it did, now with the sequence that plays: one that beeped
+    // still beeps, one switched off stays off.
+    Program(doc, kHf, 1, 1, 2).RogerOn = 1;
+    Program(doc, kHf, 1, 50, 2).RogerOn = 0;
     Program(doc, kHf, 12, 1, 2);  // not visited
     Program(doc, kHam, 10, 50, 2);
     Program(doc, kHam, 3, 3, 5);
     doc.Settings.Options.PubRoger = 2;
+    doc.Settings.Options.PubRogerOn = 1;
 
     EXPECT_TRUE(ChooseRepeat(doc, 2, 0));
 
     EXPECT_EQ(doc.Settings.Tones[2].Head1, 0);
     EXPECT_EQ(roger(kHf, 1, 1), 5);
+    EXPECT_EQ(doc.Store(kHf, 1, 1).RogerOn, 1);
+    EXPECT_EQ(roger(kHf, 1, 50), 5);
+    EXPECT_EQ(doc.Store(kHf, 1, 50).RogerOn, 0);
+    EXPECT_EQ(doc.Settings.Options.PubRogerOn, 1);
     EXPECT_EQ(roger(kHf, 12, 1), 2);
     EXPECT_EQ(roger(kHam, 10, 50), 5);
     EXPECT_EQ(roger(kHam, 3, 3), 5);

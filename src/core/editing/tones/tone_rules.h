@@ -21,8 +21,10 @@ int FirstUsableSequence(const RadioSettings& settings);
 // n when usable, otherwise the first usable sequence (a reference of 0 is replaced too).
 int UsableSequenceOr(const RadioSettings& settings, int n);
 // Every programmed channel of groups 1..10 of both banks, and the public channel, refer
-// to a usable sequence afterwards (to 1 when none is usable). The caller refreshes the
-// windows' roger lists.
+// to a usable sequence afterwards (to 1 when none is usable). Whether a channel beeps
+// (RogerOn, PubRogerOn) stays as it was: a channel that beeped with a sequence switched off
+// beeps with the first one that plays. This is the whole change, with or without editor
+// windows open; the caller then has the open windows show it in their roger lists.
 void ReassignRogerBeeps(Document& doc);
 
 // ---- The editor's lists ------------------------------------------------------------------

@@ -215,9 +215,15 @@ void ChannelDetailsPanel::Combo8_Click(int index) {
 }
 
 void ChannelDetailsPanel::ShowRB() {
-    const QString shown = Combo8[Detail::Roger]->currentText();
+    // Refreshing the list stores nothing. The tone editor has already moved the references
+    // off a sequence that no longer plays, the same whether this window is open or not; the
+    // list shows what the channel holds now (a minimized window's too).
+    const NotReady quiet(state_.ready);
     FillList(Combo8[Detail::Roger], toQStringList(RogerChoiceList(state_.app.Live.Settings, state_.app.UiLanguage)));
-    if (Frame2->isVisible()) SelectByText(Combo8[Detail::Roger], shown);
+    const int s = grid_.slotOfRow(grid_.currentRow(), SlotSearch::ProgrammedOnly);
+    if (Frame2->isHidden() || s == 0) return;
+    const ChannelData& ch = state_.app.Live.Store(state_.bank(), state_.group(), s);
+    SelectByText(Combo8[Detail::Roger], QString::fromStdString(ShowDetails(ch).roger));
 }
 
 void ChannelDetailsPanel::RecheckShownMode() {
