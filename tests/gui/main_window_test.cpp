@@ -574,24 +574,6 @@ TEST_F(MainWindow, ARefusedDocumentFromTheCommandLineLeavesTheStartUpDocument) {
     EXPECT_TRUE(window->RecentFiles().isEmpty());
 }
 
-TEST_F(MainWindow, OptionsWindowReopensTheChannelWindowAfterAPublicChange) {
-    entry("mnuOptFeature")->trigger();
-    auto* options = qobject_cast<FrmOptFeatures*>(window->childWindow(ChildKind::Options));
-    ASSERT_NE(options, nullptr);
-    QPointer<QWidget> channels = window->childWindow(ChildKind::Channel);
-    ASSERT_TRUE(channels);
-    QComboBox* hamPublic = options->Combo1[60];
-    const int on = hamPublic->findText("On");
-    hamPublic->setCurrentIndex(on);
-    emit hamPublic->activated(on);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(channels) << "the old channel window is gone";
-    EXPECT_NE(window->childWindow(ChildKind::Channel), nullptr);
-    EXPECT_EQ(openWindows().count("frmCommChInfo"), 1);
-    EXPECT_EQ(f.app->Live.Settings.HamPublic, 1);
-    EXPECT_EQ(f.app->Live.Store(1, 10, 99).Public, 1);
-}
-
 TEST_F(MainWindow, ClosingAsksToSaveAndCancelKeepsTheWindow) {
     f.app->Live.Settings.Options.Tot = 4;
     f.dialogs.answer(Answer::Cancel);
@@ -844,6 +826,13 @@ struct MainWindowHistory : MainWindow {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
         ASSERT_EQ(c->Combo6->currentText(), "A");
         ASSERT_EQ(grid->currentRow(), number - 1);
+    }
+    // Where each editor's frame stands, top of the stack last.
+    std::vector<std::pair<QMdiSubWindow*, QRect>> framesInOrder() const {
+        std::vector<std::pair<QMdiSubWindow*, QRect>> frames;
+        for (QMdiSubWindow* sub : mdi()->subWindowList(QMdiArea::StackingOrder))
+            frames.emplace_back(sub, sub->geometry());
+        return frames;
     }
 };
 
@@ -1143,6 +1132,40 @@ TEST_F(MainWindowHistory, ASequenceSwitchedOffMovesChannelsAlikeWithTheChannelWi
     EXPECT_EQ(ListEntries(c->Combo8[Detail::Roger]), (QStringList{"Off", "1", "2", "4", "5"}));
     EXPECT_EQ(c->Combo8[Detail::Roger]->currentText(), "1");
     EXPECT_EQ(c->MSFlexGrid1->currentRow(), 49);
+}
+
+// HF Public chosen in the options window reaches every channel of the bank, channel 50 of
+// group A too, and the open channel window shows it where it stands. The windows keep their
+// places and order: the options window stays on top with the focus, so the clicks that
+// follow land where the user aims them, not on the channel window.
+TEST_F(MainWindowHistory, PublicFlagsShowInTheChannelWindowWithoutMovingTheWindows) {
+    ASSERT_TRUE(MakeChannel(f.app->Live, kHfBank, 1, 50, "27.185000"));
+    f.app->Live.Store(kHfBank, 1, 50).Public = 0;
+    ASSERT_EQ(f.app->Live.Settings.HfPublic, 0);
+    window->ShowDocumentAfresh([] {});
+    const QPointer<frmCommChInfo> c = editor<frmCommChInfo>(ChildKind::Channel);
+    showHfA(c, 50);
+    auto* options = editor<FrmOptFeatures>(ChildKind::Options);
+    auto* optionsFrame = qobject_cast<QMdiSubWindow*>(options->parentWidget());
+    ASSERT_EQ(mdi()->activeSubWindow(), optionsFrame);
+    const auto before = framesInOrder();
+    ASSERT_EQ(before.back().first, optionsFrame);
+
+    QComboBox* hfPublic = options->Combo1[59];
+    for (const auto& [key, flag] : {std::pair{Qt::Key_Down, "On"}, std::pair{Qt::Key_Up, "Off"}}) {
+        chooseWithKey(hfPublic, key);
+        settle();
+        ASSERT_EQ(hfPublic->currentText(), flag);
+        EXPECT_EQ(f.app->Live.Settings.HfPublic, flag == std::string("On") ? 1 : 0);
+        EXPECT_EQ(framesInOrder(), before) << flag;
+        EXPECT_EQ(mdi()->activeSubWindow(), optionsFrame) << flag;
+        EXPECT_EQ(QApplication::focusWidget(), hfPublic) << flag;
+        ASSERT_TRUE(c) << "the channel window stays the same window";
+        ASSERT_EQ(window->childWindow(ChildKind::Channel), c.data());
+        EXPECT_EQ(c->MSFlexGrid1->currentRow(), 49);
+        EXPECT_EQ(c->Combo8[Detail::Public]->currentText(), flag);
+        EXPECT_EQ(f.app->Live.Store(kHfBank, 1, 50).Public, flag == std::string("On") ? 1 : 0);
+    }
 }
 
 // A window that settles a value on opening (an alert setting its list has no entry for)

@@ -32,13 +32,13 @@ namespace {
 struct OptionsWindow : ::testing::Test {
     test::AppFixture f;
     std::unique_ptr<FrmOptFeatures> w;
-    int reopened = 0;
+    int publicChanged = 0;
     int modesChanged = 0;
 
     OptionsWindow() { MakeDefaultDocument(*f.app); }
     void open() {
         FrmOptFeatures::Hooks hooks;
-        hooks.reopenChannelWindow = [this] { ++reopened; };
+        hooks.publicFlagsChanged = [this] { ++publicChanged; };
         hooks.modesChanged = [this] { ++modesChanged; };
         w = std::make_unique<FrmOptFeatures>(*f.app, std::move(hooks));
         w->show();
@@ -89,10 +89,10 @@ TEST_F(OptionsWindow, ChoicesAreStoredAtOnce) {
     pick(w->Combo2[5], "OFF");
     EXPECT_EQ(s.Options.PubRogerOn, 0);
 
-    // HF Public: a change is copied into the channels and the channel window reopens.
+    // HF Public: a change is copied into the channels, and the channel window is told.
     pick(w->Combo1[59], "On");
     EXPECT_EQ(s.HfPublic, 1);
-    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(publicChanged, 1);
     EXPECT_EQ(f.app->Live.Store(0, 1, 41).Public, 1);
     EXPECT_EQ(f.app->Live.Store(0, 14, 99).Public, 0) << "an empty slot is left alone";
 

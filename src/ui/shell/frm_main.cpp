@@ -109,10 +109,15 @@ frmMain::frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, Port
     setChildFactory(ChildKind::Channel, [](frmMain& main) -> QWidget* { return new frmCommChInfo(main.app()); });
     setChildFactory(ChildKind::Options, [](frmMain& main) -> QWidget* {
         FrmOptFeatures::Hooks hooks;
-        // Public flags copied into the channels: the channel window shows them afresh.
-        hooks.reopenChannelWindow = [&main] {
-            main.CloseChildWindow(ChildKind::Channel);
-            main.ShowChildWindow(ChildKind::Channel);
+        // Public flags copied into the channels: an open channel window shows them where it
+        // stands. The windows keep their places and order: the options window the user is
+        // working in stays on top and keeps the focus, so the next clicks land where aimed.
+        // A closed channel window shows the flags when it opens.
+        hooks.publicFlagsChanged = [&main] {
+            if (auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel))) {
+                channels->StoreOpenEdit();  // a frequency still being typed is kept, as on closing
+                channels->ShowDocument();
+            }
         };
         hooks.modesChanged = [&main] {
             if (auto* channels = qobject_cast<frmCommChInfo*>(main.childWindow(ChildKind::Channel)))

@@ -249,7 +249,7 @@ void FrmOptFeatures::SaveOptFeat(int id) {
         }
     }
     if (result.modeEnablesChanged) afterModeEnables();
-    if (result.publicBank >= 0 && hooks_.reopenChannelWindow) hooks_.reopenChannelWindow();
+    if (result.publicBank >= 0 && hooks_.publicFlagsChanged) hooks_.publicFlagsChanged();
 }
 
 void FrmOptFeatures::afterModeEnables() {

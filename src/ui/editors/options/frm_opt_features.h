@@ -23,8 +23,8 @@ class FrmOptFeatures : public QWidget, public DocumentEditor {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> reopenChannelWindow;  // after a Public flag was copied into channels
-        std::function<void()> modesChanged;         // after a mode enable changed
+        std::function<void()> publicFlagsChanged;  // after a Public flag was copied into channels
+        std::function<void()> modesChanged;        // after a mode enable changed
     };
     FrmOptFeatures(AppContext& app, Hooks hooks, QWidget* parent = nullptr);
 
