@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include "support/processes.h"
 #include "support/widget_input.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
+#include "ui/editors/options/frm_opt_features.h"
 #include "ui/shell/frm_main.h"
 #include "ui/support/qt_text.h"
 
@@ -222,6 +224,71 @@ TEST_F(ChannelWindow, DetailsAndGroupSettingsStoreIntoTheDocument) {
     EXPECT_EQ(f.app->Live.Settings.Options.EmgCh2[1][1], 1);
     pick(w->Combo1[6], "Off");
     EXPECT_EQ(f.app->Live.Settings.Options.GroupValid[1][1], 0);
+}
+
+// Choosing a kind or a tone for one direction never changes the other direction's tone.
+TEST_F(ChannelWindow, ATonePairChosenInTheNaturalOrderKeepsBothTones) {
+    goToCell(1, 1);
+    const ChannelData& ch = channel(1, 1, 1);
+    pick(w->Combo8[15], "CTC");
+    pick(w->Combo8[16], "C_012(100.0Hz)");
+    pick(w->Combo8[8], "CTC");
+    EXPECT_EQ(w->Combo8[16]->currentText(), "C_012(100.0Hz)") << "the receive tone still shows";
+    pick(w->Combo8[17], "C_005(79.7Hz)");
+    EXPECT_EQ(ch.RxTone, 12);
+    EXPECT_EQ(ch.TxTone, 5);
+    EXPECT_EQ(ch.ToneOn, 1);
+    EXPECT_EQ(w->Combo8[16]->currentText(), "C_012(100.0Hz)");
+    pick(w->Combo8[15], "Off");
+    EXPECT_EQ(ch.TxTone, 5);
+    EXPECT_EQ(w->Combo8[17]->currentText(), "C_005(79.7Hz)") << "the transmit tone stays on";
+}
+
+// The memory group has no Group Valid a user could switch on again: deleting there just
+// deletes, down to its last channel.
+TEST_F(ChannelWindow, DeletingMemoryChannelsLeavesTheMemoryGroupOn) {
+    const int mem = MemoryGroup(kHamBank);
+    ASSERT_EQ(f.app->Live.Settings.Options.GroupValid[kHamBank][mem], 1);
+    pick(w->Combo6, "MEM");
+    for (int row : {5, 41, 1, 42}) {
+        type(row, 1, "");
+        QTest::keyClick(w->Text1, Qt::Key_Return);
+        EXPECT_EQ(channel(kHamBank, mem, row).Valid, 0) << row;
+        EXPECT_EQ(f.app->Live.Settings.Options.GroupValid[kHamBank][mem], 1) << row;
+    }
+}
+
+// A group switched on is given channel 1 and its references name it at once.
+TEST_F(ChannelWindow, GroupValidOnNamesTheNewFirstChannel) {
+    pick(w->Combo6, "B");
+    type(1, 1, "");
+    QTest::keyClick(w->Text1, Qt::Key_Return);  // its last low channel: the group goes off
+    const RadioOptions& o = f.app->Live.Settings.Options;
+    ASSERT_EQ(o.GroupValid[kHamBank][2], 0);
+    ASSERT_EQ(o.EmgCh1[kHamBank][2], 0);
+    pick(w->Combo1[GroupSetting::GroupValid], "On");
+    EXPECT_EQ(channel(kHamBank, 2, 1).Valid, 1);
+    for (const auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) EXPECT_EQ((*refs)[kHamBank][2], 1);
+    EXPECT_EQ(w->Combo1[GroupSetting::EmgCh1]->currentText(), "1");
+    EXPECT_EQ(w->Combo1[GroupSetting::EmgCh2]->currentText(), "1");
+}
+
+// Clearing FM Enable moves every channel the window shows off FM, in groups K, L, UK and
+// MEM too, and the details list shows what the channel holds.
+TEST_F(ChannelWindow, ModeEnablesRecheckEveryGroupTheWindowShows) {
+    MakeChannel(f.app->Live, kHfBank, UkGroup(kHfBank), 1, "27.601250");
+    MakeChannel(f.app->Live, kHfBank, MemoryGroup(kHfBank), 1, "27.185000");
+    w.reset();
+    FrmOptFeatures options(*f.app, {});
+    options.show();
+    QCoreApplication::processEvents();
+    QCheckBox* fm = options.Check1[5];  // "FM Enable"
+    ASSERT_TRUE(fm->isChecked());
+    QTest::mouseClick(fm, Qt::LeftButton, {}, QPoint(4, fm->height() / 2));
+    ASSERT_EQ(f.app->Live.Settings.Options.FmEnable, 0);
+    for (const auto& [group, slot] : {std::pair{11, 41}, {12, 41}, {UkGroup(kHfBank), 1}, {MemoryGroup(kHfBank), 1}}) {
+        EXPECT_EQ(channel(kHfBank, group, slot).Mode, kModeAM) << group;
+    }
 }
 
 TEST_F(ChannelWindow, ClosingStoresAnUnfinishedEdit) {

@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <fstream>
+#include <map>
 
 #include "core/app/window_placement.h"
 #include "core/codec/channel_codec.h"
@@ -252,6 +253,35 @@ TEST_F(MainWindow, TreeAndMenuOpenEachWindowOnceAndBringItToTheFront) {
     EXPECT_EQ(openWindows().size(), 4);
     entry("mnuCloseAll")->trigger();
     EXPECT_TRUE(openWindows().isEmpty());
+}
+
+// The keyboard reaches every menu entry: no two entries of a menu share their letter, in
+// either language, disabled ones included (the menu counts them), and Alt+E, R opens the
+// roger-beep window.
+TEST_F(MainWindow, EveryMenuEntryHasALetterOfItsOwn) {
+    f.app->SingleLanguage = false;
+    for (const int language : {kChinese, kEnglish}) {
+        f.app->UiLanguage = static_cast<int16_t>(language);
+        window->CheckLanguage();
+        for (QAction* top : window->menuBar()->actions()) {
+            std::map<QChar, QString> taken;
+            for (QAction* a : top->menu()->actions()) {
+                const QString text = a->text();
+                const qsizetype at = text.indexOf('&');
+                if (a->isSeparator() || at < 0 || at + 1 >= text.size()) continue;
+                const QChar letter = text.at(at + 1).toLower();
+                EXPECT_FALSE(taken.contains(letter)) << top->text().toStdString() << ": " << text.toStdString()
+                                                     << " and " << taken[letter].toStdString();
+                taken[letter] = text;
+            }
+        }
+    }
+    entry("mnuCloseAll")->trigger();
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_R);
+    QTRY_VERIFY(window->childWindow(ChildKind::Tones) != nullptr);
 }
 
 // Each editor's own Close button closes the whole child window; the window opens again
@@ -927,7 +957,7 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
         EXPECT_TRUE(f.app->Live.Settings.Broadcast == before.Settings.Broadcast);
         EXPECT_EQ(f.app->Live.Settings.TxOffset, before.Settings.TxOffset);
         EXPECT_EQ(openWindows(), open) << "every window open before is open again, in its place";
-        EXPECT_EQ(entry("mnuRedo")->text(), QString("&Redo ") + c.name);
+        EXPECT_EQ(entry("mnuRedo")->text(), QString("Re&do ") + c.name);
         EXPECT_EQ(panel(1)->text(), QString("Undone: ") + c.name);
 
         clickButton("Redo");
@@ -1348,7 +1378,7 @@ TEST_F(MainWindowHistory, ExportedChannelsEditedAndImportedAreOneStepTheWindowsS
               "Line 3, RxMHz: 1 is outside the band 24.7150 - 30.1050 MHz.\n"
               "Line 3, TxMHz: 1 is outside the band 24.7150 - 30.1050 MHz.");
     EXPECT_TRUE(f.app->Live.Store == before.Store);
-    EXPECT_EQ(entry("mnuRedo")->text(), "&Redo Import Channels") << "a refused import is no step";
+    EXPECT_EQ(entry("mnuRedo")->text(), "Re&do Import Channels") << "a refused import is no step";
 
     // A file that holds what the document has: said, and no step.
     f.dialogs.file(csv.string()).answer(Answer::Yes);  // replacing the edited file
@@ -1356,7 +1386,7 @@ TEST_F(MainWindowHistory, ExportedChannelsEditedAndImportedAreOneStepTheWindowsS
     f.dialogs.file(csv.string());
     entry("mnuFileImportCsv")->trigger();
     EXPECT_EQ(f.dialogs.shown.back().id, Msg::CsvUnchanged);
-    EXPECT_EQ(entry("mnuRedo")->text(), "&Redo Import Channels") << "an import that changes nothing is no step";
+    EXPECT_EQ(entry("mnuRedo")->text(), "Re&do Import Channels") << "an import that changes nothing is no step";
 }
 
 // ---- Files: the save question before a read, Save As on an untitled document, and the

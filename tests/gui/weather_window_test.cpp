@@ -216,6 +216,23 @@ TEST_F(WeatherWindow, TheCurrentChannelShowsOnceItIsInUse) {
     EXPECT_EQ(w->Combo1->currentText(), "3");
 }
 
+// Clearing the current channel's frequency makes the first channel still in use current,
+// and the list shows it.
+TEST_F(WeatherWindow, ClearingTheCurrentChannelMovesItToTheFirstInUse) {
+    open();
+    typeFrequency(4, "162.4");
+    typeFrequency(9, "162.55");
+    w->Combo1->setFocus();
+    QTest::keyClick(w->Combo1, Qt::Key_End);  // channel 9
+    ASSERT_EQ(f.app->Live.Settings.Options.WxChannel, 8);
+    typeFrequency(9, "");
+    EXPECT_EQ(f.app->Live.Settings.Options.WxChannel, 3);
+    EXPECT_EQ(w->Combo1->currentText(), "4");
+    typeFrequency(4, "");
+    EXPECT_EQ(f.app->Live.Settings.Options.WxChannel, 3) << "none in use: it stays";
+    EXPECT_EQ(w->Combo1->currentText(), "");
+}
+
 TEST_F(WeatherWindow, TypingOnTheGridKeepsTheCurrentRow) {
     f.app->Live.Settings.Broadcast[3] = BroadcastCh{1, 162.4, 0, 1, 1};
     f.app->Live.Settings.Broadcast[9] = BroadcastCh{1, 162.55, 0, 1, 1};

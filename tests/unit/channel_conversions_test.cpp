@@ -289,7 +289,8 @@ TEST(ChannelConversions, FirstEnabledModeKeepsAnEnabledVoiceModeOnly) {
     }
 }
 
-TEST(ChannelConversions, RecheckModesChangesProgrammedChannelsOfGroupsOneToTenOnly) {
+// Every group the channel window shows, so that none keeps a mode its details list lacks.
+TEST(ChannelConversions, RecheckModesChangesEveryProgrammedChannel) {
     Document doc;
     doc.Settings.Options = enables(0, 1, 1, 0, 0, 1);  // AM and USB (and CW) enabled
     // Channel counts are left at 0: the programmed slots decide, not the counts.
@@ -298,12 +299,13 @@ TEST(ChannelConversions, RecheckModesChangesProgrammedChannelsOfGroupsOneToTenOn
         int16_t valid, mode, after;
     };
     const Slot slots[] = {
-        {0, 1, 3, 1, 5, 1},                                               // CW
-        {0, 1, 7, 1, 2, 2},                                               // USB stays
-        {0, 1, 4, 0, 0, 0},                                               // not programmed
-        {0, 10, 60, 1, 0, 1}, {1, 1, 1, 1, 3, 1},  {1, 10, 99, 1, 4, 1},  // HAM memory group is among groups 1..10
-        {0, 11, 1, 1, 0, 0},  {0, 13, 1, 1, 5, 5}, {0, 14, 99, 1, 0, 0},  // HF memory group
-        {0, 15, 1, 1, 3, 3},  {1, 11, 1, 1, 0, 0},
+        {0, 1, 3, 1, 5, 1},                                                // CW
+        {0, 1, 7, 1, 2, 2},                                                // USB stays
+        {0, 1, 4, 0, 0, 0},                                                // not programmed
+        {0, 10, 60, 1, 0, 1}, {1, 1, 1, 1, 3, 1},   {1, 10, 99, 1, 4, 1},  // HAM memory group
+        {0, 11, 1, 1, 0, 1},  {0, 12, 47, 1, 0, 1},                        // K and L
+        {0, 13, 1, 1, 5, 1},  {0, 14, 99, 1, 0, 1},                        // UK, HF memory group
+        {0, 15, 1, 1, 3, 1},  {1, 11, 1, 1, 0, 1},                         // the VFOs
     };
     for (const auto& s : slots) {
         ChannelData& ch = doc.Store(s.bank, s.group, s.channel);

@@ -282,6 +282,21 @@ TEST_F(ChannelStoring, AdditionReChecksTheGroupReferences) {
     EXPECT_EQ(opts().DwCh2[kHam][2], 12);
 }
 
+// The memory group is not switched off by deleting: it has no Group Valid a user could
+// switch on again (the list is hidden there).
+TEST_F(ChannelStoring, DeletingInTheMemoryGroupJustDeletes) {
+    Document& d = doc();
+    const int mem = MemoryGroup(kHam);
+    d.Settings.Options.GroupValid[kHam][mem] = 1;
+    Program(d, kHam, mem, 41, 46);
+    Program(d, kHam, mem, 1, 1);
+    for (int row : {1, 41, 42}) {
+        EXPECT_EQ(store(row, 1, "", mem), StoreResult::Deleted) << row;
+        EXPECT_EQ(opts().GroupValid[kHam][mem], 1) << row;
+    }
+    EXPECT_EQ(ProgrammedSlots(d.Store, kHam, mem), (std::vector<int>{43, 44, 45, 46}));
+}
+
 TEST_F(ChannelStoring, TheGroupRuleCountsLowChannelsWhicheverIsDeleted) {
     ASSERT_EQ(store(45, 1, ""), StoreResult::Deleted);
     EXPECT_EQ(slot(45).Valid, 0);
@@ -430,8 +445,8 @@ TEST(ChannelDetails, ATxCtcssToneClearsTheRxToneOnlyWhenTonesWereOff) {
     EXPECT_EQ(ch.RxTone, 50);
     EXPECT_EQ(ch.TxTone, 0);
     ChooseCombinedTone(ch, ToneDirection::Rx, 0);
-    EXPECT_EQ(ch.ToneOn, 0);
-    EXPECT_EQ(ch.RxTone, 50) << "Off leaves the tone number";
+    EXPECT_EQ(ch.ToneOn, 0) << "neither direction has a tone";
+    EXPECT_EQ(ch.RxTone, 0) << "a direction that is off holds no tone";
 }
 
 TEST(ChannelDetails, KindsSwitchTheSharedToneFlag) {
@@ -444,7 +459,7 @@ TEST(ChannelDetails, KindsSwitchTheSharedToneFlag) {
 
     ChooseToneKind(ch, ToneDirection::Rx, ToneKind::Off);
     EXPECT_EQ(ch.RxToneKind, 0);
-    EXPECT_EQ(ch.ToneOn, 0);
+    EXPECT_EQ(ch.ToneOn, 1) << "the transmit tone keeps tones on";
     EXPECT_EQ(ch.TxToneKind, 1);
     EXPECT_EQ(ch.TxTone, 5);
 
@@ -453,6 +468,30 @@ TEST(ChannelDetails, KindsSwitchTheSharedToneFlag) {
     ChooseToneKind(ch, ToneDirection::Rx, ToneKind::Dcs);
     EXPECT_EQ(ch.RxTone, 39);
     EXPECT_EQ(ch.TxTone, 5);
+}
+
+// A user sets a tone pair in the order the panel shows it; no choice for one direction
+// changes the other direction's tone.
+TEST(ChannelDetails, ATonePairSetInTheNaturalOrderKeepsBothTones) {
+    ChannelData ch;
+    ChooseToneKind(ch, ToneDirection::Rx, ToneKind::Ctcss);
+    ChooseCodeTone(ch, ToneDirection::Rx, ToneKind::Ctcss, 12);  // "C_012(100.0Hz)"
+    ChooseToneKind(ch, ToneDirection::Tx, ToneKind::Ctcss);
+    EXPECT_EQ(ch.RxTone, 12);
+    EXPECT_EQ(ch.ToneOn, 1);
+    EXPECT_EQ(ShowDetails(ch).rxCombined, 12) << "the receive list still shows 100.0";
+    ChooseCodeTone(ch, ToneDirection::Tx, ToneKind::Ctcss, 5);
+    EXPECT_EQ(ch.RxTone, 12);
+    EXPECT_EQ(ch.TxTone, 5);
+
+    ChooseToneKind(ch, ToneDirection::Tx, ToneKind::Dcs);
+    EXPECT_EQ(ch.RxTone, 12);
+    EXPECT_EQ(ch.TxTone, 39);
+    ChooseToneKind(ch, ToneDirection::Rx, ToneKind::Off);
+    EXPECT_EQ(ch.TxTone, 39);
+    EXPECT_EQ(ch.ToneOn, 1);
+    ChooseToneKind(ch, ToneDirection::Tx, ToneKind::Off);
+    EXPECT_EQ(ch.ToneOn, 0) << "the last tone off switches tones off";
 }
 
 TEST(ChannelDetails, UkFlagNeedsBothFrequenciesOnTheUkRaster) {
@@ -601,8 +640,14 @@ TEST(GroupSettings, SwitchingOnAGroupWithoutLowChannelsMakesChannelOne) {
     EXPECT_EQ(Stored(ch.TxFreq), "28145000");
     EXPECT_EQ(doc.Settings.ChCount[kHf][2], 7);
 
-    // Group K gets no channel.
+    // Its references name the new channel, as after any channel added.
+    const RadioOptions& o = doc.Settings.Options;
+    for (const auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) EXPECT_EQ((*refs)[kHf][2], 1);
+
+    // Group K gets no channel, and keeps its references.
+    doc.Settings.Options.GroupCh[kHf][11] = 7;
     EXPECT_EQ(ChooseGroupValid(doc, kHf, 11, 1), 1);
+    EXPECT_EQ(doc.Settings.Options.GroupCh[kHf][11], 7);
     EXPECT_EQ(doc.Settings.Options.GroupValid[kHf][11], 1);
     EXPECT_EQ(CountProgrammed(doc.Store, kHf, 11), 0);
 

@@ -230,10 +230,10 @@ TEST(UndoHistoryBounds, TheOldestStepsGoFirst) {
 TEST(UndoHistoryTexts, EntriesNameTheStepInTheInterfaceLanguage) {
     const StepName step{"Channel 7 frequency", "信道 7 频率"};
     EXPECT_EQ(UndoEntryText(&step, kEnglish), "&Undo Channel 7 frequency");
-    EXPECT_EQ(RedoEntryText(&step, kEnglish), "&Redo Channel 7 frequency");
+    EXPECT_EQ(RedoEntryText(&step, kEnglish), "Re&do Channel 7 frequency");
     EXPECT_EQ(UndoEntryText(&step, kChinese), "撤销 信道 7 频率(&U)");
     EXPECT_EQ(UndoEntryText(nullptr, kEnglish), "&Undo");
-    EXPECT_EQ(RedoEntryText(nullptr, kChinese), "重做(&R)");
+    EXPECT_EQ(RedoEntryText(nullptr, kChinese), "重做(&D)");
     // What the status bar says once it is done.
     EXPECT_EQ(UndoneText(step, kEnglish), "Undone: Channel 7 frequency");
     EXPECT_EQ(RedoneText(step, kChinese), "已重做：信道 7 频率");

@@ -115,7 +115,8 @@ std::string UndoEntryText(const StepName* step, int language) {
     return entryText("&Undo", "撤销", 'U', step, language);
 }
 std::string RedoEntryText(const StepName* step, int language) {
-    return entryText("&Redo", "重做", 'R', step, language);
+    // R belongs to Roger Beep in the same menu.
+    return entryText("Re&do", "重做", 'D', step, language);
 }
 
 namespace {

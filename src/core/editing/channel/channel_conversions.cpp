@@ -57,10 +57,6 @@ void warnOutOfRange(AppContext& app) {
     app.dialogs.message(app.message(Msg::FrequencyOutOfRange), Buttons::OK, Icon::Warning);
 }
 
-// Groups whose channels follow the mode enables: 1..10 of both banks (in HAM the memory
-// group among them).
-constexpr int kLastModeCheckedGroup = 10;
-
 // CTCSS tones by position 1..38, in tenths of a hertz.
 constexpr std::array<int, 38> kCtcssTenths = {
     670,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273,
@@ -217,7 +213,7 @@ int16_t FirstEnabledMode(const RadioOptions& options, int mode) {
 void RecheckModes(Document& doc) {
     const RadioOptions& options = doc.Settings.Options;
     for (int bank = 0; bank < kBankCount; ++bank) {
-        for (int group = 1; group <= kLastModeCheckedGroup; ++group) {
+        for (int group = 1; group <= GroupCount(bank); ++group) {
             for (const int slot : ProgrammedSlots(doc.Store, bank, group)) {
                 ChannelData& ch = doc.Store(bank, group, slot);
                 ch.Mode = FirstEnabledMode(options, ch.Mode);

@@ -58,7 +58,8 @@ std::vector<std::string> FillModeList(const RadioOptions& options, bool admitPA)
 // The mode itself when it is FM..PA and enabled; otherwise the first enabled of FM..PA
 // (0 when none). CW always gets the first.
 int16_t FirstEnabledMode(const RadioOptions& options, int mode);
-// Brings every programmed channel of groups 1..10 of both banks in line with the enables.
+// Brings every programmed channel of both banks in line with the enables: every group the
+// channel window shows, so that no channel keeps a mode its details list does not offer.
 void RecheckModes(Document& doc);
 
 // ---- Tones ---------------------------------------------------------------------------

@@ -144,9 +144,10 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
     if (col == 1 && text.empty()) {
         // Nothing to delete on a row whose channel was already deleted.
         if (ch.Valid != 1) return StoreResult::Nothing;
-        // A group keeps at least one low channel while it is in use; its last one may only
-        // go when another group of the bank still has one, and the group is switched off.
-        if (CountLowChannels(doc, bank, group) >= 2) {
+        // A lettered group keeps at least one low channel while it is in use; its last one
+        // may only go when another group of the bank still has one, and the group is
+        // switched off. The memory group is no group one switches: a channel there just goes.
+        if (group == MemoryGroup(bank) || CountLowChannels(doc, bank, group) >= 2) {
             DeleteChannel(doc, bank, group, slot);
             RecheckGroupRefs(doc, bank, group);
             return StoreResult::Deleted;
@@ -177,22 +178,21 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
 // ---- Details of one channel ----------------------------------------------------------
 
 void ChooseCombinedTone(ChannelData& ch, ToneDirection dir, int toneNumber) {
-    if (toneNumber > 0) {
-        // Tones were off: the other direction's old tone must not come back with them.
-        if (ch.ToneOn == 0) OtherToneOf(ch, dir) = 0;
-        ch.ToneOn = 1;
-        ToneOf(ch, dir) = static_cast<int16_t>(toneNumber);
-    } else if (toneNumber == 0) {
-        ch.ToneOn = 0;
-    }
+    if (toneNumber < 0) return;
+    // Tones were off, so the other direction shows Off: its old tone must not come back.
+    if (toneNumber > 0 && ch.ToneOn != 1) OtherToneOf(ch, dir) = 0;
+    ToneOf(ch, dir) = static_cast<int16_t>(toneNumber);
+    // One flag for both directions: on while either of them has a tone. A direction that
+    // is off holds no tone, which is what the radio reads as its kind "off".
+    ch.ToneOn = toneNumber > 0 || (ch.ToneOn == 1 && OtherToneOf(ch, dir) > 0) ? 1 : 0;
 }
 
 void ChooseCodeTone(ChannelData& ch, ToneDirection dir, ToneKind list, int index) {
     switch (list) {
         case ToneKind::Ctcss:
-            // CTCSS tones are numbered 1..38 in the combined list as well. (The window also
-            // selects the same entry in the combined list, which stores the same tone again
-            // and changes nothing.)
+            // CTCSS tones are numbered 1..38 in the combined list as well, and entry 0 of
+            // both lists is "Off". (The window also selects the same entry in the combined
+            // list, which stores the same tone again and changes nothing.)
             ChooseCombinedTone(ch, dir, index);
             break;
         case ToneKind::Dcs: ChooseCombinedTone(ch, dir, index + kFirstDcsToneNumber); break;
@@ -203,15 +203,11 @@ void ChooseCodeTone(ChannelData& ch, ToneDirection dir, ToneKind list, int index
 void ChooseToneKind(ChannelData& ch, ToneDirection dir, ToneKind kind) {
     KindOf(ch, dir) = static_cast<int16_t>(kind);
     switch (kind) {
-        case ToneKind::Off: ch.ToneOn = 0; break;
-        case ToneKind::Ctcss:
-            ch.ToneOn = 1;
-            ChooseCodeTone(ch, dir, ToneKind::Ctcss, 0);
-            break;
-        case ToneKind::Dcs:
-            ch.ToneOn = 1;
-            ChooseCodeTone(ch, dir, ToneKind::Dcs, 0);
-            break;
+        // The code list opens on its first entry: "Off" for CTCSS until a tone is chosen,
+        // the first code for DCS. Neither touches the other direction.
+        case ToneKind::Off:
+        case ToneKind::Ctcss: ChooseCombinedTone(ch, dir, 0); break;
+        case ToneKind::Dcs: ChooseCodeTone(ch, dir, ToneKind::Dcs, 0); break;
     }
 }
 
@@ -291,7 +287,12 @@ int ChooseGroupValid(Document& doc, int bank, int group, int v) {
 
     const bool first = o.GroupValid[bank][group] == 0 && v == 1 && !HasLowChannel(doc, bank, group);
     o.GroupValid[bank][group] = static_cast<int16_t>(v);
-    if (first) MakeGroupFirstChannel(doc, bank, group);
+    if (first) {
+        MakeGroupFirstChannel(doc, bank, group);
+        // The references name the new channel, as after any channel added (the radio reads
+        // a group channel 0 back as 1). Groups 11 to 13 get no channel and keep theirs.
+        if (HasLowChannel(doc, bank, group)) RecheckGroupRefs(doc, bank, group);
+    }
     return v;
 }
 

@@ -44,14 +44,15 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
 enum class ToneDirection { Rx, Tx };
 enum class ToneKind { Off = 0, Ctcss = 1, Dcs = 2 };
 
-// A tone chosen in the combined list (0 "Off"): a tone switches tones on (clearing the
-// other direction's tone when they were off); "Off" switches them off.
+// A tone chosen in the combined list (0 "Off") for one direction; the other direction's
+// tone stays as it is (it is cleared only when tones were off, as it showed Off). ToneOn,
+// one flag for both, is on while either direction has a tone.
 void ChooseCombinedTone(ChannelData& ch, ToneDirection dir, int toneNumber);
 // A choice in the CTCSS list (index = tone number, 0 "Off") or the DCS list (index i =
 // tone number i + 39).
 void ChooseCodeTone(ChannelData& ch, ToneDirection dir, ToneKind list, int index);
-// A tone kind: Off switches tones off; CTC ends on the CTCSS list's "Off" (tones off
-// until a tone is chosen); DCS ends on the first DCS code.
+// A tone kind for one direction: Off and CTC leave it without a tone (CTC on the CTCSS
+// list's "Off" until a tone is chosen); DCS ends on the first DCS code.
 void ChooseToneKind(ChannelData& ch, ToneDirection dir, ToneKind kind);
 // REP list: 0 off (RepShift stays), 1 "+", 2 "-".
 void ChooseRepeater(ChannelData& ch, int index);

@@ -49,6 +49,17 @@ void CommitWeatherFrequency(BroadcastCh& entry, std::string_view checkedText) {
     entry.Freq = *value;
 }
 
+void CommitWeatherFrequency(RadioSettings& settings, int entry, std::string_view checkedText) {
+    if (entry < 1 || entry > kBroadcastEntries) return;
+    CommitWeatherFrequency(settings.Broadcast[entry], checkedText);
+    int16_t& current = settings.Options.WxChannel;
+    if (settings.Broadcast[entry].Used == 1 || current + 1 != entry) return;
+    // The current channel lost its frequency: the first channel still in use takes its place,
+    // so the list never shows an empty entry while one in use is there to show.
+    const std::vector<std::string> inUse = CurrentChannelList(settings);
+    if (!inUse.empty()) current = static_cast<int16_t>(std::stoi(inUse.front()) - 1);
+}
+
 void CommitWeatherColumn(BroadcastCh& entry, int column, int position) {
     const auto value = static_cast<int16_t>(position);
     if (column == 2) entry.Flag12 = value;

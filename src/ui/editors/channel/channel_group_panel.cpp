@@ -144,7 +144,13 @@ void ChannelGroupPanel::Combo1_Click(int index) {
                 const NotReady quiet(state_.ready);
                 list->setCurrentIndex(shown);  // the last group in use stays on
             }
-            if (CountProgrammed(state_.app.Live.Store, b, g) != before) emit firstChannelMade();
+            if (CountProgrammed(state_.app.Live.Store, b, g) != before) {
+                // The new channel is in the lists at once, with the references naming it.
+                const NotReady quiet(state_.ready);
+                InitValidComboList();
+                ShowValidComboText();
+                emit firstChannelMade();
+            }
             break;
         }
         default: break;

@@ -216,12 +216,13 @@ void FrmTVCH::EditCell(int row, int column) {
 
 void FrmTVCH::Save_TVChannel() {
     if (CurrentEntry == 0 || CurrentColumn == 0) return;
-    BroadcastCh& entry = app_.Live.Settings.Broadcast[CurrentEntry];
+    RadioSettings& settings = app_.Live.Settings;
+    BroadcastCh& entry = settings.Broadcast[CurrentEntry];
     app_.NameStep(NumberedStep(kStepWeatherChannel, CurrentEntry));
     // An editor is open until it is hidden, also while the window itself is not shown (a
     // minimized frame): the main window stores open edits before it replaces the document.
     if (CurrentColumn == 1 && !Text1->isHidden()) {
-        CommitWeatherFrequency(entry, TV_CH_CheckFre(Text1->text().toStdString()));
+        CommitWeatherFrequency(settings, CurrentEntry, TV_CH_CheckFre(Text1->text().toStdString()));
         Text1->hide();
         showRow(CurrentEntry);
         rebuildChannelList();
