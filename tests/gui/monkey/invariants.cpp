@@ -292,6 +292,22 @@ bool EditPending(const frmMain& window) {
     return false;
 }
 
+std::optional<Problem> CheckToneChoice(const Document& before, const Document& after) {
+    bool playChanged = false;
+    for (int n = 1; n <= kToneSequences; ++n) {
+        const ToneSeq& was = before.Settings.Tones[n];
+        const ToneSeq& now = after.Settings.Tones[n];
+        playChanged = playChanged || was.Head1 != now.Head1;
+        for (int j = 1; j <= kToneSteps; ++j) playChanged = playChanged || was.Step[j].Length != now.Step[j].Length;
+    }
+    Document expected = before;
+    expected.Settings = after.Settings;
+    if (playChanged) ReassignRogerBeeps(expected);
+    if (expected.Store == after.Store) return std::nullopt;
+    return Problem{"tone choice",
+                   "the channels differ from what the tone rule makes of them: " + DocumentDifference(expected, after)};
+}
+
 std::optional<Problem> CheckInRange(const Document& live) {
     Document counted = live;
     RecountChannels(counted);

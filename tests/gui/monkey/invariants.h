@@ -29,6 +29,11 @@ struct Problem {
 // window", "tone window").
 std::optional<Problem> CheckEditors(const frmMain& window, AppContext& app, const std::string& only = {});
 
+// A choice in the tone window changes the channels as the tone rule does on its own: when
+// it changed what plays, the roger references move off sequences that no longer play, and
+// nothing else. Which other windows are open makes no difference.
+std::optional<Problem> CheckToneChoice(const Document& before, const Document& after);
+
 // Every count and reference of the live document is in the range a document opened from a
 // file is brought into (channel counts left aside: saving counts the channels afresh).
 std::optional<Problem> CheckInRange(const Document& live);

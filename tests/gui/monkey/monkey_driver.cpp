@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -455,6 +456,29 @@ private:
         return true;
     }
 
+    // The editors' frames from the bottom of the stack to the top, each where it stands in
+    // the frame area. A wheel turned over the area scrolls them all alike, which is no move;
+    // minimized frames line up along the area's lower edge wherever that is, so only that
+    // they are minimized counts.
+    std::vector<std::pair<QMdiSubWindow*, QRect>> framesInOrder() {
+        const QPoint scrolled(area()->horizontalScrollBar()->value(), area()->verticalScrollBar()->value());
+        std::vector<std::pair<QMdiSubWindow*, QRect>> frames;
+        for (QMdiSubWindow* sub : area()->subWindowList(QMdiArea::StackingOrder))
+            frames.emplace_back(sub, sub->isMinimized() ? QRect() : sub->geometry().translated(scrolled));
+        return frames;
+    }
+
+    static std::string framesText(const std::vector<std::pair<QMdiSubWindow*, QRect>>& frames) {
+        std::string out;
+        for (const auto& [sub, at] : frames) {
+            out += (out.empty() ? "" : ", ") +
+                   (sub->widget() ? sub->widget()->objectName().toStdString() : std::string("(empty)")) + " " +
+                   std::to_string(at.x()) + "," + std::to_string(at.y()) + " " + std::to_string(at.width()) + "x" +
+                   std::to_string(at.height());
+        }
+        return out;
+    }
+
     QMdiSubWindow* frameOf(QWidget* editor) {
         return editor ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;
     }
@@ -734,7 +758,18 @@ private:
                     case ChildKind::Weather: w = editor<FrmTVCH>(ChildKind::Weather); break;
                 }
                 const auto lists = listsShown(w);
-                if (!lists.empty()) choose(lists[static_cast<std::size_t>(p[1]) % lists.size()], p[2], p[3]);
+                if (lists.empty()) return std::nullopt;
+                const auto frames = framesInOrder();
+                const Document before = program_->app->Live;
+                choose(lists[static_cast<std::size_t>(p[1]) % lists.size()], p[2], p[3]);
+                settle();
+                // A choice changes values, never where the windows stand: the user's next
+                // click must land on the window it was aimed at.
+                if (const auto now = framesInOrder(); now != frames)
+                    return Problem{"window order", "a choice in " + w->objectName().toStdString() +
+                                                       " moved, raised or replaced a window: " + framesText(frames) +
+                                                       " -> " + framesText(now)};
+                if (kindOf(p[0]) == ChildKind::Tones) return CheckToneChoice(before, program_->app->Live);
                 return std::nullopt;
             }
             case Act::CheckBox: {
