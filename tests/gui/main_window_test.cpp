@@ -857,6 +857,16 @@ struct MainWindowHistory : MainWindow {
         ASSERT_EQ(c->Combo6->currentText(), "A");
         ASSERT_EQ(grid->currentRow(), number - 1);
     }
+    // In the tone window: the sequence's tab, Recycle Times "Off".
+    void switchSequenceOff(int sequence) {
+        auto* tones = editor<FrmToneTips>(ChildKind::Tones);
+        QTabBar* tabs = tones->TabStrip1;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(sequence - 1).center());
+        ASSERT_EQ(tones->CurrentSequence, sequence);
+        chooseWithKey(tones->Combo1_0, Qt::Key_Home);
+        ASSERT_EQ(tones->Combo1_0->currentText(), "Off");
+        settle();
+    }
     // Where each editor's frame stands, top of the stack last.
     std::vector<std::pair<QMdiSubWindow*, QRect>> framesInOrder() const {
         std::vector<std::pair<QMdiSubWindow*, QRect>> frames;
@@ -1125,21 +1135,10 @@ TEST_F(MainWindowHistory, ASequenceSwitchedOffMovesChannelsAlikeWithTheChannelWi
     const Document start = f.app->Live;
     ASSERT_TRUE(IsUsableSequence(start.Settings, 1));
 
-    // Tab 3, Recycle Times "Off".
-    const auto switchSequence3Off = [&] {
-        auto* tones = editor<FrmToneTips>(ChildKind::Tones);
-        QTabBar* tabs = tones->TabStrip1;
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-        ASSERT_EQ(tones->CurrentSequence, 3);
-        chooseWithKey(tones->Combo1_0, Qt::Key_Home);
-        ASSERT_EQ(tones->Combo1_0->currentText(), "Off");
-        settle();
-    };
-
     QTest::mouseClick(editor<frmCommChInfo>(ChildKind::Channel)->CommandClose, Qt::LeftButton);
     settle();
     ASSERT_EQ(window->childWindow(ChildKind::Channel), nullptr);
-    switchSequence3Off();
+    switchSequenceOff(3);
     const Document closed = f.app->Live;
     ASSERT_EQ(closed.Settings.Tones[3].Head1, 0);
 
@@ -1147,7 +1146,7 @@ TEST_F(MainWindowHistory, ASequenceSwitchedOffMovesChannelsAlikeWithTheChannelWi
     auto* c = editor<frmCommChInfo>(ChildKind::Channel);
     showHfA(c, 50);
     ASSERT_EQ(c->Combo8[Detail::Roger]->currentText(), "3");
-    switchSequence3Off();
+    switchSequenceOff(3);
 
     EXPECT_EQ(f.app->Live.Store, closed.Store);
     EXPECT_EQ(f.app->Live.Settings.Options, closed.Settings.Options);
@@ -1162,6 +1161,30 @@ TEST_F(MainWindowHistory, ASequenceSwitchedOffMovesChannelsAlikeWithTheChannelWi
     EXPECT_EQ(ListEntries(c->Combo8[Detail::Roger]), (QStringList{"Off", "1", "2", "4", "5"}));
     EXPECT_EQ(c->Combo8[Detail::Roger]->currentText(), "1");
     EXPECT_EQ(c->MSFlexGrid1->currentRow(), 49);
+}
+
+// Undo and redo of a sequence switched off: the channel window's roger list offers what
+// plays after each and shows what the channel holds.
+TEST_F(MainWindowHistory, TheChannelWindowsRogerListFollowsUndoAndRedo) {
+    ASSERT_TRUE(MakeChannel(f.app->Live, kHfBank, 1, 50, "27.185000"));
+    f.app->Live.Store(kHfBank, 1, 50).Roger = 3;
+    f.app->Live.Store(kHfBank, 1, 50).RogerOn = 1;
+    window->ShowDocumentAfresh([] {});
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    showHfA(c, 50);
+    switchSequenceOff(3);
+    QComboBox* roger = c->Combo8[Detail::Roger];
+    ASSERT_EQ(roger->currentText(), "1");
+
+    clickButton("Undo");
+    EXPECT_EQ(f.app->Live.Store(kHfBank, 1, 50).Roger, 3);
+    EXPECT_EQ(ListEntries(roger), (QStringList{"Off", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(roger->currentText(), "3");
+    clickButton("Redo");
+    EXPECT_EQ(f.app->Live.Store(kHfBank, 1, 50).Roger, 1);
+    EXPECT_EQ(ListEntries(roger), (QStringList{"Off", "1", "2", "4", "5"}));
+    EXPECT_EQ(roger->currentText(), "1");
+    EXPECT_EQ(f.app->Live.Store(kHfBank, 1, 50).RogerOn, 1) << "showing stores nothing";
 }
 
 // HF Public chosen in the options window reaches every channel of the bank, channel 50 of

@@ -169,6 +169,20 @@ TEST(RandomActionFaults, AnEditStoredByAShortcutKeepsItsStepName) {
 
 // A printed list reads back as the actions it was printed from, odd texts and all: a fault
 // found is replayed from what the report shows.
+// The channel window kept the roger list of the document before an Open (and a New, an
+// undo): the sequences that play in the opened document were not all offered, and a
+// channel's roger showed as "Off".
+TEST(RandomActionFaults, AnOpenedDocumentsRogerSequencesAreOffered) {
+    monkey::Options options = testOptions();
+    options.onlyCheck = "channel window";
+    const auto failure = monkey::Replay(
+        {
+            {Act::FileOpen, {8150, 5711, 22, 1804}, "136", 2709949134u, {"file:doc3.dat"}},
+        },
+        options);
+    EXPECT_FALSE(failure) << failure->check << ": " << failure->what;
+}
+
 TEST(RandomActionListing, ReadsBackWhatItPrinted) {
     std::vector<monkey::Action> actions = monkey::RandomActions(7, 40, 10);
     actions[3].text = "say \"28.5\" \\ \xC3\xA9\t";

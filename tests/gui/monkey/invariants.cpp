@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -83,6 +85,21 @@ std::optional<Problem> checkChannels(const frmCommChInfo& w, AppContext& app) {
                 return problem("group " + GroupNameOf(b, g) + " row " + std::to_string(row) + " column " +
                                std::to_string(column) + " shows " + text(shown) + ", the document holds " +
                                text(expected) + (slot ? " (slot " + std::to_string(slot) + ")" : " (no channel)"));
+        }
+    }
+    // The details panel offers the roger-beep sequences that play and shows the channel's.
+    if (!w.Frame2->isHidden()) {
+        const QComboBox* roger = w.Combo8[Detail::Roger];
+        if (entriesOf(roger) != RogerChoiceList(s, app.UiLanguage))
+            return problem("the roger list offers other sequences than those that play");
+        const int row = grid->currentRow() + 1;
+        if (const int slot = FindSlot(app.Live.Store, b, g, row, rows, SlotSearch::ProgrammedOnly)) {
+            const ChannelData& ch = app.Live.Store(b, g, slot);
+            const QString want = ch.RogerOn != 0 ? QString::number(ch.Roger) : QString();
+            const int index = std::max(0, roger->findText(want));
+            if (roger->currentIndex() != index)
+                return problem("channel " + std::to_string(row) + " shows roger " + text(roger->currentText()) +
+                               ", the document holds " + (want.isEmpty() ? std::string("off") : text(want)));
         }
     }
     return std::nullopt;

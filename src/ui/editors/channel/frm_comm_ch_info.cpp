@@ -137,6 +137,9 @@ void frmCommChInfo::ShowDocument() {
     Ready = false;
     details_->SetEditNoVisable();
     if (labelledIn_ != app_.UiLanguage) ChangShowByLanguage();
+    // The roger list offers the sequences that play in this document: an undo, a read or
+    // another file can bring back one that was switched off.
+    details_->ShowRB();
     const int band = app_.Live.Settings.WorkBand == kHfBank ? kHfBank : kHamBank;
     {
         const QSignalBlocker quiet(Combo2);
