@@ -265,9 +265,28 @@ int main(int argc, char** argv) {
 
     dialogs.file = (base / "channels.csv").string();
     results.push_back(measure("CSV export of a full document", 16, runs, [&] { ExportChannels(*app, *window); }));
-    ExportChannels(*app, *window);  // the file to import, whichever actions are timed
-    results.push_back(
-        measure("CSV import of a full document (one undo step)", 8, runs, [&] { ImportChannels(*app, *window); }));
+    ExportChannels(*app, *window);  // the files to import, whichever actions are timed
+    // Two files that differ in one channel, imported in turn, so that every import changes
+    // the document (a file that holds what the document has makes no step).
+    const std::string first = (base / "channels.csv").string();
+    const std::string second = (base / "channels2.csv").string();
+    {
+        std::ifstream in(first, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The first channel's scan choice turned over: a choice any channel may take.
+        const std::size_t header = text.find("\r\n");
+        const std::size_t add = text.find(",Add,", header);
+        const std::size_t del = text.find(",Del,", header);
+        const std::size_t at = std::min(add, del);
+        if (at != std::string::npos) text.replace(at, 5, at == add ? ",Del," : ",Add,");
+        std::ofstream(second, std::ios::binary) << text;
+    }
+    bool alternate = false;
+    results.push_back(measure("CSV import of a full document (one undo step)", 8, runs, [&] {
+        alternate = !alternate;
+        dialogs.file = alternate ? second : first;
+        ImportChannels(*app, *window);
+    }));
 
     // What a completed read does with the radio's memory: decoded into the document, which the
     // channel window then shows (the other editors close).

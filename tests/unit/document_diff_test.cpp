@@ -120,7 +120,7 @@ TEST(DocumentDiff, EachChangeIsOneLineInTheWordsOfTheWindows) {
              ChooseCombinedTone(HfA7(a), ToneDirection::Rx, 8);
              ChooseCombinedTone(HfA7(a), ToneDirection::Tx, 39);
              HfA7(b) = HfA7(a);
-             ChooseCombinedTone(HfA7(b), ToneDirection::Tx, 0);
+             HfA7(b).ToneOn = 0;  // the one flag off: both directions show Off
              HamMem3(a).ToneOn = HamMem3(b).ToneOn = 1;
              HamMem3(b).RxTone = 500;
          },

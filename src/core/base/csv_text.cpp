@@ -55,23 +55,25 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// The text as UTF-8 and what it was. Spreadsheets write UTF-16 with a byte order mark; a
-// text without one whose first character has a zero high byte is taken as UTF-16 too, as
-// no channel list starts with a NUL.
-std::string decoded(std::string_view bytes, CsvEncoding& encoding) {
+// The text as UTF-8 and what it was: a view of the bytes themselves, or of `converted`
+// when they were UTF-16. Spreadsheets write UTF-16 with a byte order mark; a text without
+// one whose first character has a zero high byte is taken as UTF-16 too, as no channel
+// list starts with a NUL.
+std::string_view decoded(std::string_view bytes, CsvEncoding& encoding, std::string& converted) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         encoding = CsvEncoding::Utf8WithBom;
-        return std::string(bytes.substr(3));
+        return bytes.substr(3);
     }
     const bool le = bytes.starts_with("\xFF\xFE") || (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0);
     const bool be = !le && (bytes.starts_with("\xFE\xFF") || (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0));
     if (!le && !be) {
         encoding = CsvEncoding::Utf8;
-        return std::string(bytes);
+        return bytes;
     }
     encoding = le ? CsvEncoding::Utf16Le : CsvEncoding::Utf16Be;
     const bool marked = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    return utf16ToUtf8(marked ? bytes.substr(2) : bytes, be);
+    converted = utf16ToUtf8(marked ? bytes.substr(2) : bytes, be);
+    return converted;
 }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -134,7 +136,8 @@ std::string_view CsvSeparatorName(char separator, int language) {
 
 CsvTable ReadCsv(std::string_view bytes) {
     CsvTable table;
-    const std::string text = decoded(bytes, table.encoding);
+    std::string converted;
+    const std::string_view text = decoded(bytes, table.encoding, converted);
     table.firstLine = std::string(firstLineOf(text));
     table.separator = separatorOf(table.firstLine);
     const char sep = table.separator;
@@ -168,7 +171,7 @@ CsvTable ReadCsv(std::string_view bytes) {
                     break;
                 }
                 if (const std::size_t end = lineEndAt(text, i)) {
-                    field.append(text, i, end);
+                    field.append(text.substr(i, end));
                     i += end;
                     ++line;
                     continue;
