@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -288,6 +289,18 @@ TEST_F(ChannelWindow, ModeEnablesRecheckEveryGroupTheWindowShows) {
     ASSERT_EQ(f.app->Live.Settings.Options.FmEnable, 0);
     for (const auto& [group, slot] : {std::pair{11, 41}, {12, 41}, {UkGroup(kHfBank), 1}, {MemoryGroup(kHfBank), 1}}) {
         EXPECT_EQ(channel(kHfBank, group, slot).Mode, kModeAM) << group;
+    }
+}
+
+// The arrow keys move in the grid; Tab and Shift+Tab leave it for the next control.
+TEST_F(ChannelWindow, TabLeavesTheGrid) {
+    for (const auto& [key, name] : {std::pair{Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"}}) {
+        goToCell(3, 1);
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Down);
+        EXPECT_EQ(w->MSFlexGrid1->currentRow(), 3) << "the arrow moves a row";
+        QTest::keyClick(w->MSFlexGrid1, key);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != w->MSFlexGrid1 && !w->MSFlexGrid1->isAncestorOf(focus)) << name;
     }
 }
 

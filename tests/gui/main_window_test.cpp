@@ -465,6 +465,25 @@ TEST_F(MainWindow, NewAsksAndSoDoTheToolbarsNewAndInitialSettingWhenModified) {
     window->tbToolBar_ButtonClick("NoSuchKey");  // nothing happens
 }
 
+// Ctrl+S saves, wherever the focus is, as on the rest of the desktop.
+TEST_F(MainWindow, CtrlSSavesTheDocument) {
+    const std::string club = (f.dir.path() / "club.dat").string();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    f.dialogs.file(club);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);  // untitled: Save As
+    ASSERT_FALSE(f.app->Untitled);
+    f.app->Live.Settings.Options.Tot = 4;
+    ASSERT_TRUE(IsModified(*f.app));
+    f.dialogs.answer(Answer::OK);  // the overwrite question
+    auto* channels = qobject_cast<frmCommChInfo*>(window->childWindow(ChildKind::Channel));
+    ASSERT_NE(channels, nullptr);
+    channels->MSFlexGrid1->setFocus();
+    QTest::keyClick(channels->MSFlexGrid1, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(IsModified(*f.app));
+    EXPECT_TRUE(entry("mnuFileSave")->shortcut().matches(QKeySequence::Save));
+}
+
 TEST_F(MainWindow, OpenAndSaveThroughTheMenus) {
     // Save on the untitled start-up document goes to Save As.
     const std::string club = (f.dir.path() / "club.dat").string();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -231,6 +232,20 @@ TEST_F(WeatherWindow, ClearingTheCurrentChannelMovesItToTheFirstInUse) {
     typeFrequency(4, "");
     EXPECT_EQ(f.app->Live.Settings.Options.WxChannel, 3) << "none in use: it stays";
     EXPECT_EQ(w->Combo1->currentText(), "");
+}
+
+// The arrow keys move in the grid; Tab and Shift+Tab leave it for the next control.
+TEST_F(WeatherWindow, TabLeavesTheGrid) {
+    open();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        w->MSFlexGrid1->setFocus();
+        w->MSFlexGrid1->setCurrentCell(2, 0);
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Down);
+        EXPECT_EQ(w->MSFlexGrid1->currentRow(), 3);
+        QTest::keyClick(w->MSFlexGrid1, key);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != w->MSFlexGrid1 && !w->MSFlexGrid1->isAncestorOf(focus)) << key;
+    }
 }
 
 TEST_F(WeatherWindow, TypingOnTheGridKeepsTheCurrentRow) {

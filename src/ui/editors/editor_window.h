@@ -68,7 +68,12 @@ inline void CloseEditorWindow(QWidget* editor) {
 // another channel than the one the user chose.
 class EditorGrid : public QTableWidget {
 public:
-    using QTableWidget::QTableWidget;
+    // The arrow keys move between the cells; Tab leaves the grid for the next control, as
+    // from any other control, so that a keyboard user is never trapped in it.
+    explicit EditorGrid(QWidget* parent = nullptr) : QTableWidget(parent) { setTabKeyNavigation(false); }
+    EditorGrid(int rows, int columns, QWidget* parent = nullptr) : QTableWidget(rows, columns, parent) {
+        setTabKeyNavigation(false);
+    }
     void keyboardSearch(const QString&) override {}
 };
 

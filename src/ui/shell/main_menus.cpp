@@ -81,7 +81,8 @@ void MainMenus::buildMenus() {
     addEntry(file, "mnuFileOpen", [this] {
         if (mnuFileOpen_Click(app_, main_)) recent_->rememberCurrent();
     })->setShortcut(QKeySequence("Ctrl+O"));
-    addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, main_); });
+    // The desktop's own shortcut for saving; it adds only "Ctrl+S" beside the caption.
+    addEntry(file, "mnuFileSave", [this] { mnuFileSave_Click(app_, main_); })->setShortcut(QKeySequence::Save);
     addEntry(file, "mnuFileSaveAs", [this] { mnuFileSaveAs_Click(app_, main_); });
     file->addSeparator();
     addEntry(file, "mnuFileImportCsv", [this] { ImportChannels(app_, main_); });
