@@ -39,6 +39,10 @@ dpkg-deb -c "$deb" >"$work/contents"
 not_root=$(awk '$2 != "root/root"' "$work/contents")
 [ -z "$not_root" ] || fail "entries not owned by root: $not_root"
 
+# Qt's translations are recommended: without them Qt's dialogs stay English in Chinese.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $recommends == *qt6-translations-l10n* ]] || fail "Recommends is '$recommends'"
+
 dpkg-deb -x "$deb" "$root"
 expected=(
   opt/rv38/Version.ini
@@ -52,6 +56,7 @@ expected=(
   opt/rv38/V300/PIC/BK_2.jpg
   usr/bin/rv38
   usr/bin/rv38-cli
+  usr/bin/rv38-radio-sim
   usr/share/applications/org.rv38.RV38.desktop
   usr/share/metainfo/org.rv38.RV38.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/rv38.svg
@@ -66,7 +71,7 @@ printf '%s\n' "${expected[@]}" | LC_ALL=C sort >"$work/expected"
 extra=$(LC_ALL=C comm -23 "$work/packaged" "$work/expected")
 [ -z "$extra" ] || fail "files that do not belong: $extra"
 
-for program in rv38 rv38-cli; do
+for program in rv38 rv38-cli rv38-radio-sim; do
   target=$(readlink "$root/usr/bin/$program" || true)
   [ "$target" = "/opt/rv38/V300/$program" ] || fail "/usr/bin/$program points at '$target'"
   [ -x "$root$target" ] || fail "/usr/bin/$program leads to no program in the package"
