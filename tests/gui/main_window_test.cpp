@@ -691,6 +691,12 @@ TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow
     EXPECT_EQ(treeItem("N1")->text(0), "信道信息");
     EXPECT_EQ(treeItem("N12")->text(0), "RB音");
     EXPECT_EQ(panel(3)->text(), "通信口 -");
+    QToolBar* paneTools = pane()->findChild<QToolBar*>("Toolbar1");
+    ASSERT_NE(paneTools, nullptr);
+    EXPECT_EQ(paneTools->actions().front()->toolTip(), "关闭");
+    f.app->UiLanguage = 1;
+    window->CheckLanguage();
+    EXPECT_EQ(paneTools->actions().front()->toolTip(), "Close") << "the pane's close button in English again";
 }
 
 // Every text a user can read in the main window, its menus and its editors, by where it is.

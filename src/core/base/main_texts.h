@@ -76,7 +76,6 @@ inline constexpr std::array<ToolButtonText, 8> kToolButtons = {{
 // The tree pane's close button.
 inline constexpr std::string_view kTreeCloseKey = "删除";
 inline constexpr std::string_view kTreeCloseCaption = "Close";
-inline constexpr std::string_view kTreeCloseDescription = "关闭";
 inline constexpr std::string_view kTreeRootCaption = "RV38";
 
 // Captions of the editor windows.

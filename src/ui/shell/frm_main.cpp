@@ -362,12 +362,15 @@ void frmMain::changeEvent(QEvent* event) {
 }
 
 void frmMain::BuildTree() {
-    Picture1->build({
-        {ChildKind::Channel, withoutAccelerator(entry("mnuChannelInfo")->text())},
-        {ChildKind::Options, withoutAccelerator(entry("mnuOptFeature")->text())},
-        {ChildKind::Tones, withoutAccelerator(QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage)))},
-        {ChildKind::Weather, withoutAccelerator(entry("mnuTVChannel")->text())},
-    });
+    Picture1->build(
+        {
+            {ChildKind::Channel, withoutAccelerator(entry("mnuChannelInfo")->text())},
+            {ChildKind::Options, withoutAccelerator(entry("mnuOptFeature")->text())},
+            {ChildKind::Tones,
+             withoutAccelerator(QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage)))},
+            {ChildKind::Weather, withoutAccelerator(entry("mnuTVChannel")->text())},
+        },
+        withoutAccelerator(qs(kButtonClose[app_.UiLanguage])));
 }
 
 void frmMain::Change_Language() {

@@ -38,11 +38,9 @@ TreePane::TreePane(std::function<void(ChildKind)> open, std::function<void()> cl
     Toolbar1 = new QToolBar;
     Toolbar1->setObjectName("Toolbar1");
     Toolbar1->setIconSize(QSize(12, 12));
-    QAction* closeTree =
-        Toolbar1->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), qs(kTreeCloseCaption));
-    closeTree->setData(qs(kTreeCloseKey));
-    closeTree->setToolTip(qs(kTreeCloseDescription));
-    connect(closeTree, &QAction::triggered, this, [close = std::move(close)] { close(); });
+    closeTree_ = Toolbar1->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), qs(kTreeCloseCaption));
+    closeTree_->setData(qs(kTreeCloseKey));
+    connect(closeTree_, &QAction::triggered, this, [close = std::move(close)] { close(); });
     TreeView1 = new QTreeWidget;
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
@@ -77,7 +75,8 @@ TreePane::TreePane(std::function<void(ChildKind)> open, std::function<void()> cl
     setFixedWidth(TwipsToPixels(2700, DotsPerInch(this)));
 }
 
-void TreePane::build(const std::map<ChildKind, QString>& captions) {
+void TreePane::build(const std::map<ChildKind, QString>& captions, const QString& closeTip) {
+    closeTree_->setToolTip(closeTip);
     TreeView1->clear();
     auto* root = new QTreeWidgetItem(TreeView1, {Label1->text()});
     root->setData(0, Qt::UserRole, "N0");

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QToolBar;
 class QTreeWidget;
+class QAction;
 class QTreeWidgetItem;
 
 namespace rv38 {
@@ -22,8 +23,9 @@ public:
     // `open` opens the editor of a chosen entry, `close` hides the pane (through the menu).
     TreePane(std::function<void(ChildKind)> open, std::function<void()> close, QWidget* parent = nullptr);
 
-    // The entries again, with the editors' captions; the pane widens to show them whole.
-    void build(const std::map<ChildKind, QString>& captions);
+    // The entries again, with the editors' captions, and the close button's tooltip, all in
+    // the current language; the pane widens to show them whole.
+    void build(const std::map<ChildKind, QString>& captions, const QString& closeTip);
     // Opens the editor of a tree entry (the root opens nothing).
     void choose(QTreeWidgetItem* node);
 
@@ -34,6 +36,7 @@ private:
     std::function<void(ChildKind)> open_;
     QWidget* Frame1 = nullptr;
     QToolBar* Toolbar1 = nullptr;
+    QAction* closeTree_ = nullptr;
     QLabel* Label1 = nullptr;
     QTreeWidget* TreeView1 = nullptr;
     QPushButton* CommandMove = nullptr;
