@@ -183,6 +183,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName("RV38");
     QCoreApplication::setApplicationName("RV38");
     QCoreApplication::setApplicationVersion(versionText());
+    // The menu entry's name, so that docks and Wayland match the window to it (it can be
+    // pinned); under X11 the window class "RV38" does the same (StartupWMClass).
+    QGuiApplication::setDesktopFileName("org.rv38.RV38");
     QApplication::setWindowIcon(rv38::ProgramIcon());
     // The file name as the system's text encoding spells it, as Qt reads its own arguments.
     const QString document = line.documents.empty() ? QString() : QString::fromLocal8Bit(line.documents.front());

@@ -90,6 +90,11 @@ cmp -s "$root/usr/share/icons/hicolor/scalable/apps/rv38.svg" "$source_root/data
   fail "the packaged drawing differs from data/icons/rv38.svg"
 cmp -s "$root/opt/rv38/language/mysetup.ini" "$source_root/data/mysetup.ini" ||
   fail "the packaged settings differ from data/mysetup.ini"
+# Docks match the window to the menu entry: by its class under X11 (the program names
+# itself RV38), by the desktop file name it gives under Wayland.
+grep -qx 'StartupWMClass=RV38' "$root/usr/share/applications/org.rv38.RV38.desktop" ||
+  fail "the desktop entry names no StartupWMClass=RV38"
+grep -qa 'org\.rv38\.RV38' "$root/opt/rv38/V300/rv38" || fail "the program gives no desktop file name"
 for size in 16 32 48 64 128 256; do
   kind=$(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/rv38.png")
   [[ $kind == "PNG image data, $size x $size, "* ]] || fail "${size}x${size} icon is: $kind"
