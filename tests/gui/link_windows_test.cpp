@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 
 #include "core/codec/channel_codec.h"
 #include "core/files/document_ranges.h"
 #include "core/link/link_commands.h"
+#include "core/link/port_reasons.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
@@ -161,6 +163,38 @@ TEST(FrmComSetWindow, NoPortsAndComNumbers) {
     EXPECT_TRUE(settings.writes.empty()) << "no port chosen: the settings file keeps its value";
 }
 
+// A port this user may not open says so in the list, and when chosen the window says why
+// and what to do, as a read would; the whole title shows.
+TEST(FrmComSetWindow, APortThisUserMayNotOpenSaysWhatToDo) {
+    for (const int language : {kEnglish, kChinese}) {
+        test::AppFixture f;
+        f.app->UiLanguage = static_cast<int16_t>(language);
+        test::MapIni settings;
+        f.app->port.portName = "ttyUSB0";
+        FrmComSet window(
+            *f.app, settings,
+            [] {
+                return std::vector<std::string>{"ttyS0", "ttyUSB0"};
+            },
+            PortNaming::DeviceNames,
+            [] {
+                return std::vector<SerialPortListing>{{"ttyS0", "/dev/ttyS0", "", "", {}, {}, false},
+                                                      {"ttyUSB0", "/dev/ttyUSB0", "", "", {}, {}, true}};
+            });
+        window.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.Label2->isVisible()) << "the chosen port can be opened";
+        window.Combo1->setFocus();
+        QTest::keyClick(window.Combo1, Qt::Key_Up);  // ttyS0
+        ASSERT_EQ(window.choice().selected, 0);
+        EXPECT_TRUE(window.Label2->isVisible());
+        EXPECT_EQ(window.Label2->text().toStdString(),
+                  PortFailureText(PortFailure::NoPermission, "ttyS0", {}, language));
+        EXPECT_NE(window.Label2->text().indexOf("dialout"), -1);
+        EXPECT_GE(window.width(), window.fontMetrics().horizontalAdvance(window.windowTitle()));
+    }
+}
+
 // Ports show with the system's description; the name alone is chosen and stored.
 TEST(FrmComSetWindow, PortsShowTheirDescriptionsAndTheNameIsStored) {
     test::AppFixture f;
@@ -178,7 +212,7 @@ TEST(FrmComSetWindow, PortsShowTheirDescriptionsAndTheNameIsStored) {
             return described;
         });
     EXPECT_EQ(ListEntryTexts(window.Combo1),
-              (std::vector<std::string>{"ttyS0", "ttyUSB0 \u2014 FT232R USB UART", "/dev/pts/3"}));
+              (std::vector<std::string>{"ttyS0 (no permission)", "ttyUSB0 \u2014 FT232R USB UART", "/dev/pts/3"}));
     window.ReShowComPortTimer_Timer();
     EXPECT_EQ(asked, 1) << "asked again only when the ports change";
 
@@ -187,8 +221,8 @@ TEST(FrmComSetWindow, PortsShowTheirDescriptionsAndTheNameIsStored) {
     described.push_back({"ttyACM0", "/dev/ttyACM0", "CDC Radio Cable", "", 0x2341, 0x0043, true});
     window.ReShowComPortTimer_Timer();
     EXPECT_EQ(ListEntryTexts(window.Combo1),
-              (std::vector<std::string>{"ttyACM0 \u2014 CDC Radio Cable", "ttyS0", "ttyUSB0 \u2014 FT232R USB UART",
-                                        "/dev/pts/3"}));
+              (std::vector<std::string>{"ttyACM0 \u2014 CDC Radio Cable", "ttyS0 (no permission)",
+                                        "ttyUSB0 \u2014 FT232R USB UART", "/dev/pts/3"}));
     EXPECT_EQ(window.Combo1->currentText().toStdString(), "/dev/pts/3");
 
     window.Combo1->setCurrentIndex(2);

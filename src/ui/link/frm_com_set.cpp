@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "core/app/app_context.h"
 #include "core/base/ini_store.h"
+#include "core/link/port_reasons.h"
 #include "core/startup/startup.h"
 #include "ui/support/qt_text.h"
 
@@ -31,6 +33,10 @@ FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister,
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->setMinimumWidth(160);
+    Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
+    Label2->setWordWrap(true);
+    Label2->hide();
     CommandOK = new QPushButton(this);
     CommandOK->setObjectName("CommandOK");
     CommandOK->setDefault(true);
@@ -48,6 +54,7 @@ FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister,
     buttons->addWidget(CommandCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(Label2);
     layout->addLayout(buttons);
 
     connect(Combo1, &QComboBox::activated, this, &FrmComSet::Combo1_Click);
@@ -61,6 +68,8 @@ FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister,
 void FrmComSet::Form_Load() {
     const int language = app_.UiLanguage;
     setWindowTitle(qs(kComPortCaption[language]));
+    // Wide enough for the whole title beside the title bar's buttons.
+    setMinimumWidth(std::max(360, fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2 + 160));
     Label1->setText(qs(kComPortLabel[language]));
     CommandOK->setText(qs(kButtonOK[language]));
     CommandCancel->setText(qs(kButtonCancel[language]));
@@ -80,22 +89,45 @@ void FrmComSet::ReShowComPortTimer_Timer() {
 void FrmComSet::showChoice() {
     // Asked only when the list is rebuilt, not every second.
     std::map<std::string, std::string> descriptions;
+    openable_.clear();
     if (describer_) {
-        for (const SerialPortListing& port : describer_()) descriptions.emplace(port.name, port.description);
+        for (const SerialPortListing& port : describer_()) {
+            descriptions.emplace(port.name, port.description);
+            openable_.emplace(port.name, port.openable);
+        }
     }
+    const bool chinese = app_.UiLanguage == kChinese;
     filling_ = true;
     Combo1->clear();
     for (const auto& entry : choice_.entries) {
         const auto found = descriptions.find(entry);
-        const std::string label = PortEntryLabel(entry, found == descriptions.end() ? std::string() : found->second);
+        std::string label = PortEntryLabel(entry, found == descriptions.end() ? std::string() : found->second);
+        if (const auto o = openable_.find(entry); o != openable_.end() && !o->second)
+            label += chinese ? "（无权限）" : " (no permission)";
         Combo1->addItem(QString::fromStdString(label));
     }
     Combo1->setCurrentIndex(choice_.selected);
     filling_ = false;
+    showPermission();
 }
 
 void FrmComSet::Combo1_Click(int index) {
-    if (!filling_) choice_.pick(index);
+    if (filling_) return;
+    choice_.pick(index);
+    showPermission();
+}
+
+void FrmComSet::showPermission() {
+    const int index = Combo1->currentIndex();
+    const std::string name = index >= 0 && index < static_cast<int>(choice_.entries.size())
+                                 ? choice_.entries[static_cast<std::size_t>(index)]
+                                 : std::string();
+    const auto o = openable_.find(name);
+    const bool refused = o != openable_.end() && !o->second;
+    Label2->setText(refused
+                        ? QString::fromStdString(PortFailureText(PortFailure::NoPermission, name, {}, app_.UiLanguage))
+                        : QString());
+    Label2->setVisible(refused);
 }
 
 void FrmComSet::CommandOK_Click() {

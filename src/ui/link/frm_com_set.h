@@ -1,10 +1,13 @@
 #pragma once
 // The port window: the serial ports the system reports, looked at again every second, and
 // the chosen one stored in the settings. Each port shows with the system's description of
-// it; what is chosen and stored is its name.
+// it, and a port this user may not open says so, with what to do about it; what is chosen
+// and stored is its name.
 
 #include <QDialog>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "core/link/port.h"
 #include "core/link/port_listing.h"
@@ -30,6 +33,7 @@ public:
 
     QLabel* Label1 = nullptr;
     QComboBox* Combo1 = nullptr;
+    QLabel* Label2 = nullptr;  // why the chosen port cannot be opened by this user, and what to do
     QPushButton* CommandOK = nullptr;
     QPushButton* CommandCancel = nullptr;
     QTimer* ReShowComPortTimer = nullptr;
@@ -44,6 +48,7 @@ private:
     void Form_Load();
     void showChoice();
     void Combo1_Click(int index);
+    void showPermission();
 
     AppContext& app_;
     IniStore& settingsFile_;
@@ -51,6 +56,7 @@ private:
     PortDescriber describer_;
     PortNaming naming_;
     PortChoice choice_;
+    std::map<std::string, bool> openable_;  // by port name, for the ports the system described
     bool filling_ = false;
 };
 
