@@ -2,18 +2,53 @@
 
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "core/files/document_files.h"
 #include "core/files/file_io.h"
+#include "core/link/link_texts.h"
 #include "core/startup/startup.h"
 #include "platform/program_paths.h"
 
 namespace rv38::cli {
 
+void ProgressReport::start(LinkOp operation, const std::string& port) {
+    running_ = true;
+    percent_ = 0;
+    if (terminal_) {
+        show(0);
+        return;
+    }
+    const LabelTable& caption = operation == LinkOp::Write ? kProgressCaptionWrite : kProgressCaptionRead;
+    std::cerr << caption[language_] << ": " << port << std::endl;
+}
+
+void ProgressReport::show(int percent) {
+    percent_ = percent;
+    if (!terminal_) return;
+    const int filled = percent / 5;
+    std::fprintf(stderr, "\r[%-20s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(), percent);
+    std::fflush(stderr);
+    barOnLine_ = true;
+}
+
+void ProgressReport::end() {
+    if (!std::exchange(running_, false)) return;
+    if (terminal_) {
+        breakLine();
+        return;
+    }
+    std::cerr << kProgressLabel[language_] << " " << percent_ << "%" << std::endl;
+}
+
+void ProgressReport::breakLine() {
+    if (std::exchange(barOnLine_, false)) std::cerr << std::endl;
+}
+
 Answer CliDialogs::message(const MessageRequest& request) {
     // Questions are told apart by what they are, whatever the language of their text.
     if (confirm_ && (request.id == Msg::ReadConfirm || request.id == Msg::WriteConfirm)) return Answer::OK;
-    if (confirm_) std::cerr << "\n";  // below the progress bar
+    if (progress_) progress_->breakLine();
     print(request);
     if (confirm_ && request.id == Msg::CheckConnection && retries_ > 0) {
         --retries_;

@@ -13,6 +13,7 @@
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/stderr_dialogs.h"
+#include "core/link/exchange.h"
 #include "platform/ini_file.h"
 #include "platform/process_launcher_qt.h"
 
@@ -22,21 +23,45 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;   // the command was valid but could not finish
 inline constexpr int kExitRefused = 2;  // usage error, or an input file was refused
 
+// The progress of a transfer on stderr. On a terminal a bar is redrawn in place; in a log or
+// a pipe, where a redrawn bar would pile up a hundred lines, one line tells that the
+// transfer starts and one how far it came when it ends.
+class ProgressReport {
+public:
+    explicit ProgressReport(bool terminal, int language) : terminal_(terminal), language_(language) {}
+    // The transfer starts: what it does (read or write) and over which port.
+    void start(LinkOp operation, const std::string& port);
+    void show(int percent);
+    void end();
+    // A message is about to be printed: the bar's line is ended first, so that the message
+    // starts a line of its own and the bar goes on below it.
+    void breakLine();
+
+private:
+    bool terminal_;
+    int language_;
+    bool barOnLine_ = false;  // the cursor stands at the end of a drawn bar
+    bool running_ = false;
+    int percent_ = 0;
+};
+
 // The companion's dialogs: messages on stderr and every question declined (StderrDialogs).
 // For the radio commands the confirmations are answered OK, and "Check Connection" is
 // answered Retry (or OK) while retries are left.
 class CliDialogs : public StderrDialogs {
 public:
     Answer message(const MessageRequest& request) override;
-    void confirmRadioCommands(int retries) {
+    void confirmRadioCommands(int retries, ProgressReport& progress) {
         confirm_ = true;
         retries_ = retries;
+        progress_ = &progress;
     }
     using Dialogs::message;
 
 private:
     bool confirm_ = false;
     int retries_ = 0;
+    ProgressReport* progress_ = nullptr;
 };
 
 // The application as after start-up, against the installation the program runs from.

@@ -7,7 +7,7 @@
 
 #include "cli_support.h"
 #include "core/codec/channel_codec.h"
-#include "core/codec/memory_map.h"
+#include "core/files/backups.h"
 #include "core/files/document_files.h"
 #include "core/files/file_io.h"
 
@@ -28,24 +28,18 @@ int CommandEncode(const Invocation& call) {
 int CommandDecode(const Invocation& call) {
     const Args& args = call.operands;
     if (RefuseStandardOutputForDocument(call.command, args[2])) return kExitRefused;
+    // The same check, and the same words, as a backup written back with write --image.
     FileFailure failure;
-    const auto bytes = ReadFileBytes(args[0], memmap::kImageSize, &failure);
-    if (!bytes && failure.problem != FileProblem::TooLarge) {
+    const auto image = ReadBackupImage(args[0], &failure);
+    if (!image) {
         std::cerr << FailureDetail(failure) << std::endl;
-        return kExitRefused;
-    }
-    if (!bytes || bytes->size() != memmap::kImageSize) {
-        std::cerr << args[0] << ": not a radio image (it must be exactly " << memmap::kImageSize << " bytes)"
-                  << std::endl;
         return kExitRefused;
     }
     CliSession session;
     AppContext& app = *session.app;
     app.CurrentFileName = args[1];
     if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
-    RadioImage image;
-    std::copy(bytes->begin(), bytes->end(), image.bytes.begin());
-    DecodeAll(app, image);
+    DecodeAll(app, *image);
     app.CurrentFileName = args[2];
     return SaveDataFile(app) ? kExitOk : kExitFailed;
 }

@@ -7,6 +7,8 @@
 // Every read and write leaves a backup in the backup folder ("rv38-cli backups" lists them);
 // a backup that cannot be written is reported and changes nothing else.
 
+#include <unistd.h>
+
 #include <QEventLoop>
 #include <cstdio>
 #include <functional>
@@ -51,17 +53,15 @@ std::optional<LinkArgs> parse(const Invocation& call) {
     }
     if (!call.operands.empty()) out.file = call.operands[0];
     out.image = call.value("--image");
-    if (out.file.empty() == out.image.empty()) {
-        UsageError(call.command);
+    if (!out.file.empty() && !out.image.empty()) {
+        UsageError(call.command, "a data file or an image (--image), not both");
+        return std::nullopt;
+    }
+    if (out.file.empty() && out.image.empty()) {
+        UsageError(call.command, "a data file or an image (--image IN.img) is needed");
         return std::nullopt;
     }
     return out;
-}
-
-void drawProgress(int percent) {
-    const int filled = percent / 5;
-    std::fprintf(stderr, "\r[%-20s] %3d%%", std::string(static_cast<std::size_t>(filled), '#').c_str(), percent);
-    std::fflush(stderr);
 }
 
 // Opens the port and asks for the exchange (BeginRead and its siblings).
@@ -71,7 +71,8 @@ using BeginCommand = std::function<bool(AppContext&, LinkEngine&, SerialPort&)>;
 bool runExchange(CliSession& session, const LinkArgs& args, const BeginCommand& begin) {
     AppContext& app = *session.app;
     app.port.portName = args.port;
-    session.dialogs.confirmRadioCommands(args.retries);
+    ProgressReport progress(isatty(STDERR_FILENO) == 1, app.UiLanguage);
+    session.dialogs.confirmRadioCommands(args.retries, progress);
     QtLinkHost host(app);
     app.beforeHandOver = [&host] { host.close(); };
     // The hand-over hook must not outlive the host it closes.
@@ -79,8 +80,8 @@ bool runExchange(CliSession& session, const LinkArgs& args, const BeginCommand& 
         AppContext& app;
         ~ClearHook() { app.beforeHandOver = nullptr; }
     } clearHook{app};
-    QObject::connect(&host, &QtLinkHost::progressChanged, &drawProgress);
-    QObject::connect(&host, &QtLinkHost::progressClosed, [] { std::fputs("\n", stderr); });
+    QObject::connect(&host, &QtLinkHost::progressChanged, [&progress](int percent) { progress.show(percent); });
+    QObject::connect(&host, &QtLinkHost::progressClosed, [&progress] { progress.end(); });
     LinkEngine& engine = host.engine();
     if (!begin(app, engine, host)) return false;
     bool success = false;
@@ -89,7 +90,7 @@ bool runExchange(CliSession& session, const LinkArgs& args, const BeginCommand& 
         success = ok;
         loop.quit();
     });
-    drawProgress(0);
+    progress.start(engine.state().LinkOperation, args.port);
     engine.StartLink();
     loop.exec();
     return success;

@@ -68,6 +68,26 @@ int finishOutput() {
     return std::cout ? kExitOk : kExitFailed;
 }
 
+// "2 files are needed, 1 given": the usage line that follows names them.
+std::string missingOperands(const CommandRow& command, const Invocation& call) {
+    const std::size_t given = call.operands.size();
+    std::string what = std::to_string(command.minOperands);
+    what.append(command.minOperands == 1 ? " file is needed, " : " files are needed, ");
+    what.append(given == 0 ? std::string("none") : std::to_string(given)).append(" given");
+    return what;
+}
+
+// The arguments beyond those the command takes, named, for they may be a typing mistake
+// (a space in a file name) or an option's value that lost its option.
+std::string extraOperands(const CommandRow& command, const Invocation& call) {
+    std::string what(command.maxOperands == 0 ? "takes no arguments, not " : "too many arguments: ");
+    for (std::size_t i = command.maxOperands; i < call.operands.size(); ++i) {
+        if (i > command.maxOperands) what.append(" ");
+        what.append(inQuotes(call.operands[i]));
+    }
+    return what;
+}
+
 // Options may come before, between and after the other arguments, as "--port DEVICE" or
 // "--port=DEVICE"; after "--" every argument is an operand. A help option anywhere asks
 // for the command's help, whatever else is wrong.
@@ -109,7 +129,10 @@ int runCommand(const CommandRow& command, const Args& args) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
-        } else {
+        }
+        // A value left out, at the end of the line or as "--port=", is a mistake: no option
+        // of the companion means anything by an empty value.
+        if (!option->value.empty() && value.empty()) {
             fail(std::string("option ")
                      .append(inQuotes(name))
                      .append(" needs a value (")
@@ -126,9 +149,8 @@ int runCommand(const CommandRow& command, const Args& args) {
         return finishOutput();
     }
     if (!error.empty()) return UsageError(command, error);
-    if (call.operands.size() < command.minOperands || call.operands.size() > command.maxOperands) {
-        return UsageError(command);
-    }
+    if (call.operands.size() < command.minOperands) return UsageError(command, missingOperands(command, call));
+    if (call.operands.size() > command.maxOperands) return UsageError(command, extraOperands(command, call));
     return command.run(call);
 }
 

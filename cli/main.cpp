@@ -7,6 +7,21 @@
 
 #include "cli_support.h"
 
+namespace {
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// Qt's notice that XDG_RUNTIME_DIR is not set (as under cron, ssh or sudo) says that Qt
+// picked a folder of its own, which the companion never uses: it tells the user nothing
+// about the command, and in a script's log it reads as a fault. Everything else Qt says
+// goes on to stderr as Qt would print it.
+void filterQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    qtDefaultHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // A file that may not grow (a full disk, a quota) must fail the write, which is then
     // reported, rather than end the program.
@@ -15,6 +30,7 @@ int main(int argc, char** argv) {
     const rv38::cli::CommandRow* command = argc >= 2 ? rv38::cli::FindCommand(argv[1]) : nullptr;
     const bool painting = command && command->paints;
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtDefaultHandler = qInstallMessageHandler(filterQtMessages);
     const std::unique_ptr<QCoreApplication> application =
         painting ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // The same names as the program, so both keep their backups in one folder.

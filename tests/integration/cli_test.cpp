@@ -304,8 +304,8 @@ TEST(CliCommandLine, VersionIsTheProjectVersion) {
     EXPECT_TRUE(run.err.empty()) << run.err;
 }
 
-// Every mistake says what it is (when there is more to say than the usage) and then shows
-// the usage, with nothing on stdout and before any file or port is touched.
+// Every mistake says what it is and then shows the usage, with nothing on stdout and before
+// any file or port is touched.
 TEST(CliCommandLine, MistakesNameThemselvesAndShowTheUsage) {
     rv38::test::TempDir dir;
     const std::string top = "usage: rv38-cli COMMAND [ARGUMENTS]";
@@ -337,10 +337,29 @@ TEST(CliCommandLine, MistakesNameThemselvesAndShowTheUsage) {
         {{"print", "--page", "a3", out, out},
          "rv38-cli print: --page takes a4 or letter, not 'a3'\n",
          "usage: rv38-cli print [--page a4|letter] IN.dat OUT.pdf\n"},
-        {{"dump"}, "", "usage: rv38-cli dump IN.dat\n"},
-        {{"dump", out, out}, "", "usage: rv38-cli dump IN.dat\n"},
-        {{"backups", out}, "", "usage: rv38-cli backups\n"},
-        {{"help", "read", "write"}, "", "usage: rv38-cli help [COMMAND]\n"},
+        {{"read", "--port=", out}, "rv38-cli read: option '--port' needs a value (DEVICE)\n", read},
+        {{"read", "--port", "", out}, "rv38-cli read: option '--port' needs a value (DEVICE)\n", read},
+        {{"dump"}, "rv38-cli dump: 1 file is needed, none given\n", "usage: rv38-cli dump IN.dat\n"},
+        {{"dump", out, "extra.dat"},
+         "rv38-cli dump: too many arguments: 'extra.dat'\n",
+         "usage: rv38-cli dump IN.dat\n"},
+        {{"decode", out, out},
+         "rv38-cli decode: 3 files are needed, 2 given\n",
+         "usage: rv38-cli decode IN.img BASE.dat OUT.dat\n"},
+        {{"read", "--port", port, out, "a b.dat", "c.dat"},
+         "rv38-cli read: too many arguments: 'a b.dat' 'c.dat'\n",
+         read},
+        {{"backups", "x"}, "rv38-cli backups: takes no arguments, not 'x'\n", "usage: rv38-cli backups\n"},
+        {{"help", "read", "write"}, "rv38-cli help: too many arguments: 'write'\n", "usage: rv38-cli help [COMMAND]\n"},
+        {{"write", "--port", port, "--image", out, out},
+         "rv38-cli write: a data file or an image (--image), not both\n",
+         "usage: rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)\n"},
+        {{"write", "--port", port},
+         "rv38-cli write: a data file or an image (--image IN.img) is needed\n",
+         "usage: rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)\n"},
+        {{"write", "--port", port, "--image="},
+         "rv38-cli write: option '--image' needs a value (IN.img)\n",
+         "usage: rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)\n"},
     };
     for (const auto& c : cases) {
         std::string name;
@@ -348,9 +367,9 @@ TEST(CliCommandLine, MistakesNameThemselvesAndShowTheUsage) {
         const CliRun run = runCli(c.args, dir);
         EXPECT_EQ(run.status, 2) << name;
         EXPECT_TRUE(run.out.empty()) << name << run.out;
-        const std::size_t at = run.err.find(c.error);
-        ASSERT_NE(at, std::string::npos) << name << "\n" << run.err;
-        EXPECT_NE(run.err.find(c.usage, at + c.error.size()), std::string::npos) << name << "\n" << run.err;
+        // What is wrong comes first, the usage right below it.
+        EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << name << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.usage, c.error.size()), std::string::npos) << name << "\n" << run.err;
         EXPECT_EQ(run.err.find("Cannot Open Communication Port."), std::string::npos) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(out));

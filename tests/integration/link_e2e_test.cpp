@@ -86,9 +86,36 @@ TEST_F(LinkEndToEnd, ReadGivesTheRadiosMemoryDecoded) {
     const auto out = dir / "read.dat";
     const ProcessResult read = cli({"read", "--port", sim.device(), out.string()});
     ASSERT_EQ(read.status, 0) << read.err;
-    EXPECT_NE(read.err.find("100%"), std::string::npos);
-    EXPECT_NE(read.err.find("Read Data Completed."), std::string::npos);
+    // Not a terminal: one line as the transfer starts and one as it ends, not a bar
+    // redrawn a hundred times into the log.
+    EXPECT_EQ(read.err,
+              "Read data from radio: " + sim.device() + "\nCompletion percentage: 100%\nRead Data Completed.\n");
     EXPECT_EQ(cli({"dump", out.string()}).out, expectedReadDump());
+}
+
+// On a terminal the bar is drawn in place; a message ends the bar's line and stands on a
+// line of its own, with no blank line before it, and the bar goes on below it.
+TEST_F(LinkEndToEnd, OnATerminalTheProgressIsABarAndMessagesStartTheirOwnLine) {
+    Simulator sim(RV38_SIM, simArgs({"--corrupt-block", "4096"}));
+    ASSERT_TRUE(sim.running());
+    const auto out = dir / "read.dat";
+    // script(1) gives the companion a terminal; what it shows comes back as the terminal
+    // wrote it, every line ending in "\r\n".
+    const std::string command = "XDG_DATA_HOME=" + test::ShellQuoted(dataHome.string()) + " " +
+                                test::ShellQuoted(RV38_CLI) + " read --retries 1 --port " +
+                                test::ShellQuoted(sim.device()) + " " + test::ShellQuoted(out.string());
+    const ProcessResult shown = test::RunProgram("script", {"-qec", command, "/dev/null"}, dir.path());
+    ASSERT_EQ(shown.status, 0) << shown.out << shown.err;
+    const std::string& screen = shown.out;
+    EXPECT_EQ(screen.rfind("\r[                    ]   0%\r[", 0), 0u) << screen;
+    const auto question = screen.find("Check Connection. Retry or Cancel?\r\n");
+    ASSERT_NE(question, std::string::npos) << screen;
+    EXPECT_EQ(screen.substr(question - 3, 3), "%\r\n") << "the bar's line ends before the message\n" << screen;
+    EXPECT_EQ(screen.compare(question + 36, 2, "\r["), 0) << "the bar goes on below\n" << screen;
+    const std::string end = "\r[####################] 100%\r\nRead Data Completed.\r\n";
+    EXPECT_EQ(screen.substr(screen.size() - std::min(screen.size(), end.size())), end) << screen;
+    EXPECT_EQ(screen.find("\r\n\r\n"), std::string::npos) << "no blank line\n" << screen;
+    EXPECT_EQ(occurrences(screen, "Read data from radio"), 0u) << screen;
 }
 
 TEST_F(LinkEndToEnd, WriteLeavesTheRadioHoldingTheEncodedDocument) {
@@ -200,6 +227,10 @@ TEST_F(LinkEndToEnd, FaultsEndAsTheUserWouldExpect) {
         const ProcessResult read = cli(args);
         EXPECT_EQ(read.status, c.status) << c.name << "\n" << read.err;
         EXPECT_NE(read.err.find(c.message), std::string::npos) << c.name << "\n" << read.err;
+        EXPECT_EQ(read.err.rfind("Read data from radio: " + sim.device() + "\n", 0), 0u) << c.name << "\n" << read.err;
+        EXPECT_EQ(occurrences(read.err, "Completion percentage: "), 1u) << c.name << "\n" << read.err;
+        EXPECT_EQ(read.err.find("\n\n"), std::string::npos) << c.name << ": no blank line\n" << read.err;
+        EXPECT_EQ(read.err.find('\r'), std::string::npos) << c.name << ": no bar in a log\n" << read.err;
         EXPECT_EQ(std::filesystem::exists(out), c.status == 0) << c.name << ": saved only after a complete read";
     }
 }
@@ -223,12 +254,12 @@ TEST_F(LinkEndToEnd, SimulatorGoneMidTransferEndsTheRead) {
         char pid[32] = {};
         ASSERT_TRUE(std::fgets(pid, sizeof pid, pipe));
         pclose(pipe);
-        // Cut once the transfer runs (its progress is on the screen), however slowly the
+        // Cut once the transfer runs (its first line is in the log), however slowly the
         // companion started (a sanitized build, a busy machine).
         const auto started = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         const auto progressShown = [&] {
             const auto bytes = readFile(dir / "cut.err");
-            return std::find(bytes.begin(), bytes.end(), '%') != bytes.end();
+            return std::find(bytes.begin(), bytes.end(), '\n') != bytes.end();
         };
         while (!progressShown() && std::chrono::steady_clock::now() < started) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -325,7 +356,9 @@ TEST_F(LinkEndToEnd, ImageThatIsNotARadioImageIsRefusedBeforeThePortOpens) {
     const Case cases[] = {
         {"one byte short", {"write", "--port", noPort, "--image", shortImage.string()}, "exactly 27073 bytes"},
         {"missing", {"write", "--port", noPort, "--image", (dir / "none.img").string()}, "none.img"},
-        {"data file and image", {"write", "--port", noPort, doc.string(), "--image", shortImage.string()}, "usage:"},
+        {"data file and image",
+         {"write", "--port", noPort, doc.string(), "--image", shortImage.string()},
+         "a data file or an image (--image), not both"},
         {"image for a read", {"read", "--port", noPort, "--image", shortImage.string(), doc.string()}, "usage:"},
     };
     for (const auto& c : cases) {
@@ -333,6 +366,13 @@ TEST_F(LinkEndToEnd, ImageThatIsNotARadioImageIsRefusedBeforeThePortOpens) {
         EXPECT_EQ(run.status, 2) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << "\n" << run.err;
         EXPECT_EQ(run.err.find("Cannot Open Communication Port."), std::string::npos) << c.name;
+    }
+    // A file that is not a radio image is told so in the same words wherever an image is
+    // taken: written to the radio, or decoded into a document.
+    for (const auto& notAnImage : {shortImage, doc}) {
+        const std::string said = notAnImage.string() + ": not a radio image: it must be exactly 27073 bytes\n";
+        EXPECT_EQ(cli({"write", "--port", noPort, "--image", notAnImage.string()}).err, said);
+        EXPECT_EQ(cli({"decode", notAnImage.string(), doc.string(), (dir / "out.dat").string()}).err, said);
     }
 }
 
@@ -359,7 +399,7 @@ TEST_F(LinkEndToEnd, MissingPortIsReportedWithItsReason) {
     const ProcessResult read = cli({"read", "--port", (dir / "ttyNONE").string(), (dir / "x.dat").string()});
     EXPECT_EQ(read.status, 1);
     const auto at = read.err.find("Cannot Open Communication Port.");
-    ASSERT_NE(at, std::string::npos) << read.err;
+    ASSERT_EQ(at, 0u) << "no blank line before it\n" << read.err;
     EXPECT_EQ(read.err.find("Cannot Open Communication Port.", at + 1), std::string::npos) << read.err;
     EXPECT_NE(read.err.find("does not exist"), std::string::npos) << read.err;
     EXPECT_EQ(cli({"read", (dir / "x.dat").string()}).status, 2);

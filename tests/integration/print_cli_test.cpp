@@ -66,9 +66,13 @@ struct PrintCli : ::testing::Test {
 
 TEST_F(PrintCli, WritesTheChannelSheetOnA4UnlessToldLetter) {
     const auto a4 = dir / "a4.pdf";
-    const ProcessResult printed = run(RV38_CLI, {"print", known.string(), a4.string()}, dir);
+    // Run as under cron or sudo, with no runtime folder: Qt's notice about it is no
+    // message of the command's.
+    const ProcessResult printed =
+        run("env", {"-u", "XDG_RUNTIME_DIR", RV38_CLI, "print", known.string(), a4.string()}, dir);
     ASSERT_EQ(printed.status, 0) << printed.err;
     EXPECT_TRUE(printed.out.empty());
+    EXPECT_EQ(printed.err, "");
 
     const std::string info = pdfInfo(a4, dir);
     EXPECT_TRUE(has(info, "Page size:       595 x 842 pts (A4)")) << info;

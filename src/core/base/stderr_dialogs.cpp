@@ -1,12 +1,33 @@
 #include "core/base/stderr_dialogs.h"
 
 #include <iostream>
+#include <string_view>
 
 namespace rv38 {
 
+namespace {
+
+// The catalogue breaks the lines of a message box with "\r\n"; on stderr a line ends
+// with "\n" alone, or a log would carry a stray carriage return on every broken line.
+void printLines(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t cr = text.find("\r\n", at);
+        const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
+        std::cerr << text.substr(at, end - at);
+        if (cr == std::string_view::npos) break;
+        std::cerr << '\n';
+        at = cr + 2;
+    }
+}
+
+}  // namespace
+
 void StderrDialogs::print(const MessageRequest& request) {
-    std::cerr << request.text;
-    if (!request.detail.empty()) std::cerr << "\n" << request.detail;
+    printLines(request.text);
+    if (!request.detail.empty()) {
+        std::cerr << "\n";
+        printLines(request.detail);
+    }
     std::cerr << std::endl;
 }
 
