@@ -675,6 +675,20 @@ TEST_F(MainWindow, PlacementFitsTheChannelWindowOnTheFirstStartAndIsRestoredAfte
               std::min(TwipsToPixels(14500, dpi) + window->frameGeometry().width() - window->width(), screen.width()));
 }
 
+// A window dragged, or put by a window manager, with its title bar above the screen is
+// never stored that way: the next start would open it out of reach.
+TEST_F(MainWindow, AStoredPlacementKeepsTheTitleBarOnTheScreen) {
+    const QRect screen = window->screen()->availableGeometry();
+    const double dpi = window->screen()->logicalDotsPerInch();
+    QTest::qWait(3200);  // past the first seconds, in which the window is kept on the screen
+    window->move(screen.left() + 40, screen.top() - 40);
+    ASSERT_LT(window->frameGeometry().top(), screen.top());
+    closeWithoutQuestion();
+    EXPECT_GE(QSettings().value("Settings/MainTop").toInt(), PixelsToTwips(screen.top(), dpi));
+    open();
+    EXPECT_GE(window->frameGeometry().top(), screen.top());
+}
+
 TEST_F(MainWindow, ChineseSwitchRelabelsEverythingAndReopensOnlyTheChannelWindow) {
     window->ShowChildWindow(ChildKind::Weather);
     window->ShowChildWindow(ChildKind::Options);

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <optional>
 #include <string>
@@ -36,20 +37,38 @@ bool MainPlacement::restore() {
     return stored;
 }
 
-void MainPlacement::placeOnScreen(const QRect& wanted) {
+namespace {
+
+std::vector<ScreenRect> availableScreens() {
     std::vector<ScreenRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->availableGeometry();
         screens.push_back(ScreenRect{area.x(), area.y(), area.width(), area.height()});
     }
+    return screens;
+}
+
+// The frame the window manager adds around the window.
+QMargins frameOf(const QWidget& window) {
+    const QRect inside = window.geometry();
+    const QRect outside = window.frameGeometry();
+    return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                    outside.bottom() - inside.bottom());
+}
+
+// The window's frame kept on the screens, title bar and all.
+QRect frameOnScreen(const QRect& outer) {
+    const ScreenRect placed =
+        KeepOnScreen(ScreenRect{outer.x(), outer.y(), outer.width(), outer.height()}, availableScreens());
+    return QRect(placed.x, placed.y, placed.width, placed.height);
+}
+
+}  // namespace
+
+void MainPlacement::placeOnScreen(const QRect& wanted) {
     // The frame the window manager adds around the window must fit on the screen as well.
-    const QRect inside = window_.geometry();
-    const QRect outside = window_.frameGeometry();
-    const QMargins frame(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
-                         outside.bottom() - inside.bottom());
-    const QRect outer = wanted.marginsAdded(frame);
-    const ScreenRect placed = KeepOnScreen(ScreenRect{outer.x(), outer.y(), outer.width(), outer.height()}, screens);
-    const QRect inner = QRect(placed.x, placed.y, placed.width, placed.height).marginsRemoved(frame);
+    const QMargins frame = frameOf(window_);
+    const QRect inner = frameOnScreen(wanted.marginsAdded(frame)).marginsRemoved(frame);
     window_.move(inner.topLeft() - QPoint(frame.left(), frame.top()));
     window_.resize(inner.size());
 }
@@ -72,18 +91,42 @@ void MainPlacement::shown(bool fit) {
     placeWithFrame();
     // The frame may arrive without the window moving, so no move event tells of it: look
     // again a few times while the window manager settles.
-    for (const int ms : {50, 250, 1000, 3000}) QTimer::singleShot(ms, this, [this] { placeWithFrame(); });
+    settling_ = true;
+    placeWithFrame();
+    for (const int ms : {50, 250}) QTimer::singleShot(ms, this, [this] { placeWithFrame(); });
+    for (const int ms : {1000, 3000}) {
+        QTimer::singleShot(ms, this, [this] {
+            lateLook_ = true;
+            placeWithFrame();
+        });
+    }
+    // After that the window is where the user puts it.
+    QTimer::singleShot(3000, this, [this] {
+        settling_ = false;
+        lateLook_ = false;
+    });
 }
 
 void MainPlacement::placeWithFrame() {
-    // The window manager adds its frame after the window is shown, often some time later:
-    // the first time it is known, the window is kept on the screen frame and all, so that
-    // its title bar can always be reached.
-    if (placedWithFrame_ || !window_.isVisible()) return;
-    if (window_.frameGeometry() == window_.geometry() && QGuiApplication::platformName() == QLatin1String("xcb"))
+    // The window manager adds its frame after the window is shown, often some time later,
+    // and may place the window again when it does: each time the frame is known, a frame
+    // that reaches off the screen is brought back, so that its title bar can always be
+    // reached. A window on the screen is left where it is.
+    if (!settling_ || !window_.isVisible() || window_.isMinimized() || window_.isMaximized() || window_.isFullScreen())
         return;
-    placedWithFrame_ = true;
-    placeOnScreen(window_.geometry());
+    const QRect outer = window_.frameGeometry();
+    if (outer == window_.geometry() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // No frame told yet. Some window managers, asked to move the window before they
+        // framed it, put the window itself where the frame was meant to go, and then never
+        // say how large the frame is: the title bar would sit above the screen. Once the
+        // window manager has had its time, room for a title bar is kept at the top.
+        if (!lateLook_) return;
+        const int titleBar = window_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window_);
+        const QRect area = window_.screen() ? window_.screen()->availableGeometry() : QRect();
+        if (area.isValid() && outer.top() < area.top() + titleBar) window_.move(outer.left(), area.top() + titleBar);
+        return;
+    }
+    if (frameOnScreen(outer) != outer) placeOnScreen(window_.geometry());
 }
 
 void MainPlacement::store() const {
@@ -91,8 +134,12 @@ void MainPlacement::store() const {
     const double dpi = DotsPerInch(&window_);
     QSettings store;
     store.beginGroup(kPlacementSection);
-    const int values[4] = {PixelsToTwips(window_.pos().x(), dpi), PixelsToTwips(window_.pos().y(), dpi),
-                           PixelsToTwips(window_.width(), dpi), PixelsToTwips(window_.height(), dpi)};
+    // Never a placement that puts the title bar off the screen: the frame as it would be
+    // kept on the screen (the position is the frame's).
+    const QRect outer = window_.frameGeometry();
+    const QPoint at = frameOnScreen(outer).topLeft() + (window_.pos() - outer.topLeft());
+    const int values[4] = {PixelsToTwips(at.x(), dpi), PixelsToTwips(at.y(), dpi), PixelsToTwips(window_.width(), dpi),
+                           PixelsToTwips(window_.height(), dpi)};
     for (int i = 0; i < 4; ++i) store.setValue(kPlacementKeys[i], QString::number(values[i]));
 }
 

@@ -35,7 +35,8 @@ private:
     QMainWindow& window_;
     QMdiArea& area_;
     std::function<QWidget*()> channelFrame_;
-    bool placedWithFrame_ = false;
+    bool settling_ = false;  // the window manager may still place the window after showing it
+    bool lateLook_ = false;  // it has had its time to frame the window
 };
 
 }  // namespace rv38
