@@ -491,10 +491,9 @@ bool shownSlot(int bank, int group, int slot) { return slot <= GridRows(bank, gr
 // a channel numbered 40 or less, or is given one when switched on); the rechecked
 // references would name no channel (0). They take the group's first channel instead.
 void PointRefsAtAChannel(Document& doc, int bank, int group) {
-    constexpr int kLowChannels = 40;
     if (group == MemoryGroup(bank) || group == VfoGroup(bank)) return;  // no such lists there
     const std::vector<int> slots = ProgrammedSlots(doc.Store, bank, group);
-    if (slots.empty() || slots.front() <= kLowChannels) return;
+    if (slots.empty() || slots.front() <= kLowChannelLimit) return;
     RadioOptions& o = doc.Settings.Options;
     for (auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) {
         int16_t& v = (*refs)[bank][group];

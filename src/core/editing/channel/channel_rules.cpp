@@ -16,10 +16,6 @@ namespace rv38 {
 
 namespace {
 
-// Channels numbered up to 40 are the group's "low" channels: the ones the radio offers as
-// emergency and dual-watch channels, and the ones that keep a group in use.
-constexpr int kLowChannelLimit = 40;
-
 // Lettered groups whose low channels keep a bank in use when another group loses its last:
 // A..J in HF, A..I in HAM.
 int LastLetteredGroup(int bank) { return bank == kHfBank ? 10 : 9; }

@@ -10,6 +10,10 @@
 
 namespace rv38 {
 
+// Channels numbered up to 40 are a group's "low" channels: the ones the radio offers as
+// emergency and dual-watch channels, and the ones that keep a group in use.
+inline constexpr int kLowChannelLimit = 40;
+
 struct AppContext;
 struct ChannelData;
 struct Document;
