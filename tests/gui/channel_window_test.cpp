@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QTableWidget>
 #include <QTest>
+#include <tuple>
 
 #include "core/codec/channel_codec.h"
 #include "core/files/document_files.h"
@@ -292,16 +293,28 @@ TEST_F(ChannelWindow, ModeEnablesRecheckEveryGroupTheWindowShows) {
     }
 }
 
-// The arrow keys move in the grid; Tab and Shift+Tab leave it for the next control.
-TEST_F(ChannelWindow, TabLeavesTheGrid) {
-    for (const auto& [key, name] : {std::pair{Qt::Key_Tab, "Tab"}, {Qt::Key_Backtab, "Shift+Tab"}}) {
-        goToCell(3, 1);
-        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Down);
-        EXPECT_EQ(w->MSFlexGrid1->currentRow(), 3) << "the arrow moves a row";
+// The arrow keys move in the grid; Tab and Shift+Tab leave it for the controls beside it:
+// the first of the channel's details, the last of the group's lists. Tab from an open cell
+// editor stores the edit and goes on as from the grid, to the details of the channel it made.
+TEST_F(ChannelWindow, TabLeavesTheGridForTheControlsBesideIt) {
+    QComboBox* firstDetail = w->Combo8[15];  // RXCDT
+    QComboBox* lastGroupList = w->Combo1[GroupSetting::DwCh2];
+    for (const auto& [key, name, next] :
+         {std::tuple{Qt::Key_Tab, "Tab", firstDetail}, {Qt::Key_Backtab, "Shift+Tab", lastGroupList}}) {
+        goToCell(2, 1);
+        QTest::keyClick(w->MSFlexGrid1, Qt::Key_Up);
+        EXPECT_EQ(w->MSFlexGrid1->currentRow(), 0) << "the arrow moves a row";
         QTest::keyClick(w->MSFlexGrid1, key);
-        QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus && focus != w->MSFlexGrid1 && !w->MSFlexGrid1->isAncestorOf(focus)) << name;
+        EXPECT_EQ(QApplication::focusWidget(), next) << name;
     }
+    for (const auto& [key, next] : {std::pair{Qt::Key_Tab, firstDetail}, {Qt::Key_Backtab, lastGroupList}}) {
+        type(key == Qt::Key_Tab ? 2 : 3, 1, "28.25");
+        QTest::keyClick(w->Text1, key);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        EXPECT_FALSE(w->Text1->isVisible());
+    }
+    EXPECT_EQ(channel(1, 1, 2).TxFreq.str(), "282500  ");
+    EXPECT_EQ(channel(1, 1, 3).TxFreq.str(), "282500  ");
 }
 
 TEST_F(ChannelWindow, ClosingStoresAnUnfinishedEdit) {

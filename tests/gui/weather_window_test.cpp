@@ -246,6 +246,16 @@ TEST_F(WeatherWindow, TabLeavesTheGrid) {
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && focus != w->MSFlexGrid1 && !w->MSFlexGrid1->isAncestorOf(focus)) << key;
     }
+    // From an open editor, Tab stores what was typed and goes on as from the grid.
+    w->MSFlexGrid1->setFocus();
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_Tab);
+    QWidget* afterGrid = QApplication::focusWidget();
+    w->EditCell(4, 1);
+    QTest::keyClicks(w->Text1, "162.4");
+    QTest::keyClick(w->Text1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), afterGrid);
+    EXPECT_FALSE(w->Text1->isVisible());
+    EXPECT_DOUBLE_EQ(f.app->Live.Settings.Broadcast[4].Freq, 162.4);
 }
 
 TEST_F(WeatherWindow, TypingOnTheGridKeepsTheCurrentRow) {

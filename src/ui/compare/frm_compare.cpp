@@ -13,6 +13,7 @@
 #include "core/files/file_commands.h"
 #include "core/interchange/compare_texts.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 namespace {
@@ -91,6 +92,7 @@ FrmCompareSource::FrmCompareSource(std::vector<BackupEntry> backups, int languag
             [this] { CommandCompare->setEnabled(selected() != nullptr); });
     CommandCompare->setEnabled(selected() != nullptr);
     resize(640, 420);
+    KeepTabsInReadingOrder(this);
 }
 
 const BackupEntry* FrmCompareSource::selected() const {
@@ -134,6 +136,7 @@ FrmCompare::FrmCompare(Document thisDocument, Document otherDocument, const std:
     connect(Check1, &QCheckBox::toggled, this, [this] { ShowDifferences(); });
     ShowDifferences();
     resize(720, 480);
+    KeepTabsInReadingOrder(this);
 }
 
 void FrmCompare::ShowDifferences() {

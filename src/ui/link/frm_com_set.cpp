@@ -15,6 +15,7 @@
 #include "core/link/port_reasons.h"
 #include "core/startup/startup.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -63,6 +64,7 @@ FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister,
     connect(ReShowComPortTimer, &QTimer::timeout, this, &FrmComSet::ReShowComPortTimer_Timer);
     connect(this, &QDialog::finished, ReShowComPortTimer, &QTimer::stop);
     Form_Load();
+    KeepTabsInReadingOrder(this);
 }
 
 void FrmComSet::Form_Load() {

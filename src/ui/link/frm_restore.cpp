@@ -10,6 +10,7 @@
 #include "core/base/text_util.h"
 #include "core/files/backup_texts.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -59,6 +60,7 @@ FrmRestore::FrmRestore(const std::filesystem::path& folder, int language, Action
     entries_ = folder.empty() ? std::vector<BackupEntry>{} : ListBackups(folder);
     fill(language);
     resize(640, 420);
+    KeepTabsInReadingOrder(this);
 }
 
 void FrmRestore::fill(int language) {

@@ -13,6 +13,7 @@
 #include "core/base/label_tables.h"
 #include "core/startup/startup.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -48,6 +49,7 @@ FrmSetLanguage::FrmSetLanguage(AppContext& app, IniStore& settings, QWidget* par
     connect(Command1, &QPushButton::clicked, this, &FrmSetLanguage::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FrmSetLanguage::Command2_Click);
     Form_Load();
+    KeepTabsInReadingOrder(this);
 }
 
 void FrmSetLanguage::Form_Load() {

@@ -1,5 +1,6 @@
 #include "ui/editors/channel/channel_grid.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,13 +50,15 @@ ChannelGrid::ChannelGrid(ChannelWindowState& state, QWidget* frame, QObject* par
 }
 
 void ChannelGrid::addCellEditors() {
-    QWidget* frame = MSFlexGrid1->parentWidget();
-    Text1 = new QLineEdit(frame);
+    // The editors are parts of the grid: over its cells, scrolled with them, and next to the
+    // grid for Tab.
+    QWidget* cells = MSFlexGrid1->viewport();
+    Text1 = new QLineEdit(cells);
     Text1->setObjectName("Text1");
-    PlaceTwips(Text1, 4200, 480, 975, 240);
-    Text2 = new QLineEdit(frame);
+    PlaceTwips(Text1, 0, 0, 975, 240);
+    Text2 = new QLineEdit(cells);
     Text2->setObjectName("Text2");
-    PlaceTwips(Text2, 3360, 5280, 1575, 285);
+    PlaceTwips(Text2, 0, 0, 1575, 285);
     for (QLineEdit* editor : {Text1, Text2}) {
         editor->setContextMenuPolicy(Qt::NoContextMenu);
         editor->setAcceptDrops(false);
@@ -238,6 +241,13 @@ bool ChannelGrid::editorKeyPress(QLineEdit* editor, int column, QKeyEvent* key) 
     if (key->key() == Qt::Key_Escape) {
         SaveShowGridData();
         MSFlexGrid1->setFocus();
+        return true;
+    }
+    // Tab stores the edit first, so that the channel it made has its details to go on to.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(MSFlexGrid1, &again);
         return true;
     }
     // Cut, copy and paste do not reach the editors; only digits and points are typed.

@@ -20,6 +20,7 @@
 #include "ui/editors/channel/channel_group_panel.h"
 #include "ui/editors/editor_window.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -101,6 +102,7 @@ frmCommChInfo::frmCommChInfo(AppContext& app, QWidget* parent)
     connect(group_, &ChannelGroupPanel::firstChannelMade, this, [this] { reShowGrid(1); });
     KeepWheelForFocusedLists(this);
     Form_Load();
+    KeepTabsInReadingOrder(this);
 }
 
 frmCommChInfo::~frmCommChInfo() {

@@ -15,6 +15,7 @@
 #include "core/editing/options/option_catalogue.h"
 #include "core/editing/step_names.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -49,6 +50,7 @@ FrmOptFeatures::FrmOptFeatures(AppContext& app, Hooks hooks, QWidget* parent)
     buildControls();
     KeepWheelForFocusedLists(this);
     Form_Load();
+    KeepTabsInReadingOrder(this);
 }
 
 QWidget* FrmOptFeatures::controlOf(int id) const {

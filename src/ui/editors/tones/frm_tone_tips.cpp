@@ -18,6 +18,7 @@
 #include "platform/qt_speaker.h"
 #include "ui/support/qt_text.h"
 #include "ui/support/uniform_lists.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -141,6 +142,7 @@ FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void
     connect(CommandClose, &QPushButton::clicked, this, [this] { CloseEditorWindow(this); });
     KeepWheelForFocusedLists(this);
     Form_Load();
+    KeepTabsInReadingOrder(this);
 }
 
 FrmToneTips::~FrmToneTips() { endPreview(); }

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "core/app/app_context.h"
 #include "core/base/text_util.h"
@@ -17,6 +19,7 @@
 #include "core/editing/weather/weather_rules.h"
 #include "core/model/radio_settings.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -58,6 +61,7 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
         ColumnList[static_cast<std::size_t>(i)] = new QComboBox(MSFlexGrid1->viewport());
         ColumnList[static_cast<std::size_t>(i)]->setObjectName(QString("ColumnList%1").arg(i + 2));
         ColumnList[static_cast<std::size_t>(i)]->hide();
+        ColumnList[static_cast<std::size_t>(i)]->installEventFilter(this);
     }
     CommandClose = new QPushButton(this);
     PlaceTwips(CommandClose, 1200, 7320, 1095, 375);
@@ -89,6 +93,7 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
         });
     }
     Form_Load();
+    KeepTabsInReadingOrder(this);
 }
 
 void FrmTVCH::Form_Load() {
@@ -238,6 +243,19 @@ void FrmTVCH::Save_TVChannel() {
 }
 
 bool FrmTVCH::eventFilter(QObject* watched, QEvent* event) {
+    // Tab from a cell's editor stores it and goes on as Tab from the grid does.
+    const bool cellEditor =
+        watched == Text1 || std::find(ColumnList.begin(), ColumnList.end(), watched) != ColumnList.end();
+    if (cellEditor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            Save_TVChannel();
+            MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(MSFlexGrid1, &again);
+            return true;
+        }
+    }
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

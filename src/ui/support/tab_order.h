@@ -1,0 +1,18 @@
+#pragma once
+// Tab goes through a window as the eye reads it: along a row, left to right, before the next
+// row; down a column of controls before the next column; through everything in a frame
+// before whatever comes after the frame. The windows place their controls by hand, and the
+// order they were made in is not the order they stand in.
+
+class QWidget;
+
+namespace rv38 {
+
+// Puts the Tab order of `window`'s controls in reading order now and each time the window is
+// shown (controls in layouts have their places only then).
+void KeepTabsInReadingOrder(QWidget* window);
+
+// Puts the Tab order of `window`'s controls in reading order once.
+void OrderTabsByPosition(QWidget* window);
+
+}  // namespace rv38
