@@ -28,6 +28,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -638,15 +639,29 @@ TEST_F(MainWindow, ClosingAsksToSaveAndCancelKeepsTheWindow) {
 TEST_F(MainWindow, PlacementFitsTheChannelWindowOnTheFirstStartAndIsRestoredAfterwards) {
     const double dpi = window->screen()->logicalDotsPerInch();
     const QRect screen = window->screen()->availableGeometry();
-    QCoreApplication::processEvents();
-    // Nothing stored: large enough for the channel window, as far as the screen allows.
-    EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
-    const QWidget* channelFrame = window->childWindow(ChildKind::Channel)->parentWidget();
-    const QSize room = mdi()->contentsRect().size();
-    EXPECT_TRUE(channelFrame->geometry().right() < room.width() || window->frameGeometry().width() == screen.width());
-    EXPECT_TRUE(channelFrame->geometry().bottom() < room.height() ||
-                window->frameGeometry().height() == screen.height());
-    EXPECT_GE(window->frameGeometry().width(), std::min(TwipsToPixels(14500, dpi), screen.width()));
+    // Nothing stored: large enough for the channel window, as far as the screen allows, in
+    // either language (Chinese text is taller).
+    for (int language : {kEnglish, kChinese}) {
+        SCOPED_TRACE(language);
+        if (language == kChinese) {
+            closeWithoutQuestion();
+            QSettings().clear();
+            f.app->SingleLanguage = false;
+            f.app->UiLanguage = kChinese;
+            open();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << window->frameGeometry().width();
+        const QWidget* channelFrame = window->childWindow(ChildKind::Channel)->parentWidget();
+        const QSize room = mdi()->contentsRect().size();
+        const bool fullWidth = window->frameGeometry().width() == screen.width();
+        const bool fullHeight = window->frameGeometry().height() == screen.height();
+        EXPECT_TRUE(channelFrame->geometry().right() < room.width() || fullWidth)
+            << channelFrame->geometry().right() << " " << room.width() << " " << screen.width();
+        EXPECT_TRUE(channelFrame->geometry().bottom() < room.height() || fullHeight)
+            << channelFrame->geometry().bottom() << " " << room.height() << " " << screen.height();
+        EXPECT_GE(window->frameGeometry().width(), std::min(TwipsToPixels(14500, dpi), screen.width()));
+    }
 
     window->resize(TwipsToPixels(9000, dpi), TwipsToPixels(6000, dpi));
     closeWithoutQuestion();
@@ -1497,6 +1512,26 @@ TEST_F(MainWindow, YesOnAnUntitledDocumentGoesThroughSaveAs) {
     EXPECT_EQ(window->windowTitle(), "RV38[28.0000 - 29.7000 MHz][File Name:kept.dat]");
     // Saved by whichever command, it is a recent file.
     EXPECT_EQ(window->RecentFiles(), QStringList{QString::fromStdString(chosen)});
+}
+
+// A box with a short text still leaves its title room beside the window manager's icon
+// and three buttons: "读取数据完成。" alone made a box whose title showed as "...".
+TEST(MessageBoxes, LeaveRoomForTheirTitle) {
+    QtDialogs dialogs;
+    int width = 0;
+    int room = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QFont bold = box->font();
+        bold.setBold(true);
+        room = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) +
+               4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        width = box->width();
+        box->accept();
+    });
+    dialogs.message(Msg::ReadCompleted, "读取数据完成。");
+    EXPECT_GE(width, room);
 }
 
 // Qt's own dialog (off screen there is no other) with the program's title, asking nothing

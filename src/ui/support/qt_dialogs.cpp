@@ -1,8 +1,11 @@
 #include "ui/support/qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace rv38 {
 
@@ -11,6 +14,21 @@ constexpr const char* kTitle = "RV38";
 // A longer detail (a list of refused rows) shows its first lines in the box and the whole
 // of it behind "Show Details...", where it scrolls.
 constexpr qsizetype kDetailLinesShown = 15;
+// A box as narrow as a short text ("读取数据完成。") leaves its title bar too little room
+// beside the window manager's icon and buttons, which cut the title to "...". The box is
+// made at least as wide as the title and room for those.
+void makeRoomForTitle(QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int decorations = 6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + decorations;
+    // A message box sizes itself to its contents; an item in its layout is what it heeds.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+}
+
 }  // namespace
 
 Answer QtDialogs::message(const MessageRequest& request) {
@@ -47,6 +65,7 @@ Answer QtDialogs::message(const MessageRequest& request) {
             break;
         case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     }
+    makeRoomForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Ok: return Answer::OK;
         case QMessageBox::Yes: return Answer::Yes;
