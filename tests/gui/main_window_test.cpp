@@ -751,6 +751,7 @@ std::map<QString, QString> shownTexts(frmMain& window) {
         const QString at = pathOf(w);
         if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) put(at + ":title", w->windowTitle());
         if (auto* label = qobject_cast<QLabel*>(w)) put(at, label->text());
+        put(at + ":name", w->accessibleName());  // what a screen reader reads for it
         if (auto* button = qobject_cast<QAbstractButton*>(w)) put(at, button->text());
         if (auto* box = qobject_cast<QGroupBox*>(w)) put(at, box->title());
         if (auto* list = qobject_cast<QComboBox*>(w))
@@ -799,8 +800,9 @@ TEST_F(MainWindow, BothLanguagesOnOfferSwitchEveryWindowAndQtsOwnTexts) {
     // A text left in English where the tables have a Chinese one shows up as a text that
     // did not change. These stay English in both languages by the tables: the toolbar's
     // captions, the names the radio's panel prints (modes, options, units), band ranges and
-    // the fixed entries of the tone and switch lists. A text not listed here that stays the
-    // same is a window that missed its relabelling.
+    // the fixed entries of the tone and switch lists, and the names for screen readers made
+    // of those. A text not listed here that stays the same is a window that missed its
+    // relabelling.
     const QStringList sameInBoth =
         QString(
             "DW Data|Mode Enable|Start Char|Tx Offset|Max|EMG Mode|+10KHz|100KHz|10KHz|1KHz|1MHz|5KHz|AGC|AM "
@@ -812,6 +814,7 @@ TEST_F(MainWindow, BothLanguagesOnOfferSwitchEveryWindowAndQtsOwnTexts) {
             "LSB Enable|MAIN|MEM|MHz|MIC|MWrite|Mem UK En|Mic|Mode|More Information -- CH 1|NB/ANL|NOG|New|"
             "Off|Open|PA Enable|Public|REP|RFG Display|RV38[28.0000 - 29.7000 MHz]|RX NRC|RXCDT|Read|Redo|"
             "Roger|SLOW|Save|Scan Type|TX NRC|TXCDT|Tone|USB|USB Enable|Undo|VFO|VFO Freq|Vol Path|Vox Spk|"
+            "RXCDT CTC|RXCDT DCS|TXCDT CTC|TXCDT DCS|Start Char 1|Start Char 2|Start Char 3|Start Char 4|Start Char 5|"
             "WX Display|Write|Wx Scan State|Wx Sql|Wx Vfo")
             .split('|');
     const QRegularExpression words("[A-Za-z]{3,}");

@@ -77,6 +77,8 @@ inline constexpr std::array<ToolButtonText, 8> kToolButtons = {{
 inline constexpr std::string_view kTreeCloseKey = "删除";
 inline constexpr std::string_view kTreeCloseCaption = "Close";
 inline constexpr std::string_view kTreeRootCaption = "RV38";
+// The name screen readers give the handle that drags the tree pane wider or narrower.
+inline constexpr LabelTable kTreeWidthName{{"", "Tree Pane Width", "目录栏宽度"}};
 
 // Captions of the editor windows.
 inline constexpr LabelTable kChannelWindowCaption{{"", "Channel Information", "信道信息"}};

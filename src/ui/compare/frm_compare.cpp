@@ -63,6 +63,7 @@ FrmCompareSource::FrmCompareSource(std::vector<BackupEntry> backups, int languag
     }
     List1->resizeColumnsToContents();
     if (!backups_.empty()) List1->selectRow(0);
+    List1->setAccessibleName(Label1->text());  // the label above says what to choose
     column->addWidget(List1, 1);
 
     auto* row = new QHBoxLayout;
@@ -144,6 +145,7 @@ void FrmCompare::ShowDifferences() {
     const std::vector<Difference> differences = CompareDocuments(this_, other_, language_, scope);
     Label2->setText(differences.empty() ? qs(kCompareEqual[language_])
                                         : qs(kCompareCountLabel[language_]) + QString::number(differences.size()));
+    List1->setAccessibleName(Label2->text());  // the count above the list names it
     List1->clearContents();
     List1->setRowCount(static_cast<int>(differences.size()));
     const QString absent = qs(kCompareAbsent[language_]);

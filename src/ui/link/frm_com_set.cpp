@@ -34,6 +34,7 @@ FrmComSet::FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister,
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->setMinimumWidth(160);
+    Label1->setBuddy(Combo1);
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);

@@ -47,6 +47,7 @@ void FrmProgress::Form_Load() {
     const LinkOp op = host_.engine().state().LinkOperation;
     setWindowTitle(qs((op == LinkOp::Write ? kProgressCaptionWrite : kProgressCaptionRead)[language_]));
     Label1->setText(qs(kProgressLabel[language_]));
+    ProgressBar1->setAccessibleName(Label1->text());  // the label under the bar says what it shows
     SetProgressValue(0);
 }
 

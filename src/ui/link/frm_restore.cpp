@@ -33,6 +33,7 @@ FrmRestore::FrmRestore(const std::filesystem::path& folder, int language, Action
     List1->setSelectionBehavior(QAbstractItemView::SelectRows);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->horizontalHeader()->setStretchLastSection(true);
+    List1->setAccessibleName(Label1->text());  // the label above says what the list holds
     column->addWidget(List1, 1);
 
     auto* row = new QHBoxLayout;

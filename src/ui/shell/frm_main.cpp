@@ -370,7 +370,7 @@ void frmMain::BuildTree() {
              withoutAccelerator(QString::fromStdString(LabelById(kToneTreeLabelId, app_.UiLanguage)))},
             {ChildKind::Weather, withoutAccelerator(entry("mnuTVChannel")->text())},
         },
-        withoutAccelerator(qs(kButtonClose[app_.UiLanguage])));
+        withoutAccelerator(qs(kButtonClose[app_.UiLanguage])), qs(kTreeWidthName[app_.UiLanguage]));
 }
 
 void frmMain::Change_Language() {

@@ -28,6 +28,7 @@ FrmSetLanguage::FrmSetLanguage(AppContext& app, IniStore& settings, QWidget* par
     Combo1->setObjectName("Combo1");
     Combo1->setEditable(false);
     Combo1->setMinimumWidth(140);
+    Label1->setBuddy(Combo1);
     Combo1->installEventFilter(this);
     Command1 = new QPushButton(this);
     Command1->setObjectName("Command1");

@@ -44,6 +44,7 @@ TreePane::TreePane(std::function<void(ChildKind)> open, std::function<void()> cl
     TreeView1 = new QTreeWidget;
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
+    TreeView1->setAccessibleName(Label1->text());  // the caption above the tree
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TreePane::choose);
 
     auto* head = new QHBoxLayout;
@@ -75,8 +76,9 @@ TreePane::TreePane(std::function<void(ChildKind)> open, std::function<void()> cl
     setFixedWidth(TwipsToPixels(2700, DotsPerInch(this)));
 }
 
-void TreePane::build(const std::map<ChildKind, QString>& captions, const QString& closeTip) {
+void TreePane::build(const std::map<ChildKind, QString>& captions, const QString& closeTip, const QString& handleName) {
     closeTree_->setToolTip(closeTip);
+    CommandMove->setAccessibleName(handleName);
     TreeView1->clear();
     auto* root = new QTreeWidgetItem(TreeView1, {Label1->text()});
     root->setData(0, Qt::UserRole, "N0");

@@ -23,9 +23,10 @@ public:
     // `open` opens the editor of a chosen entry, `close` hides the pane (through the menu).
     TreePane(std::function<void(ChildKind)> open, std::function<void()> close, QWidget* parent = nullptr);
 
-    // The entries again, with the editors' captions, and the close button's tooltip, all in
-    // the current language; the pane widens to show them whole.
-    void build(const std::map<ChildKind, QString>& captions, const QString& closeTip);
+    // The entries again, with the editors' captions, the close button's tooltip and the
+    // handle's name for screen readers, all in the current language; the pane widens to show
+    // them whole.
+    void build(const std::map<ChildKind, QString>& captions, const QString& closeTip, const QString& handleName);
     // Opens the editor of a tree entry (the root opens nothing).
     void choose(QTreeWidgetItem* node);
 

@@ -58,11 +58,33 @@ inline void PlaceTwips(QWidget* control, int left, int top, int width, int heigh
                          std::max(Twips(control, height), 20));
 }
 
-// A label sized to its text, ending 100 twips left of its control, centred on it.
-inline void AlignLabel(QLabel* label, const QWidget* control) {
+// A label sized to its text, ending 100 twips left of its control, centred on it. The
+// label names the control for screen readers (its buddy).
+inline void AlignLabel(QLabel* label, QWidget* control) {
     label->adjustSize();
     label->move(control->x() - label->width() - Twips(control, 100),
                 control->y() + (control->height() - label->height()) / 2);
+    label->setBuddy(control);
+}
+
+// Names a control for screen readers where no label of its own stands beside it. Qt on
+// Linux reads a list by the label that names it, and its own name is the entry it shows:
+// a list gets a label as well, never shown, that carries the name.
+inline void NameControl(QWidget* control, const QString& name) {
+    control->setAccessibleName(name);
+    if (!qobject_cast<QComboBox*>(control) || !control->parentWidget()) return;
+    const QString labelName = control->objectName() + "_Name";
+    QLabel* label = nullptr;
+    for (QLabel* other : control->parentWidget()->findChildren<QLabel*>(labelName, Qt::FindDirectChildrenOnly)) {
+        if (other->buddy() == control) label = other;
+    }
+    if (!label) {
+        label = new QLabel(control->parentWidget());
+        label->setObjectName(labelName);
+        label->hide();
+        label->setBuddy(control);
+    }
+    label->setText(name);
 }
 
 }  // namespace rv38

@@ -48,6 +48,8 @@ inline constexpr std::string_view kChFreqHeader = "CH Freq";
 inline constexpr std::string_view kVfoFreqHeader = "VFO Freq";
 inline constexpr std::string_view kMemFreqHeader = "MEM Freq";
 inline constexpr std::string_view kDetailsTitle = "More Information -- CH ";
+// The grid's name for screen readers; no label stands beside it.
+inline constexpr LabelTable kChannelGridName{{"", "Channel List", "信道列表"}};
 inline constexpr std::array<std::string_view, 3> kRepeaterEntries = {"", "+", "-"};  // entry 0 from the Off/On list
 
 }  // namespace rv38

@@ -59,6 +59,8 @@ inline constexpr LabelTable kWeatherChannelHeader{{"", "CH No.", "信道"}};
 inline constexpr LabelTable kWeatherFrequencyHeader{{"", "Frequency", "频率"}};
 inline constexpr LabelTable kWeatherBandwidthHeader{{"", "W/N", "带宽"}};
 inline constexpr LabelTable kWeatherScanHeader{{"", "Scan", "扫描"}};
+// The grid's name for screen readers; no label stands beside it.
+inline constexpr LabelTable kWeatherGridName{{"", "Weather Channel List", "气象信道列表"}};
 inline constexpr LabelTable kNarrowWide[2] = {{{"", "Narrow", "窄带"}}, {{"", "Wide", "宽带"}}};
 
 }  // namespace rv38

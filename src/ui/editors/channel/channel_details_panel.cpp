@@ -94,6 +94,15 @@ void ChannelDetailsPanel::relabel(int language) {
     for (int i = 0; i < Detail::Count; ++i) {
         if (const int label = kDetailLabelOf[i]; label >= 0) AlignLabel(Label5[label], Combo8[i]);
     }
+    // A code list stands below its direction's tone kind list, without a label of its own:
+    // it goes by that label and the kind it shows ("RXCDT CTC").
+    const auto codeList = [&](int list, int kindList, ToneKind kind) {
+        NameControl(Combo8[list], Label5[kindList]->text() + " " + qs(ToneKindList()[static_cast<std::size_t>(kind)]));
+    };
+    codeList(Detail::RxCtcss, Detail::RxToneKind, ToneKind::Ctcss);
+    codeList(Detail::RxDcs, Detail::RxToneKind, ToneKind::Dcs);
+    codeList(Detail::TxCtcss, Detail::TxToneKind, ToneKind::Ctcss);
+    codeList(Detail::TxDcs, Detail::TxToneKind, ToneKind::Dcs);
 }
 
 void ChannelDetailsPanel::SetEditNoVisable() { Frame2->hide(); }

@@ -101,6 +101,17 @@ void ChannelGrid::relabel(int language) {
                               MSFlexGrid1->verticalHeader()->width(), Twips(MSFlexGrid1, kHeaderHeight));
     cornerLabel_->raise();
     MSFlexGrid1->setHorizontalHeaderLabels({qs(kChFreqHeader), qs(kVfoFreqHeader)});
+    NameControl(MSFlexGrid1, qs(kChannelGridName[language]));
+    nameEditors();
+}
+
+void ChannelGrid::nameEditors() {
+    // An editor goes by the heading of the column it edits in, as the cells below it do.
+    for (const int column : {kChFreqColumn, kVfoFreqColumn}) {
+        QLineEdit* editor = editorOf(column);
+        const QTableWidgetItem* heading = MSFlexGrid1->horizontalHeaderItem(column - 1);
+        if (editor && heading) NameControl(editor, heading->text());
+    }
 }
 
 QString ChannelGrid::channelHeader() const { return cornerLabel_ ? cornerLabel_->text() : QString(); }
@@ -121,6 +132,7 @@ void ChannelGrid::showColumns(bool memory) {
     MSFlexGrid1->setColumnWidth(0, Twips(MSFlexGrid1, memory ? kMemoryColumnWidth : kFrequencyColumnWidth));
     MSFlexGrid1->setColumnHidden(1, memory);
     if (!memory) MSFlexGrid1->setColumnWidth(1, Twips(MSFlexGrid1, kFrequencyColumnWidth));
+    nameEditors();
 }
 
 void ChannelGrid::setCell(int row, int col, const QString& text) {

@@ -79,6 +79,8 @@ protected:
 private:
     bool editorKeyPress(QLineEdit* editor, int column, QKeyEvent* key);
     QLineEdit* editorOf(int column) const;
+    // Names the editors by their columns' headings.
+    void nameEditors();
 
     ChannelWindowState& state_;
     bool storing_ = false;

@@ -35,6 +35,7 @@ frmCommChInfo::frmCommChInfo(AppContext& app, QWidget* parent)
     PlaceTwips(Label3, 240, 165, 720, 225);
     Combo2 = NewList(this, "Combo2");
     PlaceTwips(Combo2, 120, 480, 3255, 345);
+    Label3->setBuddy(Combo2);  // the label above the band list names it
     Frame3 = new QGroupBox(this);
     Frame3->setObjectName("Frame3");
     PlaceTwips(Frame3, 120, 960, 11535, 7455);

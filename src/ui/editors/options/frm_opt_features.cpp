@@ -189,6 +189,10 @@ void FrmOptFeatures::setCaptions() {
         }
     }
     startCharLabel_->setText(qs(kStartCharLabel[language]));
+    // One label stands before the five boxes; each box goes by it and its place.
+    for (int i = 0; i < 5; ++i) {
+        NameControl(Text3[static_cast<std::size_t>(i)], QString("%1 %2").arg(startCharLabel_->text()).arg(i + 1));
+    }
     txOffsetLabel_->setText(qs(kTxOffsetLabel[language]));
     maxLabel_->setText(qs(kMaxLabel[language]));
     Frame2->setTitle(qs(kPublicFrame[language]));

@@ -17,8 +17,8 @@
 #include "core/editing/step_names.h"
 #include "platform/qt_speaker.h"
 #include "ui/support/qt_text.h"
-#include "ui/support/uniform_lists.h"
 #include "ui/support/tab_order.h"
+#include "ui/support/uniform_lists.h"
 
 namespace rv38 {
 
@@ -77,6 +77,8 @@ FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void
     Combo2_0 = new QComboBox(this);
     Combo2_0->setObjectName("Combo2_0");
 
+    Label1_0->setBuddy(Combo1_0);
+    Label2_0->setBuddy(Combo2_0);
     auto* head = new QHBoxLayout;
     head->addWidget(Label1_0);
     head->addWidget(Combo1_0);
@@ -105,6 +107,7 @@ FrmToneTips::FrmToneTips(AppContext& app, QtSpeaker* speaker, std::function<void
         const int row = i % 7 + 1;
         const int col = i / 7 * 4;
         steps->addWidget(Label5[k], row, col, Qt::AlignRight | Qt::AlignVCenter);
+        Label5[k]->setBuddy(Combo3[k]);  // the step's label names its frequency list
         steps->addWidget(Combo3[k], row, col + 1);
         steps->addWidget(Combo4[k], row, col + 2);
         connect(Combo3[k], &QComboBox::activated, this, [this, i] { Combo3_Click(i); });
@@ -177,7 +180,12 @@ void FrmToneTips::relabel() {
         Label3[static_cast<std::size_t>(c)]->setText(qs(LabelById(29004, language)));
         Label4[static_cast<std::size_t>(c)]->setText(qs(LabelById(29005, language)));
     }
-    for (int i = 0; i < 14; ++i) Label5[static_cast<std::size_t>(i)]->setText(qs(LabelById(29100 + i, language)));
+    for (int i = 0; i < 14; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        Label5[k]->setText(qs(LabelById(29100 + i, language)));
+        // A length list has only its column's heading above it: it goes by its step as well.
+        NameControl(Combo4[k], Label5[k]->text() + " " + Label4[0]->text());
+    }
     Command1->setText(qs(LabelById(29006, language)));
     Command2->setText(qs(LabelById(29007, language)));
     CommandClose->setText(qs(kButtonClose[language]));

@@ -132,6 +132,11 @@ void FrmTVCH::relabel() {
     MSFlexGrid1->setHorizontalHeaderLabels({qs(kWeatherFrequencyHeader[language]), QString(),
                                             qs(kWeatherBandwidthHeader[language]), qs(kWeatherScanHeader[language])});
     corner_->setText(qs(kWeatherChannelHeader[language]));
+    NameControl(MSFlexGrid1, qs(kWeatherGridName[language]));
+    // An editor goes by the heading of the column it edits in, as the cells below it do.
+    NameControl(Text1, qs(kWeatherFrequencyHeader[language]));
+    NameControl(ColumnList[1], qs(kWeatherBandwidthHeader[language]));
+    NameControl(ColumnList[2], qs(kWeatherScanHeader[language]));
     CommandClose->setText(qs(kButtonClose[language]));
     CommandHelp->setText(qs(kButtonHelp[language]));
     for (int i = 0; i < 5; ++i) {
