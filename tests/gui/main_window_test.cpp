@@ -695,7 +695,7 @@ TEST_F(MainWindow, PlacementFitsTheChannelWindowOnTheFirstStartAndIsRestoredAfte
 TEST_F(MainWindow, AStoredPlacementKeepsTheTitleBarOnTheScreen) {
     const QRect screen = window->screen()->availableGeometry();
     const double dpi = window->screen()->logicalDotsPerInch();
-    QTest::qWait(3200);  // past the first seconds, in which the window is kept on the screen
+    QTest::qWait(1500);  // past the first second after the frame is known, in which it is kept on the screen
     window->move(screen.left() + 40, screen.top() - 40);
     ASSERT_LT(window->frameGeometry().top(), screen.top());
     closeWithoutQuestion();

@@ -13,6 +13,7 @@
 
 #include "core/app/window_placement.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/window_frame.h"
 
 namespace rv38 {
 
@@ -48,13 +49,18 @@ std::vector<ScreenRect> availableScreens() {
     return screens;
 }
 
-// The frame the window manager adds around the window.
+// The frame around the window as Qt has it; window positions are given with it.
 QMargins frameOf(const QWidget& window) {
     const QRect inside = window.geometry();
     const QRect outside = window.frameGeometry();
     return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
                     outside.bottom() - inside.bottom());
 }
+
+// The frame around the window as it is: the window manager's word where it gives one, which
+// stays true where Qt's may not (Qt, framed while the window manager was still starting,
+// can keep the frame's size with none of it above the window).
+QMargins trueFrameOf(const QWidget& window) { return StatedFrame(window).value_or(frameOf(window)); }
 
 // The window's frame kept on the screens, title bar and all.
 QRect frameOnScreen(const QRect& outer) {
@@ -67,9 +73,10 @@ QRect frameOnScreen(const QRect& outer) {
 
 void MainPlacement::placeOnScreen(const QRect& wanted) {
     // The frame the window manager adds around the window must fit on the screen as well.
-    const QMargins frame = frameOf(window_);
+    const QMargins frame = trueFrameOf(window_);
     const QRect inner = frameOnScreen(wanted.marginsAdded(frame)).marginsRemoved(frame);
-    window_.move(inner.topLeft() - QPoint(frame.left(), frame.top()));
+    const QMargins qtFrame = frameOf(window_);
+    window_.move(inner.topLeft() - QPoint(qtFrame.left(), qtFrame.top()));
     window_.resize(inner.size());
 }
 
@@ -88,23 +95,25 @@ void MainPlacement::fitChannelWindow() {
 void MainPlacement::shown(bool fit) {
     // Once shown, the sizes of the frame and its parts are known.
     if (fit) fitChannelWindow();
-    placeWithFrame();
     // The frame may arrive without the window moving, so no move event tells of it: look
-    // again a few times while the window manager settles.
+    // again a few times while the window manager settles. A window manager that is itself
+    // still starting (a session just begun, a busy machine) frames the window seconds later.
     settling_ = true;
     placeWithFrame();
     for (const int ms : {50, 250}) QTimer::singleShot(ms, this, [this] { placeWithFrame(); });
-    for (const int ms : {1000, 3000}) {
+    for (const int ms : {1000, 3000, 6000, kLongestSettle}) {
         QTimer::singleShot(ms, this, [this] {
             lateLook_ = true;
             placeWithFrame();
         });
     }
     // After that the window is where the user puts it.
-    QTimer::singleShot(3000, this, [this] {
-        settling_ = false;
-        lateLook_ = false;
-    });
+    QTimer::singleShot(kLongestSettle, this, [this] { settled(); });
+}
+
+void MainPlacement::settled() {
+    settling_ = false;
+    lateLook_ = false;
 }
 
 void MainPlacement::placeWithFrame() {
@@ -114,7 +123,7 @@ void MainPlacement::placeWithFrame() {
     // reached. A window on the screen is left where it is.
     if (!settling_ || !window_.isVisible() || window_.isMinimized() || window_.isMaximized() || window_.isFullScreen())
         return;
-    const QRect outer = window_.frameGeometry();
+    const QRect outer = window_.geometry().marginsAdded(trueFrameOf(window_));
     if (outer == window_.geometry() && QGuiApplication::platformName() == QLatin1String("xcb")) {
         // No frame told yet. Some window managers, asked to move the window before they
         // framed it, put the window itself where the frame was meant to go, and then never
@@ -127,6 +136,11 @@ void MainPlacement::placeWithFrame() {
         return;
     }
     if (frameOnScreen(outer) != outer) placeOnScreen(window_.geometry());
+    // The frame is known and on the screen: a second later the window is the user's to place.
+    if (!settleEnding_) {
+        settleEnding_ = true;
+        QTimer::singleShot(1000, this, [this] { settled(); });
+    }
 }
 
 void MainPlacement::store() const {
@@ -136,8 +150,8 @@ void MainPlacement::store() const {
     store.beginGroup(kPlacementSection);
     // Never a placement that puts the title bar off the screen: the frame as it would be
     // kept on the screen (the position is the frame's).
-    const QRect outer = window_.frameGeometry();
-    const QPoint at = frameOnScreen(outer).topLeft() + (window_.pos() - outer.topLeft());
+    const QRect outer = window_.geometry().marginsAdded(trueFrameOf(window_));
+    const QPoint at = frameOnScreen(outer).topLeft();
     const int values[4] = {PixelsToTwips(at.x(), dpi), PixelsToTwips(at.y(), dpi), PixelsToTwips(window_.width(), dpi),
                            PixelsToTwips(window_.height(), dpi)};
     for (int i = 0; i < 4; ++i) store.setValue(kPlacementKeys[i], QString::number(values[i]));

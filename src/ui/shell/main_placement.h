@@ -31,12 +31,17 @@ private:
     void placeOnScreen(const QRect& wanted);
     void fitChannelWindow();
     void placeWithFrame();
+    void settled();
+
+    // How long after showing the window a frame off the screen is still brought back.
+    static constexpr int kLongestSettle = 10000;
 
     QMainWindow& window_;
     QMdiArea& area_;
     std::function<QWidget*()> channelFrame_;
-    bool settling_ = false;  // the window manager may still place the window after showing it
-    bool lateLook_ = false;  // it has had its time to frame the window
+    bool settling_ = false;      // the window manager may still place the window after showing it
+    bool lateLook_ = false;      // it has had its time to frame the window
+    bool settleEnding_ = false;  // the frame was seen; the settling ends shortly
 };
 
 }  // namespace rv38

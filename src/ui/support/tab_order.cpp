@@ -83,7 +83,10 @@ void collectStops(QWidget* container, std::vector<QWidget*>& stops) {
             stops.push_back(u.widget);
             // Its parts follow it, so that Tab from a cell editor goes on from the grid.
             for (QWidget* part : u.widget->findChildren<QWidget*>()) {
-                if (!part->isWindow() && takesTab(part) && !part->focusProxy()) stops.push_back(part);
+                // A list's drop-down is a window of its own.
+                if (part->window() == u.widget->window() && takesTab(part) && !part->focusProxy()) {
+                    stops.push_back(part);
+                }
             }
         } else {
             collectStops(u.widget, stops);
