@@ -256,6 +256,26 @@ TEST_F(MainWindow, TreeAndMenuOpenEachWindowOnceAndBringItToTheFront) {
     EXPECT_TRUE(openWindows().isEmpty());
 }
 
+// A window opened or brought forward from the menu is ready for the keyboard: the focus is
+// on its first control, or stays on the control of it the user was on.
+TEST_F(MainWindow, AWindowFromTheMenuHasTheFocusOnAControl) {
+    window->activateWindow();
+    for (const char* name : {"mnuChannelInfo", "mnuOptFeature", "mnuToneTips", "mnuTVChannel"}) {
+        SCOPED_TRACE(name);
+        entry(name)->trigger();
+        QWidget* editor = mdi()->activeSubWindow()->widget();
+        QWidget* focus = editor->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(editor->isAncestorOf(focus) && (focus->focusPolicy() & Qt::TabFocus))
+            << focus->metaObject()->className();
+    }
+    auto* channel = qobject_cast<frmCommChInfo*>(window->childWindow(ChildKind::Channel));
+    channel->MSFlexGrid1->setFocus();
+    entry("mnuOptFeature")->trigger();
+    entry("mnuChannelInfo")->trigger();
+    EXPECT_EQ(channel->focusWidget(), channel->MSFlexGrid1);
+}
+
 // The keyboard reaches every menu entry: no two entries of a menu share their letter, in
 // either language, disabled ones included (the menu counts them), and Alt+E, R opens the
 // roger-beep window.

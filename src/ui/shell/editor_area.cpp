@@ -8,6 +8,7 @@
 
 #include "ui/editors/editor_window.h"
 #include "ui/support/qt_text.h"
+#include "ui/support/tab_order.h"
 
 namespace rv38 {
 
@@ -54,7 +55,7 @@ QWidget* EditorArea::show(ChildKind kind) {
         // is gone is of no use either: both are replaced by a new window.
         if (sub && !sub->isHidden() && sub->widget()) {
             area_->setActiveSubWindow(sub);
-            sub->widget()->setFocus();
+            FocusFirstControl(sub->widget());
             return sub->widget();
         }
         children_.erase(it);
@@ -75,6 +76,7 @@ QWidget* EditorArea::show(ChildKind kind) {
     window->show();
     cascade();
     area_->setActiveSubWindow(sub);
+    FocusFirstControl(window);
     return window;
 }
 

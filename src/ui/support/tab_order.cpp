@@ -113,6 +113,23 @@ void OrderTabsByPosition(QWidget* window) {
     for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
 
+void FocusFirstControl(QWidget* window) {
+    const auto usable = [window](const QWidget* w) {
+        return window->isAncestorOf(w) && takesTab(w) && w->isEnabled() && w->isVisibleTo(window);
+    };
+    // The control of it last focused, when it still takes the focus.
+    if (QWidget* last = window->focusWidget(); last && usable(last)) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (usable(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void KeepTabsInReadingOrder(QWidget* window) {
     OrderTabsByPosition(window);
     window->installEventFilter(new ReadingOrderKeeper(window));

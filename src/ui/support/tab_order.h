@@ -15,4 +15,8 @@ void KeepTabsInReadingOrder(QWidget* window);
 // Puts the Tab order of `window`'s controls in reading order once.
 void OrderTabsByPosition(QWidget* window);
 
+// Gives the focus back to the control of `window` last focused, or else to the first control
+// Tab reaches: a window brought forward from a menu is ready for the keyboard.
+void FocusFirstControl(QWidget* window);
+
 }  // namespace rv38
