@@ -29,14 +29,17 @@ for i in $(seq 1 "$n"); do
   rv38=$!
   sleep 12
   window=$(DISPLAY=$display xdotool search --name 'File Name' | head -1)
-  top=$(DISPLAY=$display xwininfo -id "$window" | awk '/Absolute upper-left Y/{print $4}')
-  extents=$(DISPLAY=$display xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
-  title=$(awk -F', ' '{print $3}' <<<"$extents")
-  if [ -n "$title" ] && [ "$top" -ge "$title" ]; then
+  top='' extents='' title=''
+  if [ -n "$window" ]; then
+    top=$(DISPLAY=$display xwininfo -id "$window" | awk '/Absolute upper-left Y/{print $4}')
+    extents=$(DISPLAY=$display xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //')
+    title=$(awk -F', ' '{print $3}' <<<"$extents")
+  fi
+  if [ -n "$title" ] && [ -n "$top" ] && [ "$top" -ge "$title" ]; then
     ok=$((ok + 1))
     echo "$i: on the screen (window at y=$top, frame [$extents])"
   else
-    echo "$i: TITLE BAR OFF THE SCREEN (window at y=$top, frame [$extents])"
+    echo "$i: NOT ON THE SCREEN (window ${window:-not found} at y=$top, frame [$extents])"
   fi
   kill $rv38 $wm $xvfb 2>/dev/null
   wait $rv38 $wm $xvfb 2>/dev/null
