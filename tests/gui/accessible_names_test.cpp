@@ -149,6 +149,11 @@ void checkColumns(QAccessibleInterface* grid, QStringList& faults) {
         QAccessibleTableCellInterface* inCell = cell ? cell->tableCellInterface() : nullptr;
         const auto headers = inCell ? inCell->columnHeaderCells() : QList<QAccessibleInterface*>{};
         const QString read = headers.isEmpty() ? QString() : readable(headers.front()->text(QAccessible::Name));
+        // Qt makes the header cells it hands out afresh each time, outside its cache; only
+        // the cache may delete them, so they go in and out of it.
+        for (QAccessibleInterface* header : headers) {
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+        }
         if (read != heading) {
             faults
                 << describe(grid) +
