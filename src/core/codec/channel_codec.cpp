@@ -144,8 +144,10 @@ ToneParts toneParts(int tone) {
     return {kDcs, ClampByte(tone - kCtcssTones)};
 }
 
-// The tone kind the radio's raw tone number suggests, as the radio's own editor keeps it
-// (one past the CTCSS tones still counts as CTCSS there).
+// The kind the channel window shows for a raw tone number read from the radio, judged by
+// the number alone: one past the CTCSS tones (a raw 39) still counts as CTCSS. Data files
+// keep this kind beside the tone, and those made by reads hold kinds drawn this way, so a
+// read draws them alike for its document to equal theirs.
 int16_t kindOfRaw(int raw) { return raw == 0 ? kNoTone : raw <= kCtcssTones + 1 ? kCtcss : kDcs; }
 
 int16_t toneOf(int raw, int kind) {

@@ -232,8 +232,8 @@ int positionOf(const Entries& entries, std::string_view text, std::size_t from =
     return -1;
 }
 
-// The number an entry stands for; 0 for a text that is none (what the radio's own
-// software would have read from it).
+// The number an entry's text stands for. A text that is no number stores 0 rather than
+// leave the field as it was, so the field never keeps a value its list did not show.
 int entryNumber(std::string_view text) { return ParseInt16(text).value_or(0); }
 
 bool isOptionsOff(std::string_view text) {
