@@ -46,8 +46,8 @@ TEST(ChannelConversions, StoredTextsInEveryFormAreShownWithFourDecimals) {
         {"        ", ""},  // a field never written
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(StoredToFrequency(*f.app, c.stored), c.shown) << '"' << c.stored << '"';
-        EXPECT_EQ(StoredToFrequencyQuiet(c.stored), c.shown) << '"' << c.stored << '"';
+        EXPECT_EQ(StoredToFrequency(c.stored), c.shown) << '"' << c.stored << '"';
+        EXPECT_EQ(FrequencyCellText(*f.app, c.stored), c.shown) << '"' << c.stored << '"';
     }
     EXPECT_TRUE(f.dialogs.shown.empty());
 }
@@ -56,10 +56,10 @@ TEST(ChannelConversions, TypedFrequencyComesBackAsTyped) {
     test::AppFixture f;
     for (const std::string text : {"27.1250", "28.0150", "29.7000", "24.7150"}) {
         const std::string stored = FrequencyToStored(text);
-        EXPECT_EQ(StoredToFrequency(*f.app, stored), text);
+        EXPECT_EQ(FrequencyCellText(*f.app, stored), text);
         // Through the fixed-width field the channel record keeps.
         const FixedText<8> field(stored);
-        EXPECT_EQ(StoredToFrequency(*f.app, field.str()), text);
+        EXPECT_EQ(FrequencyCellText(*f.app, field.str()), text);
     }
     EXPECT_EQ(FrequencyToStored("27.1250"), "271250");
     EXPECT_TRUE(f.dialogs.shown.empty());
@@ -69,17 +69,18 @@ TEST(ChannelConversions, StoredTextThatIsNoNumberWarnsAndShowsTheLowerBandLimit)
     for (const std::string stored : {"ABCDEFGH", "27.125  ", "FFFFFFF ", "2 71250 "}) {
         test::AppFixture f;
         setBand(*f.app, Band::Hf);
-        EXPECT_EQ(StoredToFrequency(*f.app, stored), "24.715") << stored;
+        EXPECT_EQ(FrequencyCellText(*f.app, stored), "24.715") << stored;
         ASSERT_EQ(f.dialogs.shown.size(), 1u) << stored;
+        EXPECT_EQ(f.dialogs.shown[0].id, Msg::NotNumeric);
         EXPECT_EQ(f.dialogs.shown[0].text, "Not IsNumeric");
         EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::OK);
 
-        EXPECT_EQ(StoredToFrequencyQuiet(stored), std::nullopt) << stored;
+        EXPECT_EQ(StoredToFrequency(stored), std::nullopt) << stored;
         EXPECT_EQ(StoredFrequencyMHz(stored), std::nullopt) << stored;
         EXPECT_EQ(f.dialogs.shown.size(), 1u);
     }
     test::AppFixture ham;
-    EXPECT_EQ(StoredToFrequency(*ham.app, "XYZ"), "28");
+    EXPECT_EQ(FrequencyCellText(*ham.app, "XYZ"), "28");
 }
 
 TEST(ChannelConversions, StoredFrequencyInMHz) {

@@ -132,7 +132,7 @@ std::string joined(const std::vector<std::string>& entries) {
 
 // ---- What the window shows ------------------------------------------------------------
 
-std::string shownFrequency(const FixedText<8>& stored) { return StoredToFrequencyQuiet(stored.str()).value_or(""); }
+std::string shownFrequency(const FixedText<8>& stored) { return StoredToFrequency(stored.str()).value_or(""); }
 
 std::string shownTone(const ChannelData& ch, int tone) {
     if (ch.ToneOn != 1 || tone <= 0) return "Off";

@@ -59,7 +59,7 @@ std::string replaced(std::string text, std::string_view mark, std::string_view b
 }
 
 // A stored frequency as the channel grid shows it; "?" for a text that is no number.
-std::string frequencyCell(std::string_view stored) { return StoredToFrequencyQuiet(stored).value_or("?"); }
+std::string frequencyCell(std::string_view stored) { return StoredToFrequency(stored).value_or("?"); }
 
 // The channel's switches that are on, in the order of the details panel.
 std::string flagsCell(const DetailsView& v) {

@@ -101,7 +101,7 @@ std::string QuotedText(std::string_view bytes) {
 template <std::size_t N>
 std::string FrequencyText(const FixedText<N>& stored) {
     const std::string raw = stored.str();
-    return StoredToFrequencyQuiet(raw).value_or(QuotedText(raw));
+    return StoredToFrequency(raw).value_or(QuotedText(raw));
 }
 
 // A stored value for which the window has no entry to show.

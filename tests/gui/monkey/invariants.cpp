@@ -75,7 +75,7 @@ std::optional<Problem> checkChannels(const frmCommChInfo& w, AppContext& app) {
             std::string expected;
             if (slot) {
                 const ChannelData& ch = app.Live.Store(b, g, slot);
-                const auto shown = StoredToFrequencyQuiet(column == 1 ? ch.TxFreq.str() : ch.RxFreq.str());
+                const auto shown = StoredToFrequency(column == 1 ? ch.TxFreq.str() : ch.RxFreq.str());
                 if (!shown) continue;  // no number: the program says so in a message of its own
                 expected = *shown;
             }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
@@ -91,22 +92,17 @@ std::string dcsCode(int position) { return threeDigits(kDcsCodes[static_cast<std
 
 // ---- Frequencies ---------------------------------------------------------------------
 
-std::string StoredToFrequency(AppContext& app, std::string_view stored) {
-    const StoredValue v = readStored(stored);
-    switch (v.kind) {
-        case StoredKind::Empty: return {};
-        case StoredKind::Number: return FormatFixed(v.mhz, 4);
-        case StoredKind::NotNumber: break;
-    }
-    app.ask(Msg::NotNumeric);
-    return plainNumberText(app.BandLowMHz);
-}
-
-std::optional<std::string> StoredToFrequencyQuiet(std::string_view stored) {
+std::optional<std::string> StoredToFrequency(std::string_view stored) {
     const StoredValue v = readStored(stored);
     if (v.kind == StoredKind::Empty) return std::string{};
     if (v.kind == StoredKind::Number) return FormatFixed(v.mhz, 4);
     return std::nullopt;
+}
+
+std::string FrequencyCellText(AppContext& app, std::string_view stored) {
+    if (auto shown = StoredToFrequency(stored)) return std::move(*shown);
+    app.ask(Msg::NotNumeric);
+    return plainNumberText(app.BandLowMHz);
 }
 
 std::optional<double> StoredFrequencyMHz(std::string_view stored) {

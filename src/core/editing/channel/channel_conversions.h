@@ -21,11 +21,12 @@ struct RadioSettings;
 
 // Stored text to shown text: "" for an empty text or "FFFFFFFF"; a number (surrounding
 // blanks allowed) gets its point after the second character and is shown "#0.0000"
-// ("28015000" -> "28.0150", "271250  " -> "27.1250"). Anything else shows the message
-// "Not IsNumeric" and gives the plain text of BandLowMHz ("24.715").
-std::string StoredToFrequency(AppContext& app, std::string_view stored);
-// The same without a message: nothing for a text that is not a number.
-std::optional<std::string> StoredToFrequencyQuiet(std::string_view stored);
+// ("28015000" -> "28.0150", "271250  " -> "27.1250"); nothing for anything else.
+std::optional<std::string> StoredToFrequency(std::string_view stored);
+// A frequency cell of the channel window: the shown text of StoredToFrequency. A stored
+// text that is no number is reported ("Not IsNumeric") and the cell shows the plain text
+// of BandLowMHz ("24.715").
+std::string FrequencyCellText(AppContext& app, std::string_view stored);
 // The frequency in MHz of a stored text; nothing when it has none.
 std::optional<double> StoredFrequencyMHz(std::string_view stored);
 // Cut down to the 10 Hz grid counted from the lower band limit.

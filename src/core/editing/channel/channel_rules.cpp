@@ -64,7 +64,7 @@ int16_t& KindOf(ChannelData& ch, ToneDirection dir) { return dir == ToneDirectio
 
 // A UK channel sits on the UK 27 MHz raster: 27.6012 .. 27.9912 MHz, ending in "12".
 bool IsUkFrequency(const FixedText<8>& stored) {
-    const std::optional<std::string> shown = StoredToFrequencyQuiet(stored.str());
+    const std::optional<std::string> shown = StoredToFrequency(stored.str());
     if (!shown || shown->size() < 2) return false;
     const std::optional<double> mhz = ParseNumber(*shown);
     if (!mhz) return false;

@@ -147,8 +147,8 @@ void ChannelGrid::setCell(int row, int col, const QString& text) {
 }
 
 void ChannelGrid::showFrequencies(int row, const ChannelData& channel) {
-    setCell(row, kChFreqColumn, QString::fromStdString(StoredToFrequency(state_.app, channel.TxFreq.str())));
-    setCell(row, kVfoFreqColumn, QString::fromStdString(StoredToFrequency(state_.app, channel.RxFreq.str())));
+    setCell(row, kChFreqColumn, QString::fromStdString(FrequencyCellText(state_.app, channel.TxFreq.str())));
+    setCell(row, kVfoFreqColumn, QString::fromStdString(FrequencyCellText(state_.app, channel.RxFreq.str())));
 }
 
 int ChannelGrid::rowCount() const { return MSFlexGrid1->rowCount(); }
