@@ -131,6 +131,7 @@ TEST(ChannelConversions, RangeCheckClampsOrZeroesOutsideTheBand) {
 
     EXPECT_DOUBLE_EQ(CheckFrequencyRange(*f.app, 27.0, false, true), 0.0);
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].id, Msg::FrequencyOutOfRange);
     EXPECT_EQ(f.dialogs.shown[0].text, "Frequency is out of range.");
     EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::OK);
     EXPECT_EQ(f.dialogs.shown[0].icon, Icon::Warning);

@@ -54,9 +54,7 @@ StoredValue readStored(std::string_view stored) {
     return {StoredKind::Number, *value};
 }
 
-void warnOutOfRange(AppContext& app) {
-    app.dialogs.message(app.message(Msg::FrequencyOutOfRange), Buttons::OK, Icon::Warning);
-}
+void warnOutOfRange(AppContext& app) { app.ask(Msg::FrequencyOutOfRange, Buttons::OK, Icon::Warning); }
 
 // CTCSS tones by position 1..38, in tenths of a hertz.
 constexpr std::array<int, 38> kCtcssTenths = {
