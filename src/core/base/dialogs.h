@@ -35,7 +35,9 @@ public:
     virtual std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset,
                                                     const std::string& title) = 0;
 
-    Answer message(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None) {
+    // A text that is no message of the catalogue, so it carries no id: scripted dialogs and
+    // the command line can only tell it by its words. The name says so where it is used.
+    Answer uncataloguedMessage(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None) {
         return message(MessageRequest{text, buttons, icon, {}, {}});
     }
     // A catalogue message, given with its text in the current language.

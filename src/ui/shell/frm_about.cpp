@@ -69,7 +69,7 @@ bool StartSysInfo(Dialogs& dialogs, const QStringList& candidates, const Program
         if (!program.isEmpty()) break;
     }
     const bool started = !program.isEmpty() && (start ? start(program) : QProcess::startDetached(program, {}));
-    if (!started) dialogs.message(std::string(kSysInfoUnavailable), Buttons::OK);
+    if (!started) dialogs.uncataloguedMessage(std::string(kSysInfoUnavailable), Buttons::OK);
     return started;
 }
 
