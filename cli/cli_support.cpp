@@ -57,18 +57,25 @@ Answer CliDialogs::message(const MessageRequest& request) {
     return decline(request.buttons);
 }
 
+int RefuseInputFile(const FileFailure& failure) {
+    std::cerr << FailureDetail(failure) << std::endl;
+    return kExitRefused;
+}
+
+void ReportOutputFailure(AppContext& app, const FileFailure& failure) { ReportWriteFailure(app, failure); }
+
 bool WriteOutputFile(AppContext& app, const std::string& name, std::span<const uint8_t> bytes) {
     if (name == "-") {
         std::cout.flush();
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-        ReportWriteFailure(app, FileFailure{"-", "standard output could not be written"});
+        ReportOutputFailure(app, FileFailure{"-", "standard output could not be written"});
         return false;
     }
     const FileWrite out{name, bytes};
     FileFailure failure;
     if (WriteFilesAtomically(std::span(&out, 1), &failure, WriteOptions{.devices = true})) return true;
-    ReportWriteFailure(app, failure);
+    ReportOutputFailure(app, failure);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/base/stderr_dialogs.h"
+#include "core/files/file_io.h"
 #include "core/link/exchange.h"
 #include "platform/ini_file.h"
 #include "platform/process_launcher_qt.h"
@@ -74,6 +75,14 @@ struct CliSession {
 };
 
 struct CommandRow;
+
+// How a command reports a file it could not use; every file failure goes through one of
+// these two. An input refused before any document is opened: its name and the reason on
+// stderr, and kExitRefused to return.
+int RefuseInputFile(const FileFailure& failure);
+// An output that could not be written: as every save reports it, "file error." (or
+// "write-protected", "not a regular file") with the name and the reason below.
+void ReportOutputFailure(AppContext& app, const FileFailure& failure);
 
 // An output file of a command: "-" writes to standard output, a character device or a pipe
 // (/dev/null, /dev/stdout) is written directly, any other name is replaced atomically like

@@ -36,8 +36,7 @@ int CommandImportCsv(const Invocation& call) {
     const auto bytes = ReadFileBytes(args[0], kLargestCsv, &failure);
     if (!bytes) {
         if (failure.problem == FileProblem::TooLarge) failure.reason = "larger than any channel list";
-        std::cerr << FailureDetail(failure) << std::endl;
-        return kExitRefused;
+        return RefuseInputFile(failure);
     }
     CliSession session;
     AppContext& app = *session.app;

@@ -3,8 +3,6 @@
 // rv38-cli decode IN.img BASE.dat OUT.dat: BASE.dat updated with a radio image as a read
 // from the radio would, saved as OUT.dat.
 
-#include <iostream>
-
 #include "cli_support.h"
 #include "core/codec/channel_codec.h"
 #include "core/files/backups.h"
@@ -31,10 +29,7 @@ int CommandDecode(const Invocation& call) {
     // The same check, and the same words, as a backup written back with write --image.
     FileFailure failure;
     const auto image = ReadBackupImage(args[0], &failure);
-    if (!image) {
-        std::cerr << FailureDetail(failure) << std::endl;
-        return kExitRefused;
-    }
+    if (!image) return RefuseInputFile(failure);
     CliSession session;
     AppContext& app = *session.app;
     app.CurrentFileName = args[1];

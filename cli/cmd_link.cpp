@@ -12,7 +12,6 @@
 #include <QEventLoop>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 
 #include "cli_support.h"
 #include "core/base/text_util.h"
@@ -107,10 +106,7 @@ bool beginWrite(AppContext& app, LinkEngine& engine, SerialPort& port) {
 int writeImage(const LinkArgs& args) {
     FileFailure failure;
     const auto image = ReadBackupImage(args.image, &failure);
-    if (!image) {
-        std::cerr << FailureDetail(failure) << std::endl;
-        return kExitRefused;
-    }
+    if (!image) return RefuseInputFile(failure);
     CliSession session;
     const auto begin = [&](AppContext& app, LinkEngine& engine, SerialPort& port) {
         return BeginImageWrite(app, engine, port, PortNaming::DeviceNames, *image);

@@ -41,8 +41,7 @@ int CommandPrint(const Invocation& call) {
                          QDate::currentDate().toString(Qt::ISODate).toStdString(), app.UiLanguage);
     const auto pdf = SheetPdf(sheet, QPageSize(*paper));
     if (!pdf) {
-        app.ask(Msg::FileError, Buttons::OK, Icon::None,
-                call.operands[1] + ": the sheet could not be laid out on the page");
+        ReportOutputFailure(app, FileFailure{call.operands[1], "the sheet could not be laid out on the page"});
         return kExitFailed;
     }
     const std::span bytes(reinterpret_cast<const uint8_t*>(pdf->constData()), static_cast<std::size_t>(pdf->size()));
