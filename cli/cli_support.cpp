@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "core/base/label_tables.h"
 #include "core/files/document_files.h"
 #include "core/files/file_io.h"
 #include "core/link/link_texts.h"
@@ -83,6 +84,19 @@ bool RefuseStandardOutputForDocument(const CommandRow& command, const std::strin
     if (name != "-") return false;
     UsageError(command, "a document is two files (.dat and .fre) and cannot be written to standard output");
     return true;
+}
+
+int ReportUnexpectedError(const std::string& what) {
+    try {
+        CliSession session;
+        session.app->ask(Msg::UnexpectedError, Buttons::OK, Icon::Critical, what);
+    } catch (...) {
+        // The session itself could not be set up: the message still goes out, in English.
+        StderrDialogs plain;
+        plain.message(Msg::UnexpectedError, MessageText(Msg::UnexpectedError, kEnglish), Buttons::OK, Icon::Critical,
+                      what);
+    }
+    return kExitFailed;
 }
 
 CliSession::CliSession() {

@@ -92,6 +92,10 @@ bool WriteOutputFile(AppContext& app, const std::string& name, std::span<const u
 // usage error (true here, with the usage printed).
 bool RefuseStandardOutputForDocument(const CommandRow& command, const std::string& name);
 
+// A fault nothing else caught (cli/main.cpp): "An unexpected error occurred." in the
+// user's language with what was thrown below it, on stderr. Returns kExitFailed.
+int ReportUnexpectedError(const std::string& what);
+
 // ---- The command line ---------------------------------------------------------------
 
 struct Invocation;

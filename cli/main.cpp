@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <csignal>
+#include <exception>
 #include <memory>
 
 #include "cli_support.h"
@@ -36,5 +37,13 @@ int main(int argc, char** argv) {
     // The same names as the program, so both keep their backups in one folder.
     QCoreApplication::setOrganizationName("RV38");
     QCoreApplication::setApplicationName("RV38");
-    return rv38::cli::RunCommandLine(rv38::cli::Args(argv + 1, argv + argc));
+    // A fault is reported in the words of the catalogue and ends the command with status 1;
+    // a file is only ever replaced whole, so no file is left half written.
+    try {
+        return rv38::cli::RunCommandLine(rv38::cli::Args(argv + 1, argv + argc));
+    } catch (const std::exception& fault) {
+        return rv38::cli::ReportUnexpectedError(fault.what());
+    } catch (...) {
+        return rv38::cli::ReportUnexpectedError("an exception of an unknown kind");
+    }
 }
