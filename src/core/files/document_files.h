@@ -17,8 +17,9 @@ struct AppContext;
 struct Document;
 struct DocumentStamp;
 
-// The channel file of a data file: the path with its last three characters replaced by
-// "fre" ("club.dat" -> "club.fre").
+// The channel file of a data file: the file name's extension replaced by ".fre", or ".fre"
+// added to a name without one ("club.dat" -> "club.fre", "myradio" -> "myradio.fre"); a dot
+// in a folder name is left alone.
 std::string ChannelFileOf(std::string_view dataFile);
 
 // Applied to the live document when it is loaded or made: an empty model name becomes
