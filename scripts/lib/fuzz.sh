@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/fuzz and scripts/test: builds the libFuzzer targets of the core library
 # in build-fuzz and runs them. Source it; it defines rv38_fuzz_setup, rv38_fuzz_build,
 # rv38_fuzz_run and rv38_fuzz_regress.

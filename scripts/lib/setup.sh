@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/run and scripts/test: installs what a fresh Debian 12 machine lacks and
 # builds RV38. Source it; it defines rv38_setup and rv38_build.
 
@@ -6,7 +7,7 @@ RV38_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation python3 clang-format poppler-utils
+  fonts-liberation python3 clang-format shellcheck poppler-utils
   desktop-file-utils appstream dpkg-dev file strace
 )
 
