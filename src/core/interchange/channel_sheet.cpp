@@ -46,10 +46,8 @@ constexpr std::array<LabelTable, kSheetChannelColumns> kChannelHeaders = {{
 constexpr std::array<std::string_view, kBankCount> kBankNames = {"HF", "HAM"};
 
 // The options the sheet lists, by their control in the options window.
-constexpr int kBeepId = kCheckIdBase + 2;
-constexpr int kSwrProtectId = kCheckIdBase + 3;
-constexpr std::array<int, 8> kSheetOptions = {kBeepId,          11 /* TOT */,  39 /* Scan Type */, 8 /* Mic */,
-                                              25 /* MicType */, kSwrProtectId, 59 /* HF Public */, 60 /* HAM Public */};
+constexpr std::array<int, 8> kSheetOptions = {kBeepId,    kTotId,        kScanTypeId, kMicId,
+                                              kMicTypeId, kSwrProtectId, kHfPublicId, kHamPublicId};
 
 std::string str(std::string_view text) { return std::string(text); }
 

@@ -96,10 +96,6 @@ struct Def {
 constexpr int Check(int n) { return kCheckIdBase + n; }
 constexpr int Combo2(int n) { return kCombo2IdBase + n; }
 
-constexpr int kRxNrcId = 26;
-constexpr int kPublicModeId = 18;
-constexpr int kHfPublicId = 59;
-constexpr int kHamPublicId = 60;
 constexpr int kFirstModeEnableId = Check(5);
 constexpr int kLastModeEnableId = Check(10);
 
@@ -114,7 +110,7 @@ const std::vector<Def>& definitions() {
          [](const RadioSettings&, int l) { return prepend(optionsOff(l), numbers(1, 63)); }},
         {{38, A::Left, 1, Both("CW Frequecy[Hz]", "CW 频率[Hz]"), K::IndexPlus30}, Opt(&RadioOptions::CwFreq),
          [](const RadioSettings&, int) { return numbers(300, 3000, 10); }},
-        {{39, A::Left, 2, Fixed("Scan Type"), K::Index}, Opt(&RadioOptions::ScanType),
+        {{kScanTypeId, A::Left, 2, Fixed("Scan Type"), K::Index}, Opt(&RadioOptions::ScanType),
          [](const RadioSettings&, int) { return Entries{"SQ", "TI"}; }},
         {{41, A::Left, 3, Fixed("FREQ CH "), K::Index}, Opt(&RadioOptions::FreqCh),
          [](const RadioSettings&, int) { return Entries{"Channel", "Frequency"}; }},
@@ -147,7 +143,7 @@ const std::vector<Def>& definitions() {
         {{10, A::Left, 19, Fixed("NOG"), K::Index}, Opt(&RadioOptions::Nog),
          [](const RadioSettings&, int l) { return prepend(kOffEntry[l], numbers(1, 32)); }},
         // Each step of TOT is 30 seconds.
-        {{11, A::Left, 20, Both("TOT", "超时定时器预警[秒]"), K::Index}, Opt(&RadioOptions::Tot),
+        {{kTotId, A::Left, 20, Both("TOT", "超时定时器预警[秒]"), K::Index}, Opt(&RadioOptions::Tot),
          [](const RadioSettings&, int l) { return prepend(kOffEntry[l], numbers(30, 600, 30)); }},
         {{61, A::Left, 21, Fixed("CW RX"), K::Index}, Opt(&RadioOptions::CwRx),
          [](const RadioSettings&, int) { return Entries{"CW-U", "CW-L"}; }},
@@ -157,8 +153,8 @@ const std::vector<Def>& definitions() {
         {{63, A::Left, 23, Fixed("CW Offset"), K::Index}, Opt(&RadioOptions::CwOffset), onOff},
 
         // Middle column; the "Max" text box sits between the check boxes and the lists.
-        {{Check(2), A::Middle, 0, Both("Beep", "提示音"), K::Check}, Opt(&RadioOptions::BeepOn), noEntries},
-        {{Check(3), A::Middle, 1, Both("SWR Protect", "驻波保护"), K::Check}, Opt(&RadioOptions::SwrProtect),
+        {{kBeepId, A::Middle, 0, Both("Beep", "提示音"), K::Check}, Opt(&RadioOptions::BeepOn), noEntries},
+        {{kSwrProtectId, A::Middle, 1, Both("SWR Protect", "驻波保护"), K::Check}, Opt(&RadioOptions::SwrProtect),
          noEntries},
         {{45, A::Middle, 2, Fixed("RFG Display"), K::Index}, Opt(&RadioOptions::RfgDisplay), onOff},
         {{46, A::Middle, 3, Both("Power Display", "Power Displaye"), K::Index}, Opt(&RadioOptions::PowerDisplay),
@@ -177,7 +173,7 @@ const std::vector<Def>& definitions() {
         {{Combo2(1), A::Public, 1, Fixed("NB/ANL"), K::Index}, Opt(&RadioOptions::PubNbAnl), onOff},
         {{Combo2(2), A::Public, 2, Fixed("ECHO"), K::Index}, Opt(&RadioOptions::PubEcho), onOff},
         {{Combo2(3), A::Public, 3, Fixed("+10KHz"), K::Index}, Opt(&RadioOptions::PubAdd10K), onOff},
-        {{Combo2(5), A::Public, 4, Fixed("Roger"), K::PublicRoger}, Field{}, rogerEntries},
+        {{kPublicRogerId, A::Public, 4, Fixed("Roger"), K::PublicRoger}, Field{}, rogerEntries},
         {{kPublicModeId, A::Public, 5, Fixed("Mode"), K::ModeCode}, Opt(&RadioOptions::PubMode), publicModes},
 
         {{Check(5), A::ModeEnable, 0, Fixed("FM Enable"), K::Check}, Opt(&RadioOptions::FmEnable), noEntries},
@@ -192,9 +188,9 @@ const std::vector<Def>& definitions() {
          [](const RadioSettings&, int l) { return prepend(optionsOff(l), {"R", "T", "RT"}); }},
         {{57, A::Right, 1, Fixed("FinRange"), K::Index}, Byte(&RadioSettings::FinRange),
          [](const RadioSettings&, int) { return Entries{"500Hz", "5000Hz"}; }},
-        {{8, A::Right, 2, Fixed("Mic"), K::Number}, Opt(&RadioOptions::MicGain),
+        {{kMicId, A::Right, 2, Fixed("Mic"), K::Number}, Opt(&RadioOptions::MicGain),
          [](const RadioSettings&, int) { return numbers(1, 36); }},
-        {{25, A::Right, 3, Both("MicType", "Mic类型"), K::Index}, Byte(&RadioSettings::MicType),
+        {{kMicTypeId, A::Right, 3, Both("MicType", "Mic类型"), K::Index}, Byte(&RadioSettings::MicType),
          [](const RadioSettings&, int) { return Entries{"EL", "DY"}; }},
         {{58, A::Right, 4, Fixed("Vol Path"), K::Index}, Byte(&RadioSettings::VolPath),
          [](const RadioSettings&, int) { return Entries{"MAIN", "MIC", "BOTH"}; }},

@@ -40,6 +40,20 @@ struct OptionControl {
 inline constexpr int kCheckIdBase = 100;
 inline constexpr int kCombo2IdBase = 200;
 
+// The controls the program names outside the catalogue's own table: in rules of their
+// own, in the options window and in the printed sheet.
+inline constexpr int kMicId = 8;
+inline constexpr int kTotId = 11;
+inline constexpr int kPublicModeId = 18;
+inline constexpr int kMicTypeId = 25;
+inline constexpr int kRxNrcId = 26;
+inline constexpr int kScanTypeId = 39;
+inline constexpr int kHfPublicId = 59;
+inline constexpr int kHamPublicId = 60;
+inline constexpr int kBeepId = kCheckIdBase + 2;
+inline constexpr int kSwrProtectId = kCheckIdBase + 3;
+inline constexpr int kPublicRogerId = kCombo2IdBase + 5;
+
 // Every list and check box of the window (text boxes are handled apart).
 const std::vector<OptionControl>& OptionCatalogue();
 const OptionControl* FindOption(int id);

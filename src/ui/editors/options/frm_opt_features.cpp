@@ -260,8 +260,8 @@ void FrmOptFeatures::SaveOptFeat(int id) {
 
 void FrmOptFeatures::afterModeEnables() {
     // The public-mode list follows the enables; its shown mode is stored like a choice.
-    QComboBox* mode = Combo1[18];
-    const OptionControl* c = FindOption(18);
+    QComboBox* mode = Combo1[kPublicModeId];
+    const OptionControl* c = FindOption(kPublicModeId);
     filling_ = true;
     mode->clear();
     for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage))
@@ -269,12 +269,12 @@ void FrmOptFeatures::afterModeEnables() {
     filling_ = false;
     if (hooks_.modesChanged) hooks_.modesChanged();
     mode->setCurrentIndex(ShownOption(*c, app_.Live.Settings, ListEntryTexts(mode)));
-    SaveOptFeat(18);  // stored like a user's choice
+    SaveOptFeat(kPublicModeId);  // stored like a user's choice
 }
 
 void FrmOptFeatures::ShowRB() {
-    QComboBox* roger = Combo2[5];
-    const OptionControl* c = FindOption(kCombo2IdBase + 5);
+    QComboBox* roger = Combo2[kPublicRogerId - kCombo2IdBase];
+    const OptionControl* c = FindOption(kPublicRogerId);
     filling_ = true;
     roger->clear();
     for (const auto& entry : OptionEntries(*c, app_.Live.Settings, app_.UiLanguage))
@@ -282,7 +282,7 @@ void FrmOptFeatures::ShowRB() {
     roger->setCurrentIndex(-1);
     filling_ = false;
     roger->setCurrentIndex(ShownOption(*c, app_.Live.Settings, ListEntryTexts(roger)));
-    SaveOptFeat(kCombo2IdBase + 5);  // stored like a user's choice
+    SaveOptFeat(kPublicRogerId);  // stored like a user's choice
 }
 
 void FrmOptFeatures::commitTextBoxes() {
