@@ -46,7 +46,7 @@ bool AppContext::RedoStep() {
     return done;
 }
 
-std::string BandTextOf(int workBand) { return workBand == 0 ? kHfBandText : kHamBandText; }
+std::string BandTextOf(int workBand) { return std::string(workBand == 0 ? kHfBandText : kHamBandText); }
 
 BandLimits ParseBandLimits(std::string_view bandText) {
     BandLimits limits{100.0, 500.0};

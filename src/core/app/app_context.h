@@ -12,15 +12,13 @@
 #include "core/app/undo_history.h"
 #include "core/app/version_table.h"
 #include "core/base/label_tables.h"
+#include "core/model/bands.h"
 #include "core/model/document.h"
 
 namespace rv38 {
 
 class Dialogs;
 class ProcessLauncher;
-
-inline constexpr const char* kHfBandText = "24.7150 - 30.1050 MHz";
-inline constexpr const char* kHamBandText = "28.0000 - 29.7000 MHz";
 
 // Where the program lives: its own folder and file name. Everything else (base folder,
 // settings file, version table, default document, pictures) is derived from these.
@@ -88,7 +86,7 @@ struct AppContext {
     PortSettings port;
     std::string DefaultModelName = "ZB7171M";
     std::string RadioModelName = "ZB7171K";
-    std::string BandText = kHamBandText;
+    std::string BandText{kHamBandText};
     double BandLowMHz = 28.0;
     double BandHighMHz = 29.7;
     std::string CurrentDataVersion = "V300";

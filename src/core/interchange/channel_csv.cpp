@@ -14,6 +14,7 @@
 #include "core/editing/channel/channel_conversions.h"
 #include "core/editing/channel/channel_rules.h"
 #include "core/editing/channel/channel_texts.h"
+#include "core/model/bands.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
 #include "core/model/frequency_text.h"
@@ -21,8 +22,6 @@
 namespace rv38 {
 
 namespace {
-
-constexpr const char* kBankNames[kBankCount] = {"HF", "HAM"};
 
 // ---- Texts ----------------------------------------------------------------------------
 
@@ -456,7 +455,7 @@ void RowImport::run() {
 
 std::string exportRow(int bank, int group, int slot, const ChannelData& ch) {
     const std::string cells[] = {
-        kBankNames[bank],
+        std::string(kBankNames[bank]),
         std::string(GroupNames(bank)[static_cast<std::size_t>(group - 1)]),
         std::to_string(slot),
         shownFrequency(ch.RxFreq),
@@ -573,7 +572,7 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         const CsvRecord& r = records[i];
         Row row{r.line, 0, 0, 0, &r.fields, false};
         const std::string bank = field(r, "Bank");
-        row.bank = same(bank, "HF") ? kHfBank : same(bank, "HAM") ? kHamBank : -1;
+        row.bank = same(bank, kBankNames[kHfBank]) ? kHfBank : same(bank, kBankNames[kHamBank]) ? kHamBank : -1;
         if (row.bank < 0) {
             refusals.push_back({r.line, "Bank", say(Why::NoBank, language, {bank})});
             continue;
@@ -583,7 +582,9 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
             if (same(group, GroupNames(row.bank)[static_cast<std::size_t>(g - 1)])) row.group = g;
         }
         if (row.group == 0) {
-            refusals.push_back({r.line, "Group", say(Why::NoGroup, language, {group, kBankNames[row.bank]})});
+            refusals.push_back(
+                {r.line, "Group",
+                 say(Why::NoGroup, language, {group, std::string(kBankNames[static_cast<std::size_t>(row.bank)])})});
             continue;
         }
         const std::string channel = field(r, "Channel");

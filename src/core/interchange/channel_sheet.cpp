@@ -10,6 +10,7 @@
 #include "core/editing/channel/channel_texts.h"
 #include "core/editing/options/option_catalogue.h"
 #include "core/editing/weather/weather_rules.h"
+#include "core/model/bands.h"
 #include "core/model/channel_store.h"
 #include "core/model/document.h"
 #include "core/model/radio_settings.h"
@@ -41,9 +42,6 @@ constexpr std::array<LabelTable, kSheetChannelColumns> kChannelHeaders = {{
     {{"", "Scan", "扫描"}},
     {{"", "Flags", "功能"}},
 }};
-
-// The bank names of the channel window's band list.
-constexpr std::array<std::string_view, kBankCount> kBankNames = {"HF", "HAM"};
 
 // The options the sheet lists, by their control in the options window.
 constexpr std::array<int, 8> kSheetOptions = {kBeepId,    kTotId,        kScanTypeId, kMicId,

@@ -18,11 +18,11 @@
 #include "core/files/document_ranges.h"
 #include "core/files/file_commands.h"
 #include "core/interchange/compare_texts.h"
+#include "core/model/bands.h"
 
 namespace rv38 {
 namespace {
 
-constexpr std::string_view kBankNames[kBankCount] = {"HF", "HAM"};
 constexpr std::string_view kArrow = " → ";
 
 // Label5(i) of the channel window's details panel, by the list it names.

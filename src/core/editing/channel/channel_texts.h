@@ -2,9 +2,11 @@
 // Texts of the channel window, English and Chinese.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/base/label_tables.h"
+#include "core/model/bands.h"
 
 namespace rv38 {
 
@@ -43,7 +45,11 @@ inline constexpr std::array<LabelTable, 17> kDetailLabels = {{
     {{"", "Mem UK En", "Mem UK En"}},  // 16
 }};
 
-inline constexpr std::string_view kBandEntries[2] = {"HF -- 24.7150 - 30.1050 MHz", "HAM -- 28.0000 - 29.7000 MHz"};
+// An entry of the band list: "HF -- 24.7150 - 30.1050 MHz".
+inline std::string BandEntry(int bank) {
+    return std::string(kBankNames[static_cast<std::size_t>(bank)]) + " -- " +
+           std::string(kBandTexts[static_cast<std::size_t>(bank)]);
+}
 inline constexpr std::string_view kChFreqHeader = "CH Freq";
 inline constexpr std::string_view kVfoFreqHeader = "VFO Freq";
 inline constexpr std::string_view kMemFreqHeader = "MEM Freq";

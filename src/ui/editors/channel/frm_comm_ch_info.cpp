@@ -175,7 +175,7 @@ void frmCommChInfo::ChangShowByLanguage() {
     CommandClose->setText(qs(kButtonClose[language]));
     CommandHelp->setText(qs(kButtonHelp[language]));
     QStringList bands;
-    for (auto entry : kBandEntries) bands << qs(entry);
+    for (int bank = 0; bank < kBankCount; ++bank) bands << qs(BandEntry(bank));
     FillList(Combo2, bands);
     group_->relabel(language);
     details_->relabel(language);
