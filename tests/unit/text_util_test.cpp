@@ -38,6 +38,38 @@ TEST(TextUtil, TrimBlanksRemovesBlanksAtBothEndsOnly) {
     EXPECT_EQ(TrimBlanks("x"), "x");
 }
 
+TEST(TextUtil, TrimmedViewTakesTheBlanksItIsGiven) {
+    EXPECT_EQ(TrimmedView("  a b  "), "a b");
+    EXPECT_EQ(TrimmedView("\t a \r"), "\t a \r");  // only spaces unless told
+    EXPECT_EQ(TrimmedView("\t a \r", " \t\r"), "a");
+    EXPECT_EQ(TrimmedView(" \t ", " \t"), "");
+}
+
+// Case is ASCII's alone: bytes above 127 (a UTF-8 "Ä", a Latin-1 one) stay as they are, and
+// "I" is "i" whatever the locale (a Turkish one lowers it to a dotless i).
+TEST(TextUtil, CaseIsIgnoredForAsciiLettersOnly) {
+    struct Case {
+        std::string_view a, b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"TRUE", "true", true},     {"CurrentLanguage", "currentlanguage", true},
+        {"Rx-MHz", "rx-mhz", true}, {"\xc3\x84", "\xc3\xa4", false},  // Ä, ä in UTF-8
+        {"\xc4", "\xe4", false},                                      // Ä, ä in Latin-1
+        {"I", "\xfd", false},                                         // dotless i in Latin-5
+        {"abc", "ab", false},       {"", "", true},
+        {"[", "{", false},  // 0x5B and 0x7B are 32 apart, but no letters
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(LowerAscii(c.a) == LowerAscii(c.b), c.same) << c.a << " / " << c.b;
+    }
+    EXPECT_EQ(LowerAscii("Group \xc3\x84"
+                         "BC"),
+              "group \xc3\x84"
+              "bc");
+}
+
 TEST(TextUtil, ParentFolderCutsAtTheLastSeparatorFromTheSecondCharacterOn) {
     struct Case {
         std::string in;

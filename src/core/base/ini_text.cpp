@@ -2,7 +2,6 @@
 #include "core/base/ini_store.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "core/base/text_util.h"
@@ -11,18 +10,10 @@ namespace rv38 {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+// Section and key names are matched without regard to case, as ini files are.
+bool sameName(std::string_view a, std::string_view b) { return SameIgnoringCase(a, b); }
 
-std::string_view trim(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
+std::string_view trim(std::string_view s) { return TrimmedView(s, " \t\r"); }
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;

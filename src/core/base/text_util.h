@@ -13,6 +13,13 @@ namespace rv38 {
 std::string TrimAtNul(std::string_view text);
 // Blanks removed from both ends.
 std::string TrimBlanks(std::string_view text);
+// The same without a copy; `blanks` names the characters taken as blanks.
+std::string_view TrimmedView(std::string_view text, std::string_view blanks = " ");
+// Letters compared and lowered as ASCII: A-Z as a-z, every other byte (UTF-8 included) as
+// it is. Names and keywords of files are ASCII; the user's locale, which may lower bytes
+// above 127 or "I" to a dotless i, is never asked.
+std::string LowerAscii(std::string_view text);
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 // The path up to (not including) its last separator ('\' or '/') when that separator is
 // at the second character or later; otherwise the path unchanged.
 std::string ParentFolder(std::string_view path);

@@ -98,30 +98,9 @@ std::string say(Why why, int language, std::vector<std::string> args = {}) {
     return text;
 }
 
-// Letters of the column names and choices are ASCII; other bytes (UTF-8) stay as they are,
-// whatever the locale.
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), lowerAscii);
-    return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Equal but for blanks around them and the case of letters; called for every cell of every
-// row, so nothing is copied.
-bool same(std::string_view a, std::string_view b) {
-    a = trimmed(a);
-    b = trimmed(b);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
+// Equal but for blanks around them and the case of letters (column names and choices are
+// ASCII); called for every cell of every row, so nothing is copied.
+bool same(std::string_view a, std::string_view b) { return SameIgnoringCase(TrimmedView(a), TrimmedView(b)); }
 
 std::string joined(const std::vector<std::string>& entries) {
     std::string out;
@@ -159,7 +138,7 @@ int64_t hertz(double mhz) { return RoundHalfEven(mhz * 1'000'000.0); }
 // or a details list entry as it stands; nothing for any other text.
 std::optional<int> toneNumber(std::string_view text, bool decimalComma) {
     const auto& list = CombinedToneList();
-    std::string t = lower(TrimBlanks(text));
+    std::string t = LowerAscii(TrimBlanks(text));
     if (t.ends_with("hz")) t.resize(t.size() - 2);
     const auto frequency = numberIn(t, decimalComma);
     for (std::size_t n = 0; n < list.size(); ++n) {
@@ -222,7 +201,7 @@ public:
 
 private:
     std::optional<std::string> value(std::string_view column) const {
-        const auto it = columns_.find(lower(column));
+        const auto it = columns_.find(LowerAscii(column));
         if (it == columns_.end() || it->second >= row_.fields->size()) return std::nullopt;
         return TrimBlanks((*row_.fields)[it->second]);
     }
@@ -539,11 +518,11 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     }
     std::map<std::string, std::size_t> columns;
     for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
-        columns.emplace(lower(TrimBlanks(records[0].fields[i])), i);
+        columns.emplace(LowerAscii(TrimBlanks(records[0].fields[i])), i);
     }
     std::vector<std::string> missing;
     for (const char* required : {"Bank", "Group", "Channel", "RxMHz", "TxMHz"}) {
-        if (!columns.contains(lower(required))) missing.emplace_back(required);
+        if (!columns.contains(LowerAscii(required))) missing.emplace_back(required);
     }
     if (!missing.empty()) {
         // Say how the file was read, so that a wrong separator or encoding shows.
@@ -562,7 +541,7 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
 
     // Where each row goes; the same slot twice is refused.
     const auto field = [&](const CsvRecord& r, const char* column) {
-        const std::size_t at = columns.at(lower(column));
+        const std::size_t at = columns.at(LowerAscii(column));
         return at < r.fields.size() ? TrimBlanks(r.fields[at]) : std::string();
     };
     std::vector<Row> rows;
@@ -640,7 +619,7 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     }
     // In the order of the file: by line, then by column.
     const auto columnAt = [&](const std::string& name) {
-        const auto it = columns.find(lower(name));
+        const auto it = columns.find(LowerAscii(name));
         return it == columns.end() ? std::size_t{0} : it->second + 1;
     };
     std::stable_sort(refusals.begin(), refusals.end(), [&](const CsvRefusal& a, const CsvRefusal& b) {

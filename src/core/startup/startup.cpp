@@ -1,8 +1,5 @@
 #include "core/startup/startup.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/app/app_context.h"
 #include "core/app/version_table.h"
 #include "core/base/ini_store.h"
@@ -18,11 +15,8 @@ std::string ReadSetting(IniStore& settings, const std::string& key) {
 }
 
 std::optional<bool> ParseTruthValue(const std::string& text) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower == "true") return true;
-    if (lower == "false") return false;
+    if (SameIgnoringCase(text, "true")) return true;
+    if (SameIgnoringCase(text, "false")) return false;
     const auto number = ParseNumber(text);
     if (!number) return std::nullopt;
     return *number != 0.0;
