@@ -12,6 +12,7 @@
 #include "core/files/backup_texts.h"
 #include "core/files/file_commands.h"
 #include "core/interchange/compare_texts.h"
+#include "ui/link/backup_list.h"
 #include "ui/support/qt_text.h"
 #include "ui/support/tab_order.h"
 
@@ -47,21 +48,8 @@ FrmCompareSource::FrmCompareSource(std::vector<BackupEntry> backups, int languag
     Label1->setObjectName("Label1");
     column->addWidget(Label1);
 
-    List1 = MakeTable({qs(kRestoreWhenHeader[language]), qs(kRestoreKindHeader[language]),
-                       qs(kRestoreModelHeader[language]), qs(kRestoreChannelsHeader[language])});
-    List1->setRowCount(static_cast<int>(backups_.size()));
-    for (std::size_t i = 0; i < backups_.size(); ++i) {
-        const BackupEntry& e = backups_[i];
-        const QString kind = qs(e.kind == BackupKind::Read ? kRestoreKindRead[language] : kRestoreKindWrite[language]);
-        const QString channels = e.channels >= 0 ? QString::number(e.channels) : QString("-");
-        const QString cells[] = {QString::fromStdString(e.when), kind, QString::fromStdString(e.model), channels};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            List1->setItem(static_cast<int>(i), c, item);
-        }
-    }
-    List1->resizeColumnsToContents();
+    List1 = MakeBackupList(language);
+    FillBackupList(*List1, backups_, language);
     if (!backups_.empty()) List1->selectRow(0);
     List1->setAccessibleName(Label1->text());  // the label above says what to choose
     column->addWidget(List1, 1);

@@ -9,6 +9,7 @@
 
 #include "core/base/text_util.h"
 #include "core/files/backup_texts.h"
+#include "ui/link/backup_list.h"
 #include "ui/support/qt_text.h"
 #include "ui/support/tab_order.h"
 
@@ -24,15 +25,7 @@ FrmRestore::FrmRestore(const std::filesystem::path& folder, int language, Action
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(Label1);
 
-    List1 = new QTableWidget(0, 4);
-    List1->setObjectName("List1");
-    List1->setHorizontalHeaderLabels({qs(kRestoreWhenHeader[language]), qs(kRestoreKindHeader[language]),
-                                      qs(kRestoreModelHeader[language]), qs(kRestoreChannelsHeader[language])});
-    List1->verticalHeader()->hide();
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    List1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->horizontalHeader()->setStretchLastSection(true);
+    List1 = MakeBackupList(language);
     List1->setAccessibleName(Label1->text());  // the label above says what the list holds
     column->addWidget(List1, 1);
 
@@ -65,19 +58,7 @@ FrmRestore::FrmRestore(const std::filesystem::path& folder, int language, Action
 }
 
 void FrmRestore::fill(int language) {
-    List1->setRowCount(static_cast<int>(entries_.size()));
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const BackupEntry& e = entries_[i];
-        const QString kind = qs(e.kind == BackupKind::Read ? kRestoreKindRead[language] : kRestoreKindWrite[language]);
-        const QString channels = e.channels >= 0 ? QString::number(e.channels) : QString("-");
-        const QString cells[] = {QString::fromStdString(e.when), kind, QString::fromStdString(e.model), channels};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            List1->setItem(static_cast<int>(i), c, item);
-        }
-    }
-    List1->resizeColumnsToContents();
+    FillBackupList(*List1, entries_, language);
     if (entries_.empty()) {
         List1->setRowCount(1);
         auto* none = new QTableWidgetItem(qs(kRestoreNone[language]));

@@ -1,0 +1,39 @@
+#include "ui/link/backup_list.h"
+
+#include <QHeaderView>
+
+#include "core/files/backup_texts.h"
+#include "ui/support/qt_text.h"
+
+namespace rv38 {
+
+QTableWidget* MakeBackupList(int language) {
+    auto* list = new QTableWidget(0, 4);
+    list->setObjectName("List1");
+    list->setHorizontalHeaderLabels({qs(kRestoreWhenHeader[language]), qs(kRestoreKindHeader[language]),
+                                     qs(kRestoreModelHeader[language]), qs(kRestoreChannelsHeader[language])});
+    list->verticalHeader()->hide();
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->horizontalHeader()->setStretchLastSection(true);
+    return list;
+}
+
+void FillBackupList(QTableWidget& list, const std::vector<BackupEntry>& entries, int language) {
+    list.setRowCount(static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const BackupEntry& e = entries[i];
+        const QString kind = qs(e.kind == BackupKind::Read ? kRestoreKindRead[language] : kRestoreKindWrite[language]);
+        const QString channels = e.channels >= 0 ? QString::number(e.channels) : QString("-");
+        const QString cells[] = {QString::fromStdString(e.when), kind, QString::fromStdString(e.model), channels};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            list.setItem(static_cast<int>(i), c, item);
+        }
+    }
+    list.resizeColumnsToContents();
+}
+
+}  // namespace rv38
