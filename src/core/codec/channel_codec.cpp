@@ -10,6 +10,7 @@
 #include "core/codec/image_bytes.h"
 #include "core/codec/settings_codec.h"
 #include "core/model/document.h"
+#include "core/model/tones.h"
 
 namespace rv38 {
 
@@ -17,10 +18,8 @@ namespace e = memmap::entry;
 
 namespace {
 
-// Tone numbers of the document: 1..38 are CTCSS tones, 39 and up DCS codes (39 is the
-// first). The radio keeps a kind and the number within the kind.
-constexpr int kCtcssTones = 38;
-enum ToneKind : uint8_t { kNoTone = 0, kCtcss = 1, kDcs = 2 };
+// The radio keeps a tone as its kind (ToneKind's values) and the number within the kind.
+constexpr uint8_t kindBits(ToneKind kind) { return static_cast<uint8_t>(kind); }
 
 // Channel fields the entry holds as bit fields, each listed once for both directions.
 struct ChannelBits {
@@ -139,20 +138,26 @@ struct ToneParts {
 };
 
 ToneParts toneParts(int tone) {
-    if (tone <= 0) return {kNoTone, 0};
-    if (tone <= kCtcssTones) return {kCtcss, ClampByte(tone)};
-    return {kDcs, ClampByte(tone - kCtcssTones)};
+    switch (KindOfTone(tone)) {
+        case ToneKind::Off: return {kindBits(ToneKind::Off), 0};
+        case ToneKind::Ctcss: return {kindBits(ToneKind::Ctcss), ClampByte(tone)};
+        case ToneKind::Dcs: break;
+    }
+    return {kindBits(ToneKind::Dcs), ClampByte(tone - kCtcssToneCount)};
 }
 
 // The kind the channel window shows for a raw tone number read from the radio, judged by
 // the number alone: one past the CTCSS tones (a raw 39) still counts as CTCSS. Data files
 // keep this kind beside the tone, and those made by reads hold kinds drawn this way, so a
 // read draws them alike for its document to equal theirs.
-int16_t kindOfRaw(int raw) { return raw == 0 ? kNoTone : raw <= kCtcssTones + 1 ? kCtcss : kDcs; }
+int16_t kindOfRaw(int raw) {
+    const ToneKind kind = raw == 0 ? ToneKind::Off : raw <= kCtcssToneCount + 1 ? ToneKind::Ctcss : ToneKind::Dcs;
+    return static_cast<int16_t>(kind);
+}
 
 int16_t toneOf(int raw, int kind) {
-    if (kind == kCtcss) return static_cast<int16_t>(raw);
-    if (kind == kDcs) return static_cast<int16_t>(raw + kCtcssTones);
+    if (kind == kindBits(ToneKind::Ctcss)) return static_cast<int16_t>(raw);
+    if (kind == kindBits(ToneKind::Dcs)) return static_cast<int16_t>(raw + kCtcssToneCount);
     return 0;
 }
 
@@ -211,8 +216,8 @@ void decodeSlot(Document& doc, const RadioImage& image, const RadioSlot& slot) {
     const uint8_t rawTx = entry[e::TxTone];
     for (const auto& [field, member] : kChannelBits) r.*member = static_cast<int16_t>(ReadBits(entry, field));
     // The editor's tone kinds follow the raw numbers, and are off when tones are off.
-    r.TxToneKind = r.ToneOn ? kindOfRaw(rawTx) : int16_t{kNoTone};
-    r.RxToneKind = r.ToneOn ? kindOfRaw(raw) : int16_t{kNoTone};
+    r.TxToneKind = r.ToneOn ? kindOfRaw(rawTx) : int16_t{0};
+    r.RxToneKind = r.ToneOn ? kindOfRaw(raw) : int16_t{0};
     r.RxTone = toneOf(raw, ReadBits(entry, e::RxKind));
     r.TxTone = toneOf(rawTx, ReadBits(entry, e::TxKind));
 

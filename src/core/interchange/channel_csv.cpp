@@ -18,6 +18,7 @@
 #include "core/model/default_document.h"
 #include "core/model/document.h"
 #include "core/model/frequency_text.h"
+#include "core/model/tones.h"
 
 namespace rv38 {
 
@@ -328,8 +329,9 @@ void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelDat
     const int rxNumber = numberOf(rx, "RxTone", base.ToneOn == 1 ? base.RxTone : 0);
     const int txNumber = numberOf(tx, "TxTone", base.ToneOn == 1 ? base.TxTone : 0);
     if (rxNumber < 0 || txNumber < 0) return;
+    // A number no list holds (a document's own, kept) counts as CTCSS.
     const auto kindOf = [](int n) {
-        return static_cast<int16_t>(n == 0 ? 0 : ToneShortText(n).starts_with("D") ? 2 : 1);
+        return static_cast<int16_t>(n > kLastToneNumber ? ToneKind::Ctcss : KindOfTone(n));
     };
     ch.ToneOn = rxNumber > 0 || txNumber > 0 ? 1 : 0;
     ch.RxTone = static_cast<int16_t>(rxNumber);

@@ -15,6 +15,7 @@
 #include "core/model/channel_store.h"
 #include "core/model/document.h"
 #include "core/model/radio_settings.h"
+#include "core/model/tones.h"
 
 namespace rv38 {
 
@@ -57,21 +58,20 @@ StoredValue readStored(std::string_view stored) {
 void warnOutOfRange(AppContext& app) { app.ask(Msg::FrequencyOutOfRange, Buttons::OK, Icon::Warning); }
 
 // CTCSS tones by position 1..38, in tenths of a hertz.
-constexpr std::array<int, 38> kCtcssTenths = {
+constexpr std::array<int, kCtcssToneCount> kCtcssTenths = {
     670,  719,  744,  770,  797,  825,  854,  885,  915,  948,  974,  1000, 1035, 1072, 1109, 1148, 1188, 1230, 1273,
     1318, 1365, 1413, 1462, 1514, 1567, 1622, 1679, 1738, 1799, 1862, 1928, 2035, 2107, 2181, 2257, 2336, 2418, 2503};
 
 // DCS codes by position 1..104, written as the radio's lists write them (octal digits).
-constexpr std::array<int, 104> kDcsCodes = {
+constexpr std::array<int, kDcsCodeCount> kDcsCodes = {
     23,  25,  26,  31,  32,  36,  43,  47,  51,  53,  54,  65,  71,  72,  73,  74,  114, 115, 116, 122, 125,
     131, 132, 134, 143, 145, 152, 155, 156, 162, 165, 172, 174, 205, 212, 223, 225, 226, 243, 244, 245, 246,
     251, 252, 255, 261, 263, 265, 266, 271, 274, 306, 311, 315, 325, 331, 332, 343, 346, 351, 356, 364, 365,
     371, 411, 412, 413, 423, 431, 432, 445, 446, 452, 454, 455, 462, 464, 465, 466, 503, 506, 516, 523, 526,
     532, 546, 565, 606, 612, 624, 627, 631, 632, 654, 662, 664, 703, 712, 723, 731, 732, 734, 743, 754};
 
-constexpr int kCtcssCount = static_cast<int>(kCtcssTenths.size());
-constexpr int kDcsCount = static_cast<int>(kDcsCodes.size());
-constexpr int kLastToneNumber = kCtcssCount + kDcsCount;  // 142
+constexpr int kCtcssCount = kCtcssToneCount;
+constexpr int kDcsCount = kDcsCodeCount;
 
 std::string threeDigits(int value) {
     std::string text = std::to_string(value);

@@ -23,10 +23,6 @@ int LastLetteredGroup(int bank) { return bank == kHfBank ? 10 : 9; }
 // in HF, the UK group; every group before the memory group.
 int LastSwitchableGroup(int bank) { return MemoryGroup(bank) - 1; }
 
-// The DCS list's entry i is tone number i + 39: the combined list holds "Off" and the 38
-// CTCSS tones before the DCS codes.
-constexpr int kFirstDcsToneNumber = 39;
-
 bool GroupExists(int bank, int group) { return GroupSize(bank, group) > 0; }
 
 bool HasLowChannel(const Document& doc, int bank, int group) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/model/tones.h"
+
 namespace rv38 {
 
 // Channels numbered up to 40 are a group's "low" channels: the ones the radio offers as
@@ -46,7 +48,6 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
 // ---- Details of one channel ----------------------------------------------------------
 
 enum class ToneDirection { Rx, Tx };
-enum class ToneKind { Off = 0, Ctcss = 1, Dcs = 2 };
 
 // A tone chosen in the combined list (0 "Off") for one direction; the other direction's
 // tone stays as it is (it is cleared only when tones were off, as it showed Off). ToneOn,
