@@ -100,13 +100,13 @@ void checkChannelFrequency(std::string_view text, bool hf, bool clamp, bool warn
     if (!checked.empty()) {
         // What the channel window stores from a checked text shows as that text again.
         const FixedText<8> stored(FrequencyToStored(checked));
-        CHECK(StoredToFrequencyQuiet(stored.str()) == std::optional<std::string>(checked));
+        CHECK(StoredToFrequency(stored.str()) == std::optional<std::string>(checked));
     }
 
     // The text as if it came from a file's frequency field.
     const int before = dialogs.messages;
-    const std::string shown = StoredToFrequency(app, text);
-    const auto quiet = StoredToFrequencyQuiet(text);
+    const std::string shown = FrequencyCellText(app, text);
+    const auto quiet = StoredToFrequency(text);
     if (dialogs.messages != before) {
         CHECK(dialogs.messages == before + 1);
         CHECK(!quiet.has_value());
