@@ -115,7 +115,7 @@ TEST(ChannelConversions, SnapCutsDownToTheTenHertzGridOfTheLowerLimit) {
     };
     for (const auto& c : cases) {
         f.app->BandLowMHz = c.low;
-        EXPECT_DOUBLE_EQ(SnapFrequency(*f.app, c.in), c.out) << c.low << " " << c.in;
+        EXPECT_DOUBLE_EQ(SnapFrequency(f.app->Band(), c.in), c.out) << c.low << " " << c.in;
     }
 }
 

@@ -89,6 +89,7 @@ struct AppContext {
     std::string BandText{kHamBandText};
     double BandLowMHz = 28.0;
     double BandHighMHz = 29.7;
+    BandLimits Band() const { return {BandLowMHz, BandHighMHz}; }
     std::string CurrentDataVersion = "V300";
     VersionTable versions = VersionTable::OwnOnly();
     ::rv38::MessageQueue MessageQueue;
@@ -145,10 +146,6 @@ struct AppContext {
 std::string BandTextOf(int workBand);
 // Sets BandLowMHz and BandHighMHz from BandText (100.0 and 500.0 where it cannot).
 void ReadBandLimits(AppContext& app);
-struct BandLimits {
-    double low;
-    double high;
-};
 BandLimits ParseBandLimits(std::string_view bandText);
 
 }  // namespace rv38

@@ -234,8 +234,7 @@ std::optional<std::string> RowImport::checkedFrequency(std::string_view column, 
         return std::nullopt;
     }
     const std::string band = BandTextOf(row_.bank);
-    const BandLimits limits = ParseBandLimits(band);
-    if (*f < limits.low || *f > limits.high) {
+    if (ParseBandLimits(band).outside(*f)) {
         refuse(column, say(Why::OutOfBand, language_, {text, band}));
         return std::nullopt;
     }

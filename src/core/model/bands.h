@@ -16,4 +16,12 @@ inline constexpr std::string_view kHfBandText = "24.7150 - 30.1050 MHz";
 inline constexpr std::string_view kHamBandText = "28.0000 - 29.7000 MHz";
 inline constexpr std::array<std::string_view, kBankCount> kBandTexts = {kHfBandText, kHamBandText};
 
+// The frequencies of a band, in MHz, limits included.
+struct BandLimits {
+    double low;
+    double high;
+
+    constexpr bool outside(double mhz) const { return mhz < low || mhz > high; }
+};
+
 }  // namespace rv38

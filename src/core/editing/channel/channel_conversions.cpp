@@ -109,23 +109,18 @@ std::optional<double> StoredFrequencyMHz(std::string_view stored) {
     return v.mhz;
 }
 
-double SnapFrequency(const AppContext& app, double f) {
+double SnapFrequency(const BandLimits& band, double f) {
     // Whole hertz first, so binary noise in f (27.12345 as 27.1234499...) cannot cost a step.
-    const int64_t low = RoundHalfEven(app.BandLowMHz * 1'000'000.0);
+    const int64_t low = RoundHalfEven(band.low * 1'000'000.0);
     const int64_t hz = RoundHalfEven(f * 1'000'000.0);
     const int64_t rest = (hz - low) % 10;
     return static_cast<double>(hz - rest) / 1'000'000.0;
 }
 
 double CheckFrequencyRange(AppContext& app, double f, bool clamp, bool warn) {
-    double limit;
-    if (f < app.BandLowMHz) {
-        limit = app.BandLowMHz;
-    } else if (f > app.BandHighMHz) {
-        limit = app.BandHighMHz;
-    } else {
-        return SnapFrequency(app, f);
-    }
+    const BandLimits band = app.Band();
+    if (!band.outside(f)) return SnapFrequency(band, f);
+    const double limit = f < band.low ? band.low : band.high;
     if (warn) warnOutOfRange(app);
     return clamp ? limit : 0.0;
 }

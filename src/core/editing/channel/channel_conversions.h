@@ -12,6 +12,7 @@
 namespace rv38 {
 
 struct AppContext;
+struct BandLimits;
 struct ChannelData;
 struct Document;
 struct RadioOptions;
@@ -30,7 +31,7 @@ std::string FrequencyCellText(AppContext& app, std::string_view stored);
 // The frequency in MHz of a stored text; nothing when it has none.
 std::optional<double> StoredFrequencyMHz(std::string_view stored);
 // Cut down to the 10 Hz grid counted from the lower band limit.
-double SnapFrequency(const AppContext& app, double f);
+double SnapFrequency(const BandLimits& band, double f);
 // In the band: snapped. Outside: the nearer limit when clamp, else 0; warn shows
 // "Frequency is out of range." (OK, warning icon).
 double CheckFrequencyRange(AppContext& app, double f, bool clamp, bool warn);
