@@ -54,7 +54,7 @@ std::string joinCells(const std::vector<std::string>& cells) {
 std::string withCell(const std::string& csv, int row, std::string_view column, const std::string& value) {
     auto records = ReadCsv(csv).records;
     std::size_t at = 0;
-    while (kCsvColumns[at] != column) ++at;
+    while (CsvColumnName(static_cast<CsvColumn>(at)) != column) ++at;
     records[static_cast<std::size_t>(row)].fields[at] = value;
     std::string out;
     for (const auto& r : records) out += joinCells(r.fields) + "\n";

@@ -173,6 +173,59 @@ std::optional<int16_t> chooseTwo(std::string_view value, const LabelList& list) 
 
 // ---- Columns --------------------------------------------------------------------------
 
+// A channel as the export writes it: where it stands and what it holds.
+struct Cell {
+    int bank;
+    int group;
+    int slot;
+    const ChannelData& ch;
+};
+
+// Each column once: its name, whether the import refuses a file without it, and the text
+// the export writes. The import reads each by the same entry (RowImport::value).
+struct ColumnRow {
+    CsvColumn column;
+    std::string_view name;
+    bool required;
+    std::string (*exported)(const Cell&);
+};
+constexpr ColumnRow kColumns[] = {
+    {CsvColumn::Bank, "Bank", true,
+     [](const Cell& c) { return std::string(kBankNames[static_cast<std::size_t>(c.bank)]); }},
+    {CsvColumn::Group, "Group", true,
+     [](const Cell& c) { return std::string(GroupNames(c.bank)[static_cast<std::size_t>(c.group - 1)]); }},
+    {CsvColumn::Channel, "Channel", true, [](const Cell& c) { return std::to_string(c.slot); }},
+    {CsvColumn::RxMHz, "RxMHz", true, [](const Cell& c) { return shownFrequency(c.ch.RxFreq); }},
+    {CsvColumn::TxMHz, "TxMHz", true, [](const Cell& c) { return shownFrequency(c.ch.TxFreq); }},
+    {CsvColumn::Mode, "Mode", false, [](const Cell& c) { return ModeText(c.ch.Mode); }},
+    {CsvColumn::RxTone, "RxTone", false, [](const Cell& c) { return shownTone(c.ch, c.ch.RxTone); }},
+    {CsvColumn::TxTone, "TxTone", false, [](const Cell& c) { return shownTone(c.ch, c.ch.TxTone); }},
+    {CsvColumn::Scan, "Scan", false, [](const Cell& c) { return delAdd(c.ch.Scan); }},
+    {CsvColumn::Busy, "Busy", false, [](const Cell& c) { return offOn(c.ch.Busy); }},
+    {CsvColumn::Rep, "Rep", false, [](const Cell& c) { return offOn(c.ch.RepOn); }},
+    {CsvColumn::RepShift, "RepShift", false, [](const Cell& c) { return shift(c.ch.RepShift); }},
+    {CsvColumn::Roger, "Roger", false,
+     [](const Cell& c) { return c.ch.RogerOn != 0 ? std::to_string(c.ch.Roger) : offOn(0); }},
+    {CsvColumn::Public, "Public", false, [](const Cell& c) { return offOn(c.ch.Public); }},
+    {CsvColumn::HiCut, "HiCut", false, [](const Cell& c) { return offOn(c.ch.HiCut); }},
+    {CsvColumn::NbAnl, "NbAnl", false, [](const Cell& c) { return offOn(c.ch.NbAnl); }},
+    {CsvColumn::Echo, "Echo", false, [](const Cell& c) { return offOn(c.ch.Echo); }},
+    {CsvColumn::Add10K, "Add10K", false, [](const Cell& c) { return offOn(c.ch.Add10K); }},
+    {CsvColumn::UkEnable, "UkEnable", false, [](const Cell& c) { return offOn(c.ch.UkEnable); }},
+};
+static_assert(std::size(kColumns) == kCsvColumnCount);
+
+// The table stands in the order of CsvColumn, so a column's row is found by its value.
+constexpr bool inColumnOrder() {
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+        if (static_cast<std::size_t>(kColumns[i].column) != i) return false;
+    }
+    return true;
+}
+static_assert(inColumnOrder());
+
+std::string columnName(CsvColumn column) { return std::string(kColumns[static_cast<std::size_t>(column)].name); }
+
 struct Row {
     int line = 0;
     int bank = 0;
@@ -201,15 +254,15 @@ public:
     void run();
 
 private:
-    std::optional<std::string> value(std::string_view column) const {
-        const auto it = columns_.find(LowerAscii(column));
+    std::optional<std::string> value(CsvColumn column) const {
+        const auto it = columns_.find(LowerAscii(CsvColumnName(column)));
         if (it == columns_.end() || it->second >= row_.fields->size()) return std::nullopt;
         return TrimBlanks((*row_.fields)[it->second]);
     }
-    void refuse(std::string_view column, std::string reason) {
-        refusals_.push_back({row_.line, std::string(column), std::move(reason)});
+    void refuse(CsvColumn column, std::string reason) {
+        refusals_.push_back({row_.line, columnName(column), std::move(reason)});
     }
-    std::optional<std::string> checkedFrequency(std::string_view column, const std::string& text);
+    std::optional<std::string> checkedFrequency(CsvColumn column, const std::string& text);
     bool sameFrequency(const std::string& text, const FixedText<8>& stored) const;
     bool sameTone(const std::optional<std::string>& text, const ChannelData& ch, int tone) const;
     void frequencies(ChannelData& ch, const ChannelData& base);
@@ -227,7 +280,7 @@ private:
 
 // The text as the grid stores it, or nothing when refused: in the band, and with no more
 // decimals than the grid keeps ("28.01500" is 28.0150, "28.00005" is refused).
-std::optional<std::string> RowImport::checkedFrequency(std::string_view column, const std::string& text) {
+std::optional<std::string> RowImport::checkedFrequency(CsvColumn column, const std::string& text) {
     const auto f = numberIn(text, decimalComma_);
     if (!f) {
         refuse(column, say(Why::NotAFrequency, language_, {text}));
@@ -267,8 +320,8 @@ bool RowImport::sameTone(const std::optional<std::string>& text, const ChannelDa
 void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
     const bool memory = row_.group == MemoryGroup(row_.bank);
     const bool vfo = row_.group == VfoGroup(row_.bank);
-    const std::string tx = value("TxMHz").value_or("");
-    const std::string rx = value("RxMHz").value_or("");
+    const std::string tx = value(CsvColumn::TxMHz).value_or("");
+    const std::string rx = value(CsvColumn::RxMHz).value_or("");
     // The VFO is always there, with or without frequencies (a blank radio has none): an
     // empty cell leaves what it has, and its first frequency is only taken when it has none.
     const bool vfoHasTx = vfo && !row_.fresh && !shownFrequency(base.TxFreq).empty();
@@ -277,18 +330,18 @@ void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
     const std::size_t refusedBefore = refusals_.size();
     if (!txKept) {
         if (tx.empty()) {
-            refuse("TxMHz", say(Why::NoFrequency, language_));
+            refuse(CsvColumn::TxMHz, say(Why::NoFrequency, language_));
         } else if (vfoHasTx) {
-            refuse("TxMHz", say(Why::VfoFixed, language_));
-        } else if (const auto text = checkedFrequency("TxMHz", tx)) {
+            refuse(CsvColumn::TxMHz, say(Why::VfoFixed, language_));
+        } else if (const auto text = checkedFrequency(CsvColumn::TxMHz, tx)) {
             ch.TxFreq = FrequencyToStored(*text);
         }
     }
     if (!rxKept) {
         if (rx.empty()) {
             if (!txKept) ch.RxFreq = ch.TxFreq;  // as typing a first frequency does
-            else refuse("RxMHz", say(Why::NoFrequency, language_));
-        } else if (const auto text = checkedFrequency("RxMHz", rx)) {
+            else refuse(CsvColumn::RxMHz, say(Why::NoFrequency, language_));
+        } else if (const auto text = checkedFrequency(CsvColumn::RxMHz, rx)) {
             ch.RxFreq = FrequencyToStored(*text);
         }
     }
@@ -297,7 +350,7 @@ void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
         const auto rxValue = numberIn(rx, decimalComma_);
         const auto txValue = numberIn(tx, decimalComma_);
         if (!rx.empty() && !same(rx, tx) && !(rxValue && txValue && hertz(*rxValue) == hertz(*txValue))) {
-            refuse("RxMHz", say(Why::MemoryOneFrequency, language_));
+            refuse(CsvColumn::RxMHz, say(Why::MemoryOneFrequency, language_));
         } else {
             ch.RxFreq = ch.TxFreq;
         }
@@ -305,8 +358,8 @@ void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
 }
 
 void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelData& factory) {
-    const auto rx = value("RxTone");
-    const auto tx = value("TxTone");
+    const auto rx = value(CsvColumn::RxTone);
+    const auto tx = value(CsvColumn::TxTone);
     const bool rxKept = sameTone(rx, base, base.RxTone);
     const bool txKept = sameTone(tx, base, base.TxTone);
     if (rxKept && txKept) return;
@@ -319,14 +372,14 @@ void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelDat
         return;
     }
     // The tone of each direction by its number in the combined list (0 Off).
-    const auto numberOf = [&](const std::optional<std::string>& text, const char* column, int shown) -> int {
+    const auto numberOf = [&](const std::optional<std::string>& text, CsvColumn column, int shown) -> int {
         if (!text) return shown;
         if (const auto n = toneNumber(*text, decimalComma_)) return *n;
         refuse(column, say(Why::NoTone, language_, {*text}));
         return -1;
     };
-    const int rxNumber = numberOf(rx, "RxTone", base.ToneOn == 1 ? base.RxTone : 0);
-    const int txNumber = numberOf(tx, "TxTone", base.ToneOn == 1 ? base.TxTone : 0);
+    const int rxNumber = numberOf(rx, CsvColumn::RxTone, base.ToneOn == 1 ? base.RxTone : 0);
+    const int txNumber = numberOf(tx, CsvColumn::TxTone, base.ToneOn == 1 ? base.TxTone : 0);
     if (rxNumber < 0 || txNumber < 0) return;
     // A number no list holds (a document's own, kept) counts as CTCSS.
     const auto kindOf = [](int n) {
@@ -342,16 +395,19 @@ void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelDat
 void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelData& factory) {
     // The two-way lists, each a field of the channel.
     struct TwoWay {
-        const char* column;
+        CsvColumn column;
         int16_t ChannelData::*field;
         const LabelList& list;
         std::string (*shown)(int);
     };
     const TwoWay twoWays[] = {
-        {"Scan", &ChannelData::Scan, kDelAdd, delAdd},          {"Busy", &ChannelData::Busy, kChannelOffOn, offOn},
-        {"Public", &ChannelData::Public, kChannelOffOn, offOn}, {"HiCut", &ChannelData::HiCut, kChannelOffOn, offOn},
-        {"NbAnl", &ChannelData::NbAnl, kChannelOffOn, offOn},   {"Echo", &ChannelData::Echo, kChannelOffOn, offOn},
-        {"Add10K", &ChannelData::Add10K, kChannelOffOn, offOn},
+        {CsvColumn::Scan, &ChannelData::Scan, kDelAdd, delAdd},
+        {CsvColumn::Busy, &ChannelData::Busy, kChannelOffOn, offOn},
+        {CsvColumn::Public, &ChannelData::Public, kChannelOffOn, offOn},
+        {CsvColumn::HiCut, &ChannelData::HiCut, kChannelOffOn, offOn},
+        {CsvColumn::NbAnl, &ChannelData::NbAnl, kChannelOffOn, offOn},
+        {CsvColumn::Echo, &ChannelData::Echo, kChannelOffOn, offOn},
+        {CsvColumn::Add10K, &ChannelData::Add10K, kChannelOffOn, offOn},
     };
     for (const TwoWay& c : twoWays) {
         const auto v = value(c.column);
@@ -364,29 +420,29 @@ void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelD
     }
 
     // Mode: one of the modes the options enable (PA is no mode of a memory channel).
-    if (const auto mode = value("Mode"); !mode) {
+    if (const auto mode = value(CsvColumn::Mode); !mode) {
         ch.Mode = factory.Mode;
     } else if (!same(*mode, ModeText(base.Mode))) {
         const auto& all = ModeList();
         const auto known = std::find_if(all.begin(), all.end(), [&](const auto& m) { return same(*mode, m); });
         const auto enabled = FillModeList(doc_.Settings.Options, row_.group != MemoryGroup(row_.bank));
         if (known == all.end()) {
-            refuse("Mode", say(Why::NoMode, language_, {*mode}));
+            refuse(CsvColumn::Mode, say(Why::NoMode, language_, {*mode}));
         } else if (std::find(enabled.begin(), enabled.end(), *known) == enabled.end()) {
-            refuse("Mode", say(Why::ModeNotEnabled, language_, {*known}));
+            refuse(CsvColumn::Mode, say(Why::ModeNotEnabled, language_, {*known}));
         } else {
             ch.Mode = ModeCode(*known);
         }
     }
 
     // Repeater: on or off, and the shift.
-    if (const auto rep = value("Rep"); !rep) {
+    if (const auto rep = value(CsvColumn::Rep); !rep) {
         ch.RepOn = factory.RepOn;
     } else if (!same(*rep, offOn(base.RepOn))) {
         if (const auto chosen = chooseTwo(*rep, kChannelOffOn)) ch.RepOn = *chosen;
-        else refuse("Rep", say(Why::NoChoice, language_, {*rep, "Off, On"}));
+        else refuse(CsvColumn::Rep, say(Why::NoChoice, language_, {*rep, "Off, On"}));
     }
-    if (const auto s = value("RepShift"); !s) {
+    if (const auto s = value(CsvColumn::RepShift); !s) {
         ch.RepShift = factory.RepShift;
     } else if (!same(*s, shift(base.RepShift))) {
         // As numbers, whatever the radio's two bits hold (a blank radio's VFO holds 0).
@@ -394,11 +450,11 @@ void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelD
         if (same(*s, "+")) ch.RepShift = 1;
         else if (same(*s, "-")) ch.RepShift = 2;
         else if (number && *number >= 0 && *number <= 3) ch.RepShift = *number;
-        else refuse("RepShift", say(Why::NoChoice, language_, {*s, "+, -"}));
+        else refuse(CsvColumn::RepShift, say(Why::NoChoice, language_, {*s, "+, -"}));
     }
 
     // Roger beep: off, or a sequence in use.
-    if (const auto roger = value("Roger"); !roger) {
+    if (const auto roger = value(CsvColumn::Roger); !roger) {
         ch.Roger = factory.Roger;
         ch.RogerOn = factory.RogerOn;
     } else if (!same(*roger, base.RogerOn != 0 ? std::to_string(base.Roger) : offOn(0))) {
@@ -409,17 +465,17 @@ void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelD
                    choices.end()) {
             ChooseRoger(ch, TrimBlanks(*roger));
         } else {
-            refuse("Roger", say(Why::RogerNotInUse, language_, {*roger, joined(choices)}));
+            refuse(CsvColumn::Roger, say(Why::RogerNotInUse, language_, {*roger, joined(choices)}));
         }
     }
 
     // The UK flag, last: it depends on the frequencies.
-    if (const auto uk = value("UkEnable"); !uk) {
+    if (const auto uk = value(CsvColumn::UkEnable); !uk) {
         ch.UkEnable = factory.UkEnable;
     } else if (!same(*uk, offOn(base.UkEnable))) {
         const auto chosen = chooseTwo(*uk, kChannelOffOn);
-        if (!chosen) refuse("UkEnable", say(Why::NoChoice, language_, {*uk, "Off, On"}));
-        else if (!ChooseUk(ch, *chosen)) refuse("UkEnable", say(Why::UkRefused, language_));
+        if (!chosen) refuse(CsvColumn::UkEnable, say(Why::NoChoice, language_, {*uk, "Off, On"}));
+        else if (!ChooseUk(ch, *chosen)) refuse(CsvColumn::UkEnable, say(Why::UkRefused, language_));
     }
 }
 
@@ -434,31 +490,11 @@ void RowImport::run() {
 }
 
 std::string exportRow(int bank, int group, int slot, const ChannelData& ch) {
-    const std::string cells[] = {
-        std::string(kBankNames[bank]),
-        std::string(GroupNames(bank)[static_cast<std::size_t>(group - 1)]),
-        std::to_string(slot),
-        shownFrequency(ch.RxFreq),
-        shownFrequency(ch.TxFreq),
-        ModeText(ch.Mode),
-        shownTone(ch, ch.RxTone),
-        shownTone(ch, ch.TxTone),
-        delAdd(ch.Scan),
-        offOn(ch.Busy),
-        offOn(ch.RepOn),
-        shift(ch.RepShift),
-        ch.RogerOn != 0 ? std::to_string(ch.Roger) : offOn(0),
-        offOn(ch.Public),
-        offOn(ch.HiCut),
-        offOn(ch.NbAnl),
-        offOn(ch.Echo),
-        offOn(ch.Add10K),
-        offOn(ch.UkEnable),
-    };
+    const Cell cell{bank, group, slot, ch};
     std::string line;
-    for (const std::string& cell : cells) {
+    for (const ColumnRow& column : kColumns) {
         if (!line.empty()) line += ',';
-        line += CsvCell(cell);
+        line += CsvCell(column.exported(cell));
     }
     return line + "\r\n";
 }
@@ -486,11 +522,13 @@ std::string groupText(int bank, int group) {
 
 }  // namespace
 
+std::string_view CsvColumnName(CsvColumn column) { return kColumns[static_cast<std::size_t>(column)].name; }
+
 std::string ExportChannelsCsv(const Document& doc) {
     std::string out;
-    for (std::string_view name : kCsvColumns) {
+    for (const ColumnRow& column : kColumns) {
         if (!out.empty()) out.push_back(',');
-        out.append(name);
+        out.append(column.name);
     }
     out += "\r\n";
     for (int bank = 0; bank < kBankCount; ++bank) {
@@ -522,8 +560,8 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         columns.emplace(LowerAscii(TrimBlanks(records[0].fields[i])), i);
     }
     std::vector<std::string> missing;
-    for (const char* required : {"Bank", "Group", "Channel", "RxMHz", "TxMHz"}) {
-        if (!columns.contains(LowerAscii(required))) missing.emplace_back(required);
+    for (const ColumnRow& column : kColumns) {
+        if (column.required && !columns.contains(LowerAscii(column.name))) missing.emplace_back(column.name);
     }
     if (!missing.empty()) {
         // Say how the file was read, so that a wrong separator or encoding shows.
@@ -541,8 +579,8 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     }
 
     // Where each row goes; the same slot twice is refused.
-    const auto field = [&](const CsvRecord& r, const char* column) {
-        const std::size_t at = columns.at(LowerAscii(column));
+    const auto field = [&](const CsvRecord& r, CsvColumn column) {
+        const std::size_t at = columns.at(LowerAscii(CsvColumnName(column)));
         return at < r.fields.size() ? TrimBlanks(r.fields[at]) : std::string();
     };
     std::vector<Row> rows;
@@ -551,35 +589,35 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     for (std::size_t i = 1; i < records.size(); ++i) {
         const CsvRecord& r = records[i];
         Row row{r.line, 0, 0, 0, &r.fields, false};
-        const std::string bank = field(r, "Bank");
+        const std::string bank = field(r, CsvColumn::Bank);
         row.bank = same(bank, kBankNames[kHfBank]) ? kHfBank : same(bank, kBankNames[kHamBank]) ? kHamBank : -1;
         if (row.bank < 0) {
-            refusals.push_back({r.line, "Bank", say(Why::NoBank, language, {bank})});
+            refusals.push_back({r.line, columnName(CsvColumn::Bank), say(Why::NoBank, language, {bank})});
             continue;
         }
-        const std::string group = field(r, "Group");
+        const std::string group = field(r, CsvColumn::Group);
         for (int g = 1; g <= GroupCount(row.bank); ++g) {
             if (same(group, GroupNames(row.bank)[static_cast<std::size_t>(g - 1)])) row.group = g;
         }
         if (row.group == 0) {
             refusals.push_back(
-                {r.line, "Group",
+                {r.line, columnName(CsvColumn::Group),
                  say(Why::NoGroup, language, {group, std::string(kBankNames[static_cast<std::size_t>(row.bank)])})});
             continue;
         }
-        const std::string channel = field(r, "Channel");
+        const std::string channel = field(r, CsvColumn::Channel);
         const auto slot = ParseInt16(channel);
         if (!slot || !IsRealSlot(row.bank, row.group, *slot) || !shownSlot(row.bank, row.group, *slot)) {
             refusals.push_back(
-                {r.line, "Channel",
+                {r.line, columnName(CsvColumn::Channel),
                  say(Why::NoChannel, language, {channel, group, std::to_string(GridRows(row.bank, row.group))})});
             continue;
         }
         row.slot = *slot;
         const auto [at, fresh] = taken.emplace(std::tuple{row.bank, row.group, row.slot}, r.line);
         if (!fresh) {
-            refusals.push_back(
-                {r.line, "Channel", say(Why::ChannelTwice, language, {channel, group, std::to_string(at->second)})});
+            refusals.push_back({r.line, columnName(CsvColumn::Channel),
+                                say(Why::ChannelTwice, language, {channel, group, std::to_string(at->second)})});
             continue;
         }
         groups.emplace(std::pair{row.bank, row.group}, r.line);

@@ -27,10 +27,16 @@ namespace rv38 {
 
 struct Document;
 
-inline constexpr std::array<std::string_view, 19> kCsvColumns = {
-    "Bank", "Group",    "Channel", "RxMHz",  "TxMHz", "Mode",  "RxTone", "TxTone", "Scan",     "Busy",
-    "Rep",  "RepShift", "Roger",   "Public", "HiCut", "NbAnl", "Echo",   "Add10K", "UkEnable",
+// The columns of a channel list, in the order the export writes them.
+// clang-format off
+enum class CsvColumn {
+    Bank, Group, Channel, RxMHz, TxMHz, Mode, RxTone, TxTone, Scan, Busy,
+    Rep, RepShift, Roger, Public, HiCut, NbAnl, Echo, Add10K, UkEnable,
 };
+// clang-format on
+inline constexpr std::size_t kCsvColumnCount = 19;
+// Its name in the header row ("RxMHz"); the import finds a column by it in any case.
+std::string_view CsvColumnName(CsvColumn column);
 
 std::string ExportChannelsCsv(const Document& doc);
 
