@@ -689,8 +689,7 @@ void saveAndReopen(Program& p, const fs::path& file, bool first, const std::stri
     }
     SoakDialogs quiet;
     AppContext other(quiet, p.app->paths);
-    other.CurrentFileName = file.string();
-    const OpenResult result = OpenDataFile(other);
+    const OpenResult result = OpenDataFile(other, file.string());
     if (result != OpenResult::Loaded) {
         p.fail(name + ": the saved file was refused (" + std::to_string(static_cast<int>(result)) + ")");
         return;

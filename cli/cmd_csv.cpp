@@ -22,8 +22,7 @@ int CommandExportCsv(const Invocation& call) {
     const Args& args = call.operands;
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = args[0];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, args[0]) != OpenResult::Loaded) return kExitRefused;
     const std::string text = ExportChannelsCsv(app.Live);
     const std::span bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return WriteOutputFile(app, args[1], bytes) ? kExitOk : kExitFailed;
@@ -40,8 +39,7 @@ int CommandImportCsv(const Invocation& call) {
     }
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = args[1];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, args[1]) != OpenResult::Loaded) return kExitRefused;
     const CsvImport result = ImportChannelsCsv(std::string(bytes->begin(), bytes->end()), app.Live, app.UiLanguage);
     if (!result.ok()) {
         std::cerr << app.message(Msg::CsvRefused) << "\n";

@@ -28,11 +28,9 @@ int CommandDiff(const Invocation& call) {
     const Args& args = call.operands;
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = args[0];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, args[0]) != OpenResult::Loaded) return kExitRefused;
     const Document first = app.Live;
-    app.CurrentFileName = args[1];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, args[1]) != OpenResult::Loaded) return kExitRefused;
 
     const std::vector<Difference> differences = CompareDocuments(first, app.Live, language, scope);
     for (const Difference& d : differences) std::cout << DifferenceLine(d, language) << '\n';

@@ -12,8 +12,7 @@ namespace rv38::cli {
 int CommandDump(const Invocation& call) {
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = call.operands[0];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, call.operands[0]) != OpenResult::Loaded) return kExitRefused;
     std::cout << DocumentToJson(app.Live);
     std::cout.flush();
     return std::cout ? kExitOk : kExitFailed;

@@ -15,8 +15,7 @@ int CommandEncode(const Invocation& call) {
     const Args& args = call.operands;
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = args[0];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, args[0]) != OpenResult::Loaded) return kExitRefused;
     RadioImage image;
     image.Prepare();
     EncodeAll(app.Live, image);
@@ -32,8 +31,7 @@ int CommandDecode(const Invocation& call) {
     if (!image) return RefuseInputFile(failure);
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = args[1];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, args[1]) != OpenResult::Loaded) return kExitRefused;
     DecodeAll(app, *image);
     app.CurrentFileName = args[2];
     return SaveDataFile(app) ? kExitOk : kExitFailed;

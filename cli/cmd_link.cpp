@@ -131,8 +131,7 @@ int CommandWrite(const Invocation& call) {
     if (!parsed) return kExitRefused;
     if (!parsed->image.empty()) return writeImage(*parsed);
     CliSession session;
-    session.app->CurrentFileName = parsed->file;
-    if (OpenDataFile(*session.app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(*session.app, parsed->file) != OpenResult::Loaded) return kExitRefused;
     return runExchange(session, *parsed, beginWrite) ? kExitOk : kExitFailed;
 }
 

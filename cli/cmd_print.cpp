@@ -34,8 +34,7 @@ int CommandPrint(const Invocation& call) {
     }
     CliSession session;
     AppContext& app = *session.app;
-    app.CurrentFileName = call.operands[0];
-    if (OpenDataFile(app) != OpenResult::Loaded) return kExitRefused;
+    if (OpenDataFile(app, call.operands[0]) != OpenResult::Loaded) return kExitRefused;
     const ChannelSheet sheet =
         MakeChannelSheet(app.Live, FileTitleOf(app.CurrentFileName),
                          QDate::currentDate().toString(Qt::ISODate).toStdString(), app.UiLanguage);

@@ -81,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzDialogs dialogs;
     AppContext app(dialogs, ScratchPaths());
     StartUp(app);
-    app.CurrentFileName = dat.string();
-    const OpenResult result = OpenDataFile(app);
+    const OpenResult result = OpenDataFile(app, dat.string());
     CHECK(app.CurrentFileName == dat.string());
     if (result == OpenResult::Loaded) {
         CHECK(dialogs.messages == 0);

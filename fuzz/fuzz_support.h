@@ -205,8 +205,7 @@ inline void CheckSavedAndReopened(AppContext& app, const FuzzDialogs& shown) {
     FuzzDialogs dialogs;
     AppContext reopened(dialogs, ScratchPaths());
     StartUp(reopened);
-    reopened.CurrentFileName = copy.string();
-    CHECK(OpenDataFile(reopened) == OpenResult::Loaded);
+    CHECK(OpenDataFile(reopened, copy.string()) == OpenResult::Loaded);
     CHECK(dialogs.messages == 0);
 
     const Document& saved = app.Snapshot;

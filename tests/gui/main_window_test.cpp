@@ -384,8 +384,7 @@ TEST_F(MainWindow, EditorsCloseWithTheirOwnButtonAndOpenAgain) {
     entry("mnuFileSaveAs")->trigger();
     EXPECT_FALSE(IsModified(*f.app));
     test::AppFixture other;
-    other.app->CurrentFileName = saved;
-    ASSERT_EQ(OpenDataFile(*other.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*other.app, saved), OpenResult::Loaded);
     for (const Case& c : cases) EXPECT_TRUE(c.edited(other.app->Live)) << c.menuEntry;
 }
 
@@ -417,8 +416,7 @@ TEST_F(MainWindow, AnEditStillOpenIsStoredBeforeTheSaveQuestion) {
     entry("mnuFileExit")->trigger();
     EXPECT_FALSE(window->isVisible());
     test::AppFixture other;
-    other.app->CurrentFileName = saved;
-    ASSERT_EQ(OpenDataFile(*other.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*other.app, saved), OpenResult::Loaded);
     EXPECT_EQ(other.app->Live.Store(1, 1, 2).TxFreq.str(), "295000  ");
     EXPECT_EQ(other.app->Live.Settings.Broadcast[7].Freq, 162.5);
     window.reset();
@@ -1391,8 +1389,7 @@ TEST_F(MainWindowRestore, ListsNewestFirstAndOpensABackupAsAfterARead) {
     ASSERT_FALSE(f.dialogs.shown.empty());
     EXPECT_EQ(f.dialogs.shown.back().id, Msg::SaveModified);
     test::AppFixture other;  // the backup's document as File > Open gives it
-    other.app->CurrentFileName = ListBackups(backups.path()).back().dataFile().string();
-    ASSERT_EQ(OpenDataFile(*other.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*other.app, ListBackups(backups.path()).back().dataFile().string()), OpenResult::Loaded);
     EXPECT_TRUE(f.app->Live.Store == other.app->Live.Store);
     EXPECT_TRUE(f.app->Untitled);
     EXPECT_TRUE(window->windowTitle().endsWith("][File Name:new.dat]")) << window->windowTitle().toStdString();

@@ -236,8 +236,7 @@ TEST_F(OptionsWindow, EveryOptionSurvivesFilesAndTheRadio) {
     f.app->CurrentFileName = file;
     ASSERT_TRUE(SaveDataFile(*f.app));
     test::AppFixture opened;
-    opened.app->CurrentFileName = file;
-    ASSERT_EQ(OpenDataFile(*opened.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*opened.app, file), OpenResult::Loaded);
     EXPECT_EQ(opened.app->Live.Settings, f.app->Live.Settings);
 
     test::TempDir dir;

@@ -179,8 +179,7 @@ TEST_F(WeatherWindow, TheTableSurvivesFilesAndTheRadio) {
     f.app->CurrentFileName = file;
     ASSERT_TRUE(SaveDataFile(*f.app));
     test::AppFixture opened;
-    opened.app->CurrentFileName = file;
-    ASSERT_EQ(OpenDataFile(*opened.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*opened.app, file), OpenResult::Loaded);
 
     test::TempDir dir;
     test::Simulator sim(RV38_SIM, {"--idle-exit", "20"});

@@ -26,8 +26,7 @@ struct DiffCli : ::testing::Test {
     DiffCli() {
         const auto fresh = (dir / "fresh.dat").string();
         EXPECT_EQ(run({"new", fresh}).status, 0);
-        app.CurrentFileName = fresh;
-        EXPECT_EQ(OpenDataFile(app), OpenResult::Loaded);
+        EXPECT_EQ(OpenDataFile(app, fresh), OpenResult::Loaded);
         start = app.Live;
         // Places the documents below differ in.
         ChannelData& hfA7 = start.Store(kHfBank, 1, 7);

@@ -145,8 +145,7 @@ TEST_F(LinkEndToEnd, ADocumentWrittenAndReadBackIsWhatTheRadioHolds) {
     ASSERT_EQ(cli({"new", fresh.string()}).status, 0);
     test::FakeDialogs dialogs;
     AppContext app(dialogs, AppPaths{dir.path() / "base" / "V300", "rv38"});
-    app.CurrentFileName = fresh.string();
-    ASSERT_EQ(OpenDataFile(app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(app, fresh.string()), OpenResult::Loaded);
     auto saveAs = [&](const std::string& name) {
         RecountChannels(app.Live);
         app.CurrentFileName = (dir / name).string();

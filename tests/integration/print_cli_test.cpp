@@ -51,8 +51,7 @@ struct PrintCli : ::testing::Test {
     PrintCli() {
         EXPECT_EQ(run(RV38_CLI, {"new", known.string()}, dir).status, 0);
         test::AppFixture f;
-        f.app->CurrentFileName = known.string();
-        EXPECT_EQ(OpenDataFile(*f.app), OpenResult::Loaded);
+        EXPECT_EQ(OpenDataFile(*f.app, known.string()), OpenResult::Loaded);
         ChannelData& ch = f.app->Live.Store(kHfBank, 1, 1);
         ch.RxFreq = FrequencyToStored("27.123500");
         ch.TxFreq = FrequencyToStored("27.123500");

@@ -145,8 +145,7 @@ TEST_F(Backups, DataAndChannelFilesEqualASavedDocument) {
         EXPECT_EQ(readBytes(ChannelFileOf(entries[0].dataFile().string())), readBytes(f.file("saved.fre")));
 
         test::AppFixture g;
-        g.app->CurrentFileName = entries[0].dataFile().string();
-        EXPECT_EQ(OpenDataFile(*g.app), OpenResult::Loaded);
+        EXPECT_EQ(OpenDataFile(*g.app, entries[0].dataFile().string()), OpenResult::Loaded);
         EXPECT_TRUE(g.dialogs.shown.empty());
     }
 }

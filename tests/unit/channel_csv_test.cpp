@@ -430,8 +430,7 @@ TEST(ChannelCsv, SaysWhatItDid) {
 // Files LibreOffice Calc wrote from the export of expected.dat (see the README beside them).
 TEST(ChannelCsv, FilesASpreadsheetWroteImportAsTheDocumentTheyCameFrom) {
     test::AppFixture f;
-    f.app->CurrentFileName = std::string(RV38_SPREADSHEET_CSV) + "/expected.dat";
-    ASSERT_EQ(OpenDataFile(*f.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*f.app, std::string(RV38_SPREADSHEET_CSV) + "/expected.dat"), OpenResult::Loaded);
     const Document expected = f.app->Live;
     for (const char* name :
          {"exported.csv", "xlsx-and-back.csv", "saved-again.csv", "german-semicolons-decimal-commas.csv", "tabs.csv",

@@ -539,8 +539,7 @@ struct OtherDocument : ::testing::Test {
 
 TEST_F(OtherDocument, LoadsBesideTheLiveDocumentWithoutTouchingIt) {
     test::AppFixture opener;  // the document as File > Open gives it
-    opener.app->CurrentFileName = otherFile;
-    ASSERT_EQ(OpenDataFile(*opener.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*opener.app, otherFile), OpenResult::Loaded);
 
     const Document live = f.app->Live;
     const auto loaded = OpenOtherDocument(*f.app, host, otherFile);

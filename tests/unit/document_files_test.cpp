@@ -74,8 +74,7 @@ TEST(DocumentFiles, SaveThenOpenGivesBackEveryField) {
     EXPECT_EQ(readBytes(f.file("club.dat")).size(), 2077u);
 
     AppFixture g;  // a second program run opens the files
-    g.app->CurrentFileName = f.file("club.dat");
-    ASSERT_EQ(OpenDataFile(*g.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*g.app, f.file("club.dat")), OpenResult::Loaded);
     EXPECT_EQ(g.app->Live, saved);
     EXPECT_EQ(g.app->Snapshot, saved);
     EXPECT_EQ(g.app->Live.Settings.DataVersion.str(), "V300");
@@ -170,9 +169,8 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
         c.damage(bytes);
         writeBytes(f.file("bad.dat"), bytes);
         writeBytes(f.file("bad.fre"), goodChannels);
-        f.app->CurrentFileName = f.file("bad.dat");
 
-        EXPECT_EQ(OpenDataFile(*f.app), c.result) << c.name;
+        EXPECT_EQ(OpenDataFile(*f.app, f.file("bad.dat")), c.result) << c.name;
         EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{MessageText(c.message, 1)}) << c.name;
         EXPECT_EQ(f.app->Live, live) << c.name;
         EXPECT_EQ(f.app->Snapshot, snapshot) << c.name;
@@ -180,8 +178,7 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
     }
 
     AppFixture missing;
-    missing.app->CurrentFileName = missing.file("nothing.dat");
-    EXPECT_EQ(OpenDataFile(*missing.app), OpenResult::FileError);
+    EXPECT_EQ(OpenDataFile(*missing.app, missing.file("nothing.dat")), OpenResult::FileError);
     EXPECT_EQ(missing.dialogs.texts(), std::vector<std::string>{"file error."});
     // The message keeps its text; the detail says which file and why.
     EXPECT_EQ(missing.dialogs.shown[0].detail, missing.file("nothing.dat") + ": No such file or directory");
@@ -190,8 +187,7 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
     Bytes bytes = good;
     setCount(0, 3, -1)(bytes);
     writeBytes(counts.file("bad.dat"), bytes);
-    counts.app->CurrentFileName = counts.file("bad.dat");
-    EXPECT_EQ(OpenDataFile(*counts.app), OpenResult::FileError);
+    EXPECT_EQ(OpenDataFile(*counts.app, counts.file("bad.dat")), OpenResult::FileError);
     EXPECT_EQ(counts.dialogs.shown.at(0).detail, counts.file("bad.dat") + ": a channel count is out of range");
 }
 
@@ -244,8 +240,7 @@ TEST(DocumentFiles, ADataFileWithoutAllItsChannelsIsRefused) {
             const Document before = f.app->Live;
             writeBytes(f.file("club.dat"), data);
             c.channelFile(f.dir / "club.fre");
-            f.app->CurrentFileName = f.file("club.dat");
-            EXPECT_EQ(OpenDataFile(*f.app), OpenResult::FileError);
+            EXPECT_EQ(OpenDataFile(*f.app, f.file("club.dat")), OpenResult::FileError);
             ASSERT_EQ(f.dialogs.shown.size(), 1u);
             EXPECT_EQ(f.dialogs.shown[0].text, language == kChinese ? c.chinese : c.english);
             EXPECT_TRUE(f.dialogs.shown[0].detail.ends_with(c.detail)) << f.dialogs.shown[0].detail;
@@ -261,9 +256,8 @@ TEST(DocumentFiles, ADataFileWithoutAllItsChannelsIsRefused) {
     writeBytes(f.file("club.fre"), channels);
     std::filesystem::permissions(f.dir / "club.dat", std::filesystem::perms::all);
     std::filesystem::permissions(f.dir / "club.fre", std::filesystem::perms::none);
-    f.app->CurrentFileName = f.file("club.dat");
     EXPECT_EQ(test::AsOrdinaryUser([&]() -> std::string {
-                  if (OpenDataFile(*f.app) != OpenResult::FileError) return "opened";
+                  if (OpenDataFile(*f.app, f.file("club.dat")) != OpenResult::FileError) return "opened";
                   return f.dialogs.shown.at(0).text + " / " + f.dialogs.shown.at(0).detail;
               }),
               "The channel file club.fre cannot be read. / " + f.file("club.fre") + ": Permission denied");
@@ -274,16 +268,14 @@ TEST(DocumentFiles, ADataFileWithoutAllItsChannelsIsRefused) {
     more.resize(channels.size() + 1000, 0x5A);
     writeBytes(longer.file("club.dat"), data);
     writeBytes(longer.file("club.fre"), more);
-    longer.app->CurrentFileName = longer.file("club.dat");
-    EXPECT_EQ(OpenDataFile(*longer.app), OpenResult::Loaded);
+    EXPECT_EQ(OpenDataFile(*longer.app, longer.file("club.dat")), OpenResult::Loaded);
     EXPECT_TRUE(longer.dialogs.shown.empty());
     EXPECT_EQ(longer.app->Live.Store, source.app->Live.Store);
 
     // A data file that is a pipe is refused without waiting for a writer.
     AppFixture pipe;
     ASSERT_EQ(::mkfifo(pipe.file("club.dat").c_str(), 0600), 0);
-    pipe.app->CurrentFileName = pipe.file("club.dat");
-    EXPECT_EQ(OpenDataFile(*pipe.app), OpenResult::FileError);
+    EXPECT_EQ(OpenDataFile(*pipe.app, pipe.file("club.dat")), OpenResult::FileError);
     EXPECT_EQ(pipe.dialogs.shown.at(0).detail, pipe.file("club.dat") + ": not a regular file (a named pipe)");
 }
 
@@ -299,8 +291,7 @@ TEST(DocumentFiles, OpenNamesWhatAnInterruptedSaveLeft) {
     writeBytes(f.file(".club.dat.rv38-old"), readBytes(f.file("club.dat")));
 
     AppFixture g;
-    g.app->CurrentFileName = f.file("club.dat");
-    EXPECT_EQ(OpenDataFile(*g.app), OpenResult::Loaded);
+    EXPECT_EQ(OpenDataFile(*g.app, f.file("club.dat")), OpenResult::Loaded);
     ASSERT_EQ(g.dialogs.shown.size(), 1u);
     EXPECT_EQ(g.dialogs.shown[0].id, Msg::SaveLeftovers);
     EXPECT_EQ(g.dialogs.shown[0].icon, Icon::Warning);
@@ -309,8 +300,7 @@ TEST(DocumentFiles, OpenNamesWhatAnInterruptedSaveLeft) {
     // The old channel file beside a new data file that counts more: refused, leftovers named.
     writeBytes(f.file("club.fre"), Bytes(channels.begin(), channels.end() - 66));
     AppFixture h;
-    h.app->CurrentFileName = f.file("club.dat");
-    EXPECT_EQ(OpenDataFile(*h.app), OpenResult::FileError);
+    EXPECT_EQ(OpenDataFile(*h.app, f.file("club.dat")), OpenResult::FileError);
     ASSERT_EQ(h.dialogs.shown.size(), 1u);
     EXPECT_EQ(h.dialogs.shown[0].id, Msg::ChannelFileShort);
     EXPECT_NE(h.dialogs.shown[0].detail.find(f.file(".club.fre.rv38-save")), std::string::npos);
@@ -337,9 +327,8 @@ TEST(DocumentFiles, OtherVersionAsksAndStartsTheMatchingSoftware) {
         AppFixture f;
         f.app->versions.VersionPairs = {{"V300", "V300"}, {"V200", "V200"}};
         const Document live = f.app->Live;
-        f.app->CurrentFileName = source.file("old.dat");
         f.dialogs.answer(answer);
-        EXPECT_EQ(OpenDataFile(*f.app), OpenResult::OtherVersion);
+        EXPECT_EQ(OpenDataFile(*f.app, source.file("old.dat")), OpenResult::OtherVersion);
         ASSERT_FALSE(f.dialogs.shown.empty());
         EXPECT_EQ(f.dialogs.shown[0].text, question);
         EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::YesNo);
@@ -356,9 +345,8 @@ TEST(DocumentFiles, OtherVersionAsksAndStartsTheMatchingSoftware) {
     // Only this version listed: Yes has nothing to start, and the program goes on.
     AppFixture f;
     const Document live = f.app->Live;
-    f.app->CurrentFileName = source.file("old.dat");
     f.dialogs.answer(Answer::Yes);
-    EXPECT_EQ(OpenDataFile(*f.app), OpenResult::OtherVersion);
+    EXPECT_EQ(OpenDataFile(*f.app, source.file("old.dat")), OpenResult::OtherVersion);
     EXPECT_EQ(f.dialogs.texts().back(), "Fail to start the software. This version does not exist.");
     EXPECT_TRUE(f.launcher.started.empty());
     EXPECT_EQ(f.app->Live, live);
@@ -432,8 +420,7 @@ TEST(DocumentFiles, ReferencesFromAFileAreBroughtIntoRange) {
     ASSERT_TRUE(SaveDataFile(*f.app));
 
     test::AppFixture g;
-    g.app->CurrentFileName = f.file("odd.dat");
-    ASSERT_EQ(OpenDataFile(*g.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(*g.app, f.file("odd.dat")), OpenResult::Loaded);
     const RadioSettings& r = g.app->Live.Settings;
     EXPECT_TRUE(IsInRange(g.app->Live));
     EXPECT_EQ(r.WorkBand, 1);

@@ -185,8 +185,7 @@ TEST(IsModified, AFileJustSavedOrOpenedIsUnmodified) {
     ASSERT_TRUE(SaveDataFile(a.app));
     EXPECT_FALSE(IsModified(a.app));
     App b(7);
-    b.app.CurrentFileName = a.file("club.dat");
-    ASSERT_EQ(OpenDataFile(b.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(b.app, a.file("club.dat")), OpenResult::Loaded);
     EXPECT_FALSE(IsModified(b.app));
 }
 
@@ -404,8 +403,7 @@ TEST(FileCommands, OpenLoadsTheChosenFile) {
     ASSERT_TRUE(SaveDataFile(other.app));
 
     App direct(3);  // the same file opened on its own
-    direct.app.CurrentFileName = other.file("club.dat");
-    ASSERT_EQ(OpenDataFile(direct.app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(direct.app, other.file("club.dat")), OpenResult::Loaded);
 
     App a;
     ASSERT_NE(a.app.Live, direct.app.Live);

@@ -187,7 +187,7 @@ TEST_F(HistoryTest, OpeningOrNewClearsTheHistory) {
         ASSERT_EQ(steps(), 2u);
     };
     makeSteps();
-    ASSERT_EQ(OpenDataFile(app), OpenResult::Loaded);
+    ASSERT_EQ(OpenDataFile(app, f.file("doc.dat")), OpenResult::Loaded);
     EXPECT_EQ(steps(), 0u);
     makeSteps();
     LoadDefaultDocument(app);

@@ -210,7 +210,8 @@ std::optional<std::string> ChangedOnDisk(const AppContext& app) {
     return std::nullopt;
 }
 
-OpenResult OpenDataFile(AppContext& app) {
+OpenResult OpenDataFile(AppContext& app, const std::string& dataFile) {
+    app.CurrentFileName = dataFile;
     const std::filesystem::path path = app.CurrentFileName;
     FileFailure failure;
     auto fileError = [&] {

@@ -74,11 +74,12 @@ enum class OpenResult {
     FileError,       // unreadable, or counts out of range
 };
 
-// Checks and loads CurrentFileName (set by the caller) and its channel file. Every refusal
+// Checks and loads dataFile and its channel file; dataFile becomes CurrentFileName, also
+// when refused (a caller that keeps its document puts the old name back). Every refusal
 // shows its message and leaves the live document and the snapshot untouched. On success
 // the document is no longer untitled, and files an interrupted save left beside it are
 // named in a warning.
-OpenResult OpenDataFile(AppContext& app);
+OpenResult OpenDataFile(AppContext& app, const std::string& dataFile);
 
 // Loads a data file and its channel file without checks or messages (the factory default
 // document). When the data file cannot be read, the snapshot is taken from the live

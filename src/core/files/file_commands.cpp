@@ -203,9 +203,8 @@ bool mnuFileOpen_Click(AppContext& app, ShellHost& host) {
     if (!chosen || chosen->empty()) return false;
 
     const std::string previous = app.CurrentFileName;
-    app.CurrentFileName = *chosen;
     host.CloseEditorsBeforeOpen();
-    if (OpenDataFile(app) != OpenResult::Loaded) {
+    if (OpenDataFile(app, *chosen) != OpenResult::Loaded) {
         // The document in memory is untouched by a refused open; only the name goes back.
         // The editor windows stay closed.
         app.CurrentFileName = previous;
@@ -221,9 +220,8 @@ bool OpenDocumentFile(AppContext& app, ShellHost& host, const std::string& path)
     if (IsModified(app) && !askSaveModified(app)) return false;
 
     const std::string previous = app.CurrentFileName;
-    app.CurrentFileName = path;
     host.CloseEditorsBeforeOpen();
-    if (OpenDataFile(app) != OpenResult::Loaded) {
+    if (OpenDataFile(app, path) != OpenResult::Loaded) {
         app.CurrentFileName = previous;
         host.DocumentOpened();  // the kept document, shown again
         return false;
@@ -238,9 +236,8 @@ bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dat
 
     const std::string previous = app.CurrentFileName;
     const Document saved = app.Snapshot;
-    app.CurrentFileName = dataFile;
     host.CloseEditorsBeforeOpen();
-    if (OpenDataFile(app) != OpenResult::Loaded) {
+    if (OpenDataFile(app, dataFile) != OpenResult::Loaded) {
         app.CurrentFileName = previous;
         host.DocumentOpened();  // the kept document, shown again
         return false;

@@ -539,8 +539,7 @@ std::optional<Document> OpenOtherDocument(AppContext& app, ShellHost& host, cons
     other.UiLanguage = app.UiLanguage;
     other.ShownLanguage = app.ShownLanguage;
     other.DefaultModelName = app.DefaultModelName;
-    other.CurrentFileName = path;
-    if (OpenDataFile(other) != OpenResult::Loaded) return std::nullopt;
+    if (OpenDataFile(other, path) != OpenResult::Loaded) return std::nullopt;
     return std::move(other.Live);
 }
 
