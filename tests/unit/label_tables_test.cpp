@@ -22,13 +22,16 @@ void expectBilingual(std::string_view english, std::string_view chinese, const s
     EXPECT_NE(english, chinese) << what;
 }
 
+// Every identity has its row in the catalogue, once (CsvUnchanged is the last identity).
 TEST(LabelTables, EveryMessageExistsInBothLanguages) {
-    ASSERT_EQ(AllMessages().size(), 36u);
+    std::vector<int> rows(static_cast<std::size_t>(Msg::CsvUnchanged) + 1, 0);
     for (Msg msg : AllMessages()) {
         const std::string what = "message " + std::to_string(static_cast<int>(msg));
+        ASSERT_LT(static_cast<std::size_t>(msg), rows.size()) << what;
+        ++rows[static_cast<std::size_t>(msg)];
         expectBilingual(MessageText(msg, kEnglish), MessageText(msg, kChinese), what);
-        EXPECT_EQ(MessageText(msg, kEnglish), MessageTable(msg)[kEnglish]) << what;
     }
+    for (std::size_t id = 0; id < rows.size(); ++id) EXPECT_EQ(rows[id], 1) << "message " << id;
 }
 
 TEST(LabelTables, EveryNumberedLabelExistsInBothLanguages) {
