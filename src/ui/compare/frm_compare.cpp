@@ -19,18 +19,6 @@
 namespace rv38 {
 namespace {
 
-QTableWidget* MakeTable(const QStringList& headers) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
-    table->setObjectName("List1");
-    table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
 QPushButton* MakeButton(const LabelTable& caption, int language, const char* name) {
     auto* button = new QPushButton(qs(caption[language]));
     button->setObjectName(name);
@@ -112,7 +100,7 @@ FrmCompare::FrmCompare(Document thisDocument, Document otherDocument, const std:
     countRow->addWidget(Check1);
     column->addLayout(countRow);
 
-    List1 = MakeTable(
+    List1 = MakeRowList(
         {qs(kCompareWhatHeader[language]), qs(kCompareThisHeader[language]), qs(kCompareOtherHeader[language])});
     column->addWidget(List1, 1);
 

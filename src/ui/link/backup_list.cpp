@@ -7,17 +7,21 @@
 
 namespace rv38 {
 
-QTableWidget* MakeBackupList(int language) {
-    auto* list = new QTableWidget(0, 4);
+QTableWidget* MakeRowList(const QStringList& headers) {
+    auto* list = new QTableWidget(0, static_cast<int>(headers.size()));
     list->setObjectName("List1");
-    list->setHorizontalHeaderLabels({qs(kRestoreWhenHeader[language]), qs(kRestoreKindHeader[language]),
-                                     qs(kRestoreModelHeader[language]), qs(kRestoreChannelsHeader[language])});
+    list->setHorizontalHeaderLabels(headers);
     list->verticalHeader()->hide();
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->horizontalHeader()->setStretchLastSection(true);
     return list;
+}
+
+QTableWidget* MakeBackupList(int language) {
+    return MakeRowList({qs(kRestoreWhenHeader[language]), qs(kRestoreKindHeader[language]),
+                        qs(kRestoreModelHeader[language]), qs(kRestoreChannelsHeader[language])});
 }
 
 void FillBackupList(QTableWidget& list, const std::vector<BackupEntry>& entries, int language) {

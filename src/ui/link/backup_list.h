@@ -10,7 +10,9 @@
 
 namespace rv38 {
 
-// An empty list with its four column headers, one row selected at a time.
+// An empty read-only list under the given column headers, one whole row selected at a time.
+QTableWidget* MakeRowList(const QStringList& headers);
+// An empty list of backups with its four column headers.
 QTableWidget* MakeBackupList(int language);
 // Shows the entries, one row each, and sizes the columns to them.
 void FillBackupList(QTableWidget& list, const std::vector<BackupEntry>& entries, int language);
