@@ -20,9 +20,14 @@ std::string ChannelFileOf(std::string_view dataFile) {
     return path.string();
 }
 
-void ApplyModelLoadRules(AppContext& app) {
-    ModelInfo& model = app.Live.Settings.Model;
+void ApplyModelLoadRules(Document& doc) {
+    ModelInfo& model = doc.Settings.Model;
     if (TrimAtNul(model.ModelName.str()).empty()) model.ModelName = "ZB7171K";
+}
+
+void ApplyModelLoadRules(AppContext& app) {
+    ApplyModelLoadRules(app.Live);
+    const ModelInfo& model = app.Live.Settings.Model;
     app.RadioModelName = TrimAtNul(model.ModelName.str());
     if (app.RadioModelName == "ZB7171M") app.RadioModelName = "ZB7171K";
 }
@@ -210,13 +215,29 @@ std::optional<std::string> ChangedOnDisk(const AppContext& app) {
     return std::nullopt;
 }
 
-OpenResult OpenDataFile(AppContext& app, const std::string& dataFile) {
-    app.CurrentFileName = dataFile;
-    const std::filesystem::path path = app.CurrentFileName;
+namespace {
+// The leftovers of cut saves, each on a line of its own after a line break.
+std::string LeftoverList(const std::vector<std::filesystem::path>& leftovers) {
+    std::string list;
+    for (const auto& leftover : leftovers) {
+        list += '\n';
+        list += leftover.string();
+    }
+    return list;
+}
+}  // namespace
+
+LoadedDocument LoadDataFile(AppContext& app, const std::string& dataFile, const std::function<bool()>& mayHandOver) {
+    const std::filesystem::path path = dataFile;
+    LoadedDocument loaded;
     FileFailure failure;
+    auto refused = [&](OpenResult result) {
+        loaded.result = result;
+        return std::move(loaded);
+    };
     auto fileError = [&] {
         app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
-        return OpenResult::FileError;
+        return refused(OpenResult::FileError);
     };
 
     const auto head = ReadFileHead(path, 4, &failure);
@@ -224,14 +245,14 @@ OpenResult OpenDataFile(AppContext& app, const std::string& dataFile) {
     const std::string version = TrimAtNul(FixedText<4>(std::string(head->begin(), head->end())).str());
     if (!IsValidDataVersion(version)) {
         app.ask(Msg::UnknownDataVersion);
-        return OpenResult::UnknownVersion;
+        return refused(OpenResult::UnknownVersion);
     }
     if (!IsCompatibleVersion(app.versions, kOwnVersion, version)) {
         const Answer answer = app.dialogs.message(
             Msg::IncompatibleVersion, VersionMismatchText(kOwnVersion, version, VersionKind::DataFile, app.UiLanguage),
             Buttons::YesNo);
-        if (answer == Answer::Yes) StartMatchingVersion(app, version);
-        return OpenResult::OtherVersion;
+        if (answer == Answer::Yes && (!mayHandOver || mayHandOver())) StartMatchingVersion(app, version);
+        return refused(OpenResult::OtherVersion);
     }
 
     std::error_code error;
@@ -242,15 +263,10 @@ OpenResult OpenDataFile(AppContext& app, const std::string& dataFile) {
     }
     if (size != layout::kDataFileSize) {
         app.ask(Msg::FailToStartVersion);
-        return OpenResult::WrongSize;
+        return refused(OpenResult::WrongSize);
     }
 
-    const std::vector<std::filesystem::path> leftovers = DocumentSaveLeftovers(app.CurrentFileName);
-    std::string leftoverList;
-    for (const auto& leftover : leftovers) {
-        leftoverList += '\n';
-        leftoverList += leftover.string();
-    }
+    loaded.leftovers = DocumentSaveLeftovers(dataFile);
     DocumentRefusal refusal;
     auto doc = ReadDocumentFiles(path, &refusal);
     if (!doc) {
@@ -260,20 +276,34 @@ OpenResult OpenDataFile(AppContext& app, const std::string& dataFile) {
         }
         const std::vector<std::string_view> views = refusal.fillInViews();
         std::string detail = FailureDetail(refusal.failure);
-        if (!leftovers.empty()) detail += "\n\n" + app.message(Msg::SaveLeftovers) + leftoverList;
+        if (!loaded.leftovers.empty())
+            detail += "\n\n" + app.message(Msg::SaveLeftovers) + LeftoverList(loaded.leftovers);
         app.dialogs.message(refusal.message, MessageText(refusal.message, app.UiLanguage, std::span(views)),
                             Buttons::OK, Icon::Critical, detail);
-        return OpenResult::FileError;
+        return refused(OpenResult::FileError);
     }
     doc->Settings.DataVersion = kOwnVersion;
-    app.Snapshot = std::move(*doc);
+    loaded.result = OpenResult::Loaded;
+    loaded.document = std::move(*doc);
+    return loaded;
+}
+
+void ReportSaveLeftovers(AppContext& app, const std::vector<std::filesystem::path>& leftovers) {
+    if (!leftovers.empty()) app.ask(Msg::SaveLeftovers, Buttons::OK, Icon::Warning, LeftoverList(leftovers).substr(1));
+}
+
+OpenResult OpenDataFile(AppContext& app, const std::string& dataFile) {
+    app.CurrentFileName = dataFile;
+    LoadedDocument loaded = LoadDataFile(app, dataFile);
+    if (loaded.result != OpenResult::Loaded) return loaded.result;
+    app.Snapshot = std::move(loaded.document);
     UnpackSnapshot(app);
     app.Untitled = false;
     app.FileHoldsAnotherDocument = false;
     app.FilesOnDisk = StampDocumentFiles(app.CurrentFileName);
     app.notifyCaption();
     app.ResetHistory();
-    if (!leftovers.empty()) app.ask(Msg::SaveLeftovers, Buttons::OK, Icon::Warning, leftoverList.substr(1));
+    ReportSaveLeftovers(app, loaded.leftovers);
     return OpenResult::Loaded;
 }
 

@@ -3,6 +3,7 @@
 // the saved snapshot that both are written from and read into.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +11,11 @@
 
 #include "core/base/messages.h"
 #include "core/files/file_io.h"
+#include "core/model/document.h"
 
 namespace rv38 {
 
 struct AppContext;
-struct Document;
 struct DocumentStamp;
 
 // The channel file of a data file: the file name's extension replaced by ".fre", or ".fre"
@@ -25,6 +26,9 @@ std::string ChannelFileOf(std::string_view dataFile);
 // Applied to the live document when it is loaded or made: an empty model name becomes
 // "ZB7171K", and the expected radio model follows the document.
 void ApplyModelLoadRules(AppContext& app);
+// The part of them that concerns the document alone: a document without a model name is
+// taken for the ZB7171K.
+void ApplyModelLoadRules(Document& doc);
 // Applied to the live document before the snapshot is taken.
 void ApplyModelSaveRules(AppContext& app);
 
@@ -73,6 +77,23 @@ enum class OpenResult {
     WrongSize,       // not exactly 2077 bytes
     FileError,       // unreadable, or counts out of range
 };
+
+// A data file read as opening reads it: what came of it, the document when it was loaded,
+// and the files an interrupted save left beside it.
+struct LoadedDocument {
+    OpenResult result = OpenResult::FileError;
+    Document document;
+    std::vector<std::filesystem::path> leftovers;
+};
+// Checks and reads dataFile and its channel file as opening does, with the same messages
+// and questions through app's dialogs, without touching app's document: the caller decides
+// where the document goes. When the file needs another software version and the user
+// agrees to hand over to it, `mayHandOver` (when given) is asked first and can stop it.
+// The leftovers are not reported: ReportSaveLeftovers does that once the document is shown.
+LoadedDocument LoadDataFile(AppContext& app, const std::string& dataFile,
+                            const std::function<bool()>& mayHandOver = {});
+// Names the files interrupted saves left beside a document in a warning; nothing for none.
+void ReportSaveLeftovers(AppContext& app, const std::vector<std::filesystem::path>& leftovers);
 
 // Checks and loads dataFile and its channel file; dataFile becomes CurrentFileName, also
 // when refused (a caller that keeps its document puts the old name back). Every refusal

@@ -476,33 +476,6 @@ Document AsTheRadioHoldsIt(const Document& doc, const Document& base) {
     return held;
 }
 
-// What the other document's context shows: the program's own dialogs, except that agreeing
-// to hand over to another software version first offers to save the live document.
-class OtherDocumentDialogs : public Dialogs {
-public:
-    OtherDocumentDialogs(AppContext& app, ShellHost& host) : app_(app), host_(host) {}
-
-    Answer message(const MessageRequest& request) override {
-        const Answer answer = app_.dialogs.message(request);
-        if (request.id == Msg::IncompatibleVersion && answer == Answer::Yes && !QueryCloseMain(app_, host_)) {
-            return Answer::No;
-        }
-        return answer;
-    }
-    std::optional<std::string> openFileName(const std::string& filter, const std::string& title) override {
-        return app_.dialogs.openFileName(filter, title);
-    }
-    std::optional<std::string> saveFileName(const std::string& filter, const std::string& preset,
-                                            const std::string& title) override {
-        return app_.dialogs.saveFileName(filter, preset, title);
-    }
-    using Dialogs::message;
-
-private:
-    AppContext& app_;
-    ShellHost& host_;
-};
-
 }  // namespace
 
 std::vector<Difference> CompareDocuments(const Document& a, const Document& b, int language, CompareScope scope) {
@@ -531,16 +504,13 @@ std::string DifferenceLine(const Difference& d, int language) {
 }
 
 std::optional<Document> OpenOtherDocument(AppContext& app, ShellHost& host, const std::string& path) {
-    OtherDocumentDialogs dialogs(app, host);
-    AppContext other(dialogs, app.paths);
-    other.launcher = app.launcher;
-    other.beforeHandOver = app.beforeHandOver;
-    other.versions = app.versions;
-    other.UiLanguage = app.UiLanguage;
-    other.ShownLanguage = app.ShownLanguage;
-    other.DefaultModelName = app.DefaultModelName;
-    if (OpenDataFile(other, path) != OpenResult::Loaded) return std::nullopt;
-    return std::move(other.Live);
+    // Handing over to another software version ends this program: the live document is
+    // offered for saving first.
+    LoadedDocument loaded = LoadDataFile(app, path, [&] { return QueryCloseMain(app, host); });
+    if (loaded.result != OpenResult::Loaded) return std::nullopt;
+    ReportSaveLeftovers(app, loaded.leftovers);
+    ApplyModelLoadRules(loaded.document);
+    return std::move(loaded.document);
 }
 
 }  // namespace rv38

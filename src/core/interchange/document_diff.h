@@ -70,11 +70,10 @@ std::vector<Difference> CompareDocuments(const Document& a, const Document& b, i
 // second" or "what deleted first", the words in the given language.
 std::string DifferenceLine(const Difference& d, int language = kEnglish);
 
-// The document of data file `path`, opened with the checks of File > Open into a context of
-// its own: the live document, its file name, its history and the program's values stay as
-// they are. A refused file has shown its message and gives nothing. Agreeing to start the
-// software version of another data version first asks to save a modified live document, as
-// leaving the program does; cancelling that answers the version question "No".
+// The document of data file `path`, read with the checks and questions of File > Open:
+// the live document, its file name, its history and the program's values stay as they are. A refused file has shown its
+// message and gives nothing. Agreeing to start the software version of another data version first asks to save a
+// modified live document, as leaving the program does; cancelling that answers the version question "No".
 std::optional<Document> OpenOtherDocument(AppContext& app, ShellHost& host, const std::string& path);
 
 }  // namespace rv38
