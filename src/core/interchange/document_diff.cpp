@@ -25,21 +25,6 @@ namespace {
 
 constexpr std::string_view kArrow = " → ";
 
-// Label5(i) of the channel window's details panel, by the list it names.
-constexpr std::size_t kHiCutLabel = 2;
-constexpr std::size_t kNbAnlLabel = 3;
-constexpr std::size_t kEchoLabel = 4;
-constexpr std::size_t kAdd10KLabel = 5;
-constexpr std::size_t kBusyLabel = 6;
-constexpr std::size_t kRepeaterLabel = 7;
-constexpr std::size_t kTxToneLabel = 8;
-constexpr std::size_t kPublicLabel = 9;
-constexpr std::size_t kScanLabel = 10;
-constexpr std::size_t kRogerLabel = 11;
-constexpr std::size_t kModeLabel = 13;
-constexpr std::size_t kRxToneLabel = 15;
-constexpr std::size_t kUkLabel = 16;
-
 // Numbered labels of the roger-beep window.
 constexpr int kRogerBeepCaption = 29000;
 constexpr int kRepeatLabel = 29002;
@@ -208,7 +193,7 @@ void CompareChannel(Comparison& c, const std::string& place, int bank, int group
                     const ChannelData& y) {
     const int language = c.language;
     auto item = [&](std::string_view label, auto&& show) { c.pair(c.join({place, label}), {}, show(x), show(y)); };
-    auto detail = [&](std::size_t label) { return kDetailLabels[label][language]; };
+    auto detail = [&](int label) { return kDetailLabels[static_cast<std::size_t>(label)][language]; };
     auto offOn = [&](int16_t ChannelData::*field) {
         return [&c, field](const ChannelData& ch) { return EntryOf(kChannelOffOn, ch.*field, c.language); };
     };
@@ -217,26 +202,26 @@ void CompareChannel(Comparison& c, const std::string& place, int bank, int group
     item(group == MemoryGroup(bank) ? kMemFreqHeader : kChFreqHeader,
          [](const ChannelData& ch) { return FrequencyText(ch.TxFreq); });
     item(kVfoFreqHeader, [](const ChannelData& ch) { return FrequencyText(ch.RxFreq); });
-    item(detail(kRxToneLabel), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::RxTone); });
-    item(detail(kTxToneLabel), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::TxTone); });
+    item(detail(Detail::RxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::RxTone); });
+    item(detail(Detail::TxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::TxTone); });
     // The VFO has one bit for being there and for scanning. A write sets it for a programmed
     // VFO whatever its scan choice, and a read gives a programmed VFO whatever the bit says:
     // what the radio holds there cannot be told from the documents.
     if (c.scope == CompareScope::Document || group != VfoGroup(bank)) {
-        item(detail(kScanLabel), [&](const ChannelData& ch) { return EntryOf(kDelAdd, ch.Scan, language); });
+        item(detail(Detail::Scan), [&](const ChannelData& ch) { return EntryOf(kDelAdd, ch.Scan, language); });
     }
-    item(detail(kBusyLabel), offOn(&ChannelData::Busy));
-    item(detail(kRepeaterLabel), [&](const ChannelData& ch) {
+    item(detail(Detail::Busy), offOn(&ChannelData::Busy));
+    item(detail(Detail::Repeater), [&](const ChannelData& ch) {
         if (ch.RepOn == 0) return std::string(kChannelOffOn.text(1, language));
         return ch.RepShift == 1 || ch.RepShift == 2 ? std::string(kRepeaterEntries[ch.RepShift])
                                                     : Unlisted(ch.RepShift);
     });
-    item(detail(kPublicLabel), offOn(&ChannelData::Public));
-    item(detail(kHiCutLabel), offOn(&ChannelData::HiCut));
-    item(detail(kNbAnlLabel), offOn(&ChannelData::NbAnl));
-    item(detail(kEchoLabel), offOn(&ChannelData::Echo));
-    item(detail(kAdd10KLabel), offOn(&ChannelData::Add10K));
-    item(detail(kModeLabel), [](const ChannelData& ch) {
+    item(detail(Detail::Public), offOn(&ChannelData::Public));
+    item(detail(Detail::HiCut), offOn(&ChannelData::HiCut));
+    item(detail(Detail::NbAnl), offOn(&ChannelData::NbAnl));
+    item(detail(Detail::Echo), offOn(&ChannelData::Echo));
+    item(detail(Detail::Add10K), offOn(&ChannelData::Add10K));
+    item(detail(Detail::Mode), [](const ChannelData& ch) {
         return ch.Mode >= 0 && ch.Mode < kModeCount ? ModeText(ch.Mode) : Unlisted(ch.Mode);
     });
     // The roger list offers the usable sequences of the channel's own document.
@@ -244,8 +229,8 @@ void CompareChannel(Comparison& c, const std::string& place, int bank, int group
         if (ch.RogerOn == 0) return std::string(kChannelOffOn.text(1, language));
         return IsUsableSequence(settings, ch.Roger) ? std::to_string(ch.Roger) : Unlisted(ch.Roger);
     };
-    c.pair(c.join({place, detail(kRogerLabel)}), {}, roger(x, c.a.Settings), roger(y, c.b.Settings));
-    item(detail(kUkLabel), offOn(&ChannelData::UkEnable));
+    c.pair(c.join({place, detail(Detail::Roger)}), {}, roger(x, c.a.Settings), roger(y, c.b.Settings));
+    item(detail(DetailLabel::Uk), offOn(&ChannelData::UkEnable));
 }
 
 // A slot's name as the details panel titles it ("HF UK 41" for the UK group's first); a slot

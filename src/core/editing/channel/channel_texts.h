@@ -24,8 +24,42 @@ inline constexpr LabelTable kEmgLabel{{"", "EMG ", "紧急信道"}};
 inline constexpr LabelTable kEmgModeLabel{{"", "EMG Mode", "EMG Mode"}};
 inline constexpr LabelTable kDwLabel{{"", "DW CHX", "DW信道"}};
 
+// Combo8(i) of the details panel. The combined tone lists and the two mirrors are never
+// seen; they are kept in step with the seen lists.
+struct Detail {
+    enum : int {
+        RxCombinedTone = 0,
+        RogerMirror = 1,
+        HiCut = 2,
+        NbAnl = 3,
+        Echo = 4,
+        Add10K = 5,
+        Busy = 6,
+        Repeater = 7,
+        TxToneKind = 8,
+        Public = 9,
+        Scan = 10,
+        Roger = 11,
+        RepeaterMirror = 12,
+        Mode = 13,
+        TxCombinedTone = 14,
+        RxToneKind = 15,
+        RxCtcss = 16,
+        TxCtcss = 17,
+        RxDcs = 18,
+        TxDcs = 19,
+        Uk = 20,
+        Count = 21,
+    };
+};
+
+// Label5(i) names Combo8(i), except the UK flag's label, which comes after the others.
+struct DetailLabel {
+    enum : int { Uk = 16, Count = 17 };
+};
+
 // Label5(i) of the details panel; fixed texts stand in both slots.
-inline constexpr std::array<LabelTable, 17> kDetailLabels = {{
+inline constexpr std::array<LabelTable, DetailLabel::Count> kDetailLabels = {{
     {{"", "TXCDT", "TXCDT"}},          // 0 (unseen)
     {{"", "", ""}},                    // 1 (unseen)
     {{"", "HI-CUT", "HI-CUT"}},        // 2

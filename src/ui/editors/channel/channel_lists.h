@@ -7,41 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/editing/channel/channel_texts.h"
+
 namespace rv38 {
-
-// Combo8(i) of the details panel. The combined tone lists and the two mirrors are never
-// seen; they are kept in step with the seen lists.
-struct Detail {
-    enum : int {
-        RxCombinedTone = 0,
-        RogerMirror = 1,
-        HiCut = 2,
-        NbAnl = 3,
-        Echo = 4,
-        Add10K = 5,
-        Busy = 6,
-        Repeater = 7,
-        TxToneKind = 8,
-        Public = 9,
-        Scan = 10,
-        Roger = 11,
-        RepeaterMirror = 12,
-        Mode = 13,
-        TxCombinedTone = 14,
-        RxToneKind = 15,
-        RxCtcss = 16,
-        TxCtcss = 17,
-        RxDcs = 18,
-        TxDcs = 19,
-        Uk = 20,
-        Count = 21,
-    };
-};
-
-// Label5(i) names Combo8(i), except the UK flag's label, which comes after the others.
-struct DetailLabel {
-    enum : int { Uk = 16, Count = 17 };
-};
 
 // Combo1(i) of the group settings panel, and Label2(i) beside it.
 struct GroupSetting {
