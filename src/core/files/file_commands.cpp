@@ -194,6 +194,18 @@ bool LoadNewDocAfterQuestion(AppContext& app, ShellHost& host) {
     return true;
 }
 
+namespace {
+// Opens dataFile in place of the document, the editors closed first. A refused file leaves
+// the document in memory untouched and its name as it was.
+bool replaceDocument(AppContext& app, ShellHost& host, const std::string& dataFile) {
+    const std::string previous = app.CurrentFileName;
+    host.CloseEditorsBeforeOpen();
+    if (OpenDataFile(app, dataFile) == OpenResult::Loaded) return true;
+    app.CurrentFileName = previous;
+    return false;
+}
+}  // namespace
+
 bool mnuFileOpen_Click(AppContext& app, ShellHost& host) {
     host.StoreOpenEdits();
     if (IsModified(app) && !askSaveModified(app)) return false;
@@ -202,12 +214,8 @@ bool mnuFileOpen_Click(AppContext& app, ShellHost& host) {
         app.dialogs.openFileName(DataFileFilter(app.UiLanguage), DialogTitle("mnuFileOpen", app.UiLanguage));
     if (!chosen || chosen->empty()) return false;
 
-    const std::string previous = app.CurrentFileName;
-    host.CloseEditorsBeforeOpen();
-    if (OpenDataFile(app, *chosen) != OpenResult::Loaded) {
-        // The document in memory is untouched by a refused open; only the name goes back.
+    if (!replaceDocument(app, host, *chosen)) {
         // The editor windows stay closed.
-        app.CurrentFileName = previous;
         host.CloseChildWindows();
         return false;
     }
@@ -219,34 +227,25 @@ bool OpenDocumentFile(AppContext& app, ShellHost& host, const std::string& path)
     host.StoreOpenEdits();
     if (IsModified(app) && !askSaveModified(app)) return false;
 
-    const std::string previous = app.CurrentFileName;
-    host.CloseEditorsBeforeOpen();
-    if (OpenDataFile(app, path) != OpenResult::Loaded) {
-        app.CurrentFileName = previous;
-        host.DocumentOpened();  // the kept document, shown again
-        return false;
-    }
-    host.DocumentOpened();
-    return true;
+    const bool opened = replaceDocument(app, host, path);
+    host.DocumentOpened();  // when refused, the kept document, shown again
+    return opened;
 }
 
 bool OpenBackupDocument(AppContext& app, ShellHost& host, const std::string& dataFile) {
     host.StoreOpenEdits();
     if (IsModified(app) && !askSaveModified(app)) return false;
 
-    const std::string previous = app.CurrentFileName;
     const Document saved = app.Snapshot;
-    host.CloseEditorsBeforeOpen();
-    if (OpenDataFile(app, dataFile) != OpenResult::Loaded) {
-        app.CurrentFileName = previous;
-        host.DocumentOpened();  // the kept document, shown again
-        return false;
+    const bool opened = replaceDocument(app, host, dataFile);
+    if (opened) {
+        // As after a read: untitled, and measured against what was last saved.
+        app.Snapshot = saved;
+        app.CurrentFileName = "new.dat";
+        app.Untitled = true;
     }
-    app.Snapshot = saved;
-    app.CurrentFileName = "new.dat";
-    app.Untitled = true;
-    host.DocumentOpened();
-    return true;
+    host.DocumentOpened();  // when refused, the kept document, shown again
+    return opened;
 }
 
 bool mnuFileSave_Click(AppContext& app, ShellHost& host) {
