@@ -3,26 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <optional>
 #include <string>
 
+#include "common/no_dialogs.h"
 #include "core/app/app_context.h"
-#include "core/base/dialogs.h"
 #include "core/codec/channel_codec.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
 #include "core/startup/factory_document.h"
 
 namespace {
-
-class NoDialogs : public rv38::Dialogs {
-public:
-    rv38::Answer message(const rv38::MessageRequest&) override { return rv38::Answer::OK; }
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-};
 
 // The built-in document with every slot of every group programmed and every weather
 // channel in use: the most work an image can be.
@@ -44,7 +34,7 @@ public:
         rv38::EncodeAll(doc, image);
     }
 
-    NoDialogs dialogs;
+    rv38::bench::NoDialogs dialogs;
     rv38::AppContext app;
     rv38::Document doc;
     rv38::RadioImage image;  // the document's image

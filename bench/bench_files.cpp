@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <random>
 
+#include "common/no_dialogs.h"
 #include "core/app/app_context.h"
-#include "core/base/dialogs.h"
 #include "core/codec/channel_codec.h"
 #include "core/files/backups.h"
 #include "core/files/data_file.h"
@@ -17,18 +17,9 @@
 
 namespace {
 
-class NoDialogs : public rv38::Dialogs {
-public:
-    rv38::Answer message(const rv38::MessageRequest&) override { return rv38::Answer::OK; }
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-};
-
 // Every slot of every group programmed: the largest document there can be.
 rv38::Document fullDocument() {
-    NoDialogs dialogs;
+    rv38::bench::NoDialogs dialogs;
     rv38::AppContext app(dialogs, rv38::AppPaths{});
     rv38::ApplyBuiltInDefaults(app, "20260101");
     for (int bank = 0; bank < rv38::kBankCount; ++bank) {
@@ -89,7 +80,7 @@ BENCHMARK(BM_EncodeAndDecodeFiles);
 // The modified check asked before closing, New and Open: an unmodified full document is
 // its slowest case, as everything a save writes is compared.
 void BM_IsModified(benchmark::State& state) {
-    NoDialogs dialogs;
+    rv38::bench::NoDialogs dialogs;
     rv38::AppContext app(dialogs, rv38::AppPaths{});
     app.Live = fullDocument();
     app.Snapshot = app.Live;

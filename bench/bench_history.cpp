@@ -4,25 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/no_dialogs.h"
 #include "core/app/app_context.h"
 #include "core/app/undo_history.h"
-#include "core/base/dialogs.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
 
 namespace {
 
-class NoDialogs : public rv38::Dialogs {
-public:
-    rv38::Answer message(const rv38::MessageRequest&) override { return rv38::Answer::OK; }
-    std::optional<std::string> openFileName(const std::string&, const std::string&) override { return {}; }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-};
-
 rv38::Document fullDocument() {
-    NoDialogs dialogs;
+    rv38::bench::NoDialogs dialogs;
     rv38::AppContext app(dialogs, rv38::AppPaths{});
     rv38::ApplyBuiltInDefaults(app, "20260101");
     for (int bank = 0; bank < rv38::kBankCount; ++bank) {
