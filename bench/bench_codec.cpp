@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "common/full_document.h"
 #include "common/no_dialogs.h"
 #include "core/app/app_context.h"
 #include "core/codec/channel_codec.h"
-#include "core/model/default_document.h"
 #include "core/model/document.h"
 #include "core/startup/factory_document.h"
 
@@ -20,13 +20,7 @@ class FullDocument {
 public:
     FullDocument() : app(dialogs, rv38::AppPaths{}) {
         rv38::ApplyBuiltInDefaults(app, "20260101");
-        for (int bank = 0; bank < rv38::kBankCount; ++bank) {
-            for (int group = 1; group <= rv38::GroupCount(bank); ++group) {
-                for (int ch = 1; ch <= rv38::GroupSize(bank, group); ++ch) {
-                    rv38::MakeChannel(app.Live, bank, group, ch, "28.015000");
-                }
-            }
-        }
+        rv38::bench::ProgramEverySlot(app.Live);
         for (int i = 1; i <= rv38::kBroadcastEntries; ++i) app.Live.Settings.Broadcast[i] = {1, 162.55, 0, 1, 1};
         app.Live.Settings.Options.PowerOnText = "7171M";
         doc = app.Live;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "common/full_document.h"
 #include "common/no_dialogs.h"
 #include "core/app/app_context.h"
 #include "core/codec/channel_codec.h"
@@ -12,25 +13,8 @@
 #include "core/files/data_file.h"
 #include "core/files/file_commands.h"
 #include "core/interchange/channel_csv.h"
-#include "core/model/default_document.h"
-#include "core/startup/factory_document.h"
 
 namespace {
-
-// Every slot of every group programmed: the largest document there can be.
-rv38::Document fullDocument() {
-    rv38::bench::NoDialogs dialogs;
-    rv38::AppContext app(dialogs, rv38::AppPaths{});
-    rv38::ApplyBuiltInDefaults(app, "20260101");
-    for (int bank = 0; bank < rv38::kBankCount; ++bank) {
-        for (int group = 1; group <= rv38::GroupCount(bank); ++group) {
-            for (int ch = 1; ch <= rv38::GroupSize(bank, group); ++ch) {
-                rv38::MakeChannel(app.Live, bank, group, ch, "28.015000");
-            }
-        }
-    }
-    return app.Live;
-}
 
 // The two files of a document, as a save makes them.
 void encode(const rv38::Document& doc) {
@@ -51,13 +35,13 @@ void decode(const rv38::Bytes& data, const rv38::Bytes& channels, rv38::Document
 }
 
 void BM_EncodeFiles(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
+    const rv38::Document doc = rv38::bench::FullDocument();
     for (auto _ : state) encode(doc);
 }
 BENCHMARK(BM_EncodeFiles);
 
 void BM_DecodeFiles(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
+    const rv38::Document doc = rv38::bench::FullDocument();
     const auto data = rv38::EncodeDataFile(doc);
     const auto channels = rv38::EncodeChannelFile(doc);
     rv38::Document out;
@@ -66,7 +50,7 @@ void BM_DecodeFiles(benchmark::State& state) {
 BENCHMARK(BM_DecodeFiles);
 
 void BM_EncodeAndDecodeFiles(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
+    const rv38::Document doc = rv38::bench::FullDocument();
     const auto data = rv38::EncodeDataFile(doc);
     const auto channels = rv38::EncodeChannelFile(doc);
     rv38::Document out;
@@ -82,7 +66,7 @@ BENCHMARK(BM_EncodeAndDecodeFiles);
 void BM_IsModified(benchmark::State& state) {
     rv38::bench::NoDialogs dialogs;
     rv38::AppContext app(dialogs, rv38::AppPaths{});
-    app.Live = fullDocument();
+    app.Live = rv38::bench::FullDocument();
     app.Snapshot = app.Live;
     for (auto _ : state) {
         bool modified = rv38::IsModified(app);
@@ -93,7 +77,7 @@ BENCHMARK(BM_IsModified);
 
 // The channels of the largest document as CSV, and that file taken back in.
 void BM_ExportChannelsCsv(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
+    const rv38::Document doc = rv38::bench::FullDocument();
     for (auto _ : state) {
         auto text = rv38::ExportChannelsCsv(doc);
         benchmark::DoNotOptimize(text.data());
@@ -102,7 +86,7 @@ void BM_ExportChannelsCsv(benchmark::State& state) {
 BENCHMARK(BM_ExportChannelsCsv)->Unit(benchmark::kMillisecond);
 
 void BM_ImportChannelsCsv(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
+    const rv38::Document doc = rv38::bench::FullDocument();
     const std::string text = rv38::ExportChannelsCsv(doc);
     for (auto _ : state) {
         rv38::Document into = doc;
@@ -137,7 +121,7 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-    const rv38::Document document = fullDocument();
+    const rv38::Document document = rv38::bench::FullDocument();
 
 private:
     std::filesystem::path path_;

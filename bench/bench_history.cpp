@@ -4,27 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/no_dialogs.h"
-#include "core/app/app_context.h"
+#include "common/full_document.h"
 #include "core/app/undo_history.h"
-#include "core/model/default_document.h"
-#include "core/startup/factory_document.h"
+#include "core/model/document.h"
 
 namespace {
-
-rv38::Document fullDocument() {
-    rv38::bench::NoDialogs dialogs;
-    rv38::AppContext app(dialogs, rv38::AppPaths{});
-    rv38::ApplyBuiltInDefaults(app, "20260101");
-    for (int bank = 0; bank < rv38::kBankCount; ++bank) {
-        for (int group = 1; group <= rv38::GroupCount(bank); ++group) {
-            for (int ch = 1; ch <= rv38::GroupSize(bank, group); ++ch) {
-                rv38::MakeChannel(app.Live, bank, group, ch, "28.015000");
-            }
-        }
-    }
-    return app.Live;
-}
 
 enum class Kind { OneChannel, Settings, EveryChannel };
 
@@ -41,7 +25,7 @@ void change(rv38::Document& doc, Kind kind) {
 // One step: the change committed (compare and record), as after every user action.
 void BM_CommitStep(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
-    rv38::Document doc = fullDocument();
+    rv38::Document doc = rv38::bench::FullDocument();
     rv38::UndoHistory history;
     history.Reset(doc);
     for (auto _ : state) {
@@ -55,7 +39,7 @@ BENCHMARK(BM_CommitStep)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"kind"});
 
 // A commit after an action that changed nothing (a click on a list without choosing).
 void BM_CommitNothing(benchmark::State& state) {
-    const rv38::Document doc = fullDocument();
+    const rv38::Document doc = rv38::bench::FullDocument();
     rv38::UndoHistory history;
     history.Reset(doc);
     for (auto _ : state) benchmark::DoNotOptimize(history.Commit(doc, {"step", ""}));
@@ -65,7 +49,7 @@ BENCHMARK(BM_CommitNothing);
 // Undo then redo of one step.
 void BM_UndoRedo(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
-    rv38::Document doc = fullDocument();
+    rv38::Document doc = rv38::bench::FullDocument();
     rv38::UndoHistory history;
     history.Reset(doc);
     change(doc, kind);
