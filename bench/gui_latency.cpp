@@ -20,16 +20,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/app/app_context.h"
-#include "core/base/ini_store.h"
 #include "core/codec/channel_codec.h"
 #include "core/codec/radio_image.h"
 #include "core/interchange/csv_commands.h"
@@ -37,6 +33,8 @@
 #include "core/model/document.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
+#include "support/map_ini.h"
+#include "support/temp_dir.h"
 #include "ui/editors/channel/channel_lists.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/shell/frm_main.h"
@@ -48,7 +46,9 @@ using namespace rv38;
 namespace fs = std::filesystem;
 
 // Answers every question OK (No to saving, Yes to replacing the export of the run before)
-// and every file dialog with one file.
+// and every file dialog with one file. Not the tests' FakeDialogs: that one answers from a
+// queue filled for each question, and reports an unscripted one as a test failure, while
+// here each action runs many times, asking as often as it does, with no test framework.
 class ScriptedDialogs : public Dialogs {
 public:
     Answer message(const MessageRequest& request) override {
@@ -72,7 +72,9 @@ void programEverything(Document& doc) {
                 MakeChannel(doc, bank, group, ch, bank == 0 ? "27.015000" : "28.015000");
 }
 
-// Lets every event the action caused run, painting included.
+// Lets every event the action caused run, painting included. Where this stops is where each
+// action's time stops, so the figures stay comparable from run to run only while it does
+// the same: not InstalledProgram::Settle, whose rounds are another sequence.
 void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -115,34 +117,12 @@ Result measure(const std::string& name, double goalMs, int runs, const std::func
     return result;
 }
 
-// The settings file, in memory.
-class MemoryIni : public IniStore {
-public:
-    std::optional<std::string> read(const std::string& section, const std::string& key) override {
-        const auto it = values_.find(section + "/" + key);
-        return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    bool write(const std::string& section, const std::string& key, const std::string& value) override {
-        values_[section + "/" + key] = value;
-        return true;
-    }
-
-private:
-    std::map<std::string, std::string> values_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fs::path base = fs::temp_directory_path() / ("rv38-gui-latency-" + std::to_string(::getpid()));
+    const test::TempDir scratch;
+    const fs::path& base = scratch.path();
     fs::create_directories(base / "V300");
-    struct Cleanup {
-        fs::path path;
-        ~Cleanup() {
-            std::error_code e;
-            fs::remove_all(path, e);
-        }
-    } cleanup{base};
     // The off-screen platform's own screen is 800 x 600, smaller than any desktop's: the main
     // window could not grow to show the channel window whole, as it does on a real screen,
     // and the window area would scroll. A common desktop screen instead.
@@ -159,7 +139,9 @@ int main(int argc, char** argv) {
     if (argc > 2) onlyActions = argv[2];
 
     ScriptedDialogs dialogs;
-    MemoryIni settings;
+    test::MapIni settings;  // the settings file, in memory
+    // Not the tests' AppFixture: the start is timed from a fresh application context on each
+    // run, and that fixture makes one, with a FakeDialogs, for a whole test.
     AppPaths paths;
     paths.ProgramFolder = base / "V300";
     paths.ProgramFileName = "rv38";
