@@ -3,8 +3,9 @@
 // scheduler's statistics where Linux keeps them.
 //
 //   rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]
-//                  [--fail-first-program] [--corrupt-block ADDR] [--no-end-ack]
-//                  [--delay MS] [--loss SEED:PERCENT] [--paced] [--idle-exit SECONDS]
+//                  [--fail-first-program] [--corrupt-block ADDR] [--forget-block ADDR]
+//                  [--hang-up-after BLOCKS] [--no-end-ack] [--delay MS] [--loss SEED:PERCENT] [--paced] [--idle-exit
+//                  SECONDS]
 //                  [--link PATH] [--timeline FILE]
 //
 // The first line of stdout is the path of the serial device to open; stdout is then closed
@@ -19,6 +20,10 @@
 // The checksum is the sum mod 256 of hi, lo, length and the data. Outside a session only
 // "PROGRAM" is heard. Unknown bytes are dropped one at a time; a frame that stays
 // incomplete for kStaleFrame is thrown away.
+//
+// --forget-block ADDR acknowledges writes of the block at ADDR but keeps its old bytes, as a
+// radio with a failing memory cell would. --hang-up-after BLOCKS exits once that many
+// blocks were read or written in all, as when the cable is pulled.
 //
 // --timeline FILE writes what happened on the line when, in monotonic nanoseconds, for
 // bench/link_timeline.sh to set against the program's side: a "clock" line with the
@@ -84,6 +89,8 @@ struct Options {
     std::string version = "V300";
     bool failFirstProgram = false;
     std::optional<unsigned> corruptBlock;
+    std::optional<unsigned> forgetBlock;
+    std::optional<unsigned> hangUpAfter;
     bool noEndAck = false;
     long delayMs = 0;
     std::optional<uint32_t> lossSeed;
@@ -98,7 +105,8 @@ struct Options {
     if (!problem.empty()) std::fprintf(stderr, "rv38-radio-sim: %s\n", problem.c_str());
     std::fputs(
         "usage: rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]\n"
-        "                      [--fail-first-program] [--corrupt-block ADDR] [--no-end-ack]\n"
+        "                      [--fail-first-program] [--corrupt-block ADDR] [--forget-block ADDR]\n"
+        "                      [--hang-up-after BLOCKS] [--no-end-ack]\n"
         "                      [--delay MS] [--loss SEED:PERCENT] [--paced]\n"
         "                      [--idle-exit SECONDS] [--link PATH] [--timeline FILE]\n",
         stderr);
@@ -151,6 +159,8 @@ Options parseOptions(int argc, char** argv) {
         else if (name == "--version") o.version = value();
         else if (name == "--fail-first-program") o.failFirstProgram = flag();
         else if (name == "--corrupt-block") o.corruptBlock = parseAddress(value(), name);
+        else if (name == "--forget-block") o.forgetBlock = parseAddress(value(), name);
+        else if (name == "--hang-up-after") o.hangUpAfter = parseNumber<unsigned>(value(), name);
         else if (name == "--no-end-ack") o.noEndAck = flag();
         else if (name == "--delay") o.delayMs = parseNumber<long>(value(), name);
         else if (name == "--loss") {
@@ -378,6 +388,7 @@ public:
     Clock::time_point lastArrival() const { return lastArrival_; }
 
     const Bytes& memory() const { return memory_; }
+    bool hangsUp() const { return opt_.hangUpAfter && blocksRead_ + blocksWritten_ >= *opt_.hangUpAfter; }
     void report() const {
         std::fprintf(stderr, "rv38-radio-sim: %u sessions, %u blocks read, %u blocks written\n", sessions_, blocksRead_,
                      blocksWritten_);
@@ -472,8 +483,11 @@ private:
                 if (!address || frame[kWriteFrameSize - 1] != kAck ||
                     frame[kWriteFrameSize - 2] != checksum(&frame[1], 3 + kBlockSize))
                     return;
-                std::copy(frame.begin() + 4, frame.begin() + 4 + kBlockSize,
-                          memory_.begin() + static_cast<std::ptrdiff_t>(*address));
+                // A failing memory cell: the block is acknowledged and never stored.
+                if (opt_.forgetBlock != *address) {
+                    std::copy(frame.begin() + 4, frame.begin() + 4 + kBlockSize,
+                              memory_.begin() + static_cast<std::ptrdiff_t>(*address));
+                }
                 ++blocksWritten_;
                 sessionWrote_ = true;
                 reply(frame, {kAck});
@@ -689,6 +703,10 @@ int main(int argc, char** argv) {
             }
         }
         radio.dropStaleFrame();
+        if (radio.hangsUp()) {
+            std::fprintf(stderr, "rv38-radio-sim: hanging up after %u blocks\n", *opt.hangUpAfter);
+            break;
+        }
     }
 
     int status = 0;
