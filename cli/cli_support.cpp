@@ -24,6 +24,17 @@ void ProgressReport::start(LinkOp operation, const std::string& port) {
     std::cerr << caption[language_] << ": " << port << std::endl;
 }
 
+void ProgressReport::startVerify(const std::string& port) {
+    end();
+    running_ = true;
+    percent_ = 0;
+    if (terminal_) {
+        show(0);
+        return;
+    }
+    std::cerr << kProgressCaptionVerify[language_] << ": " << port << std::endl;
+}
+
 void ProgressReport::show(int percent) {
     percent_ = percent;
     if (!terminal_) return;

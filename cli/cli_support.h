@@ -32,6 +32,9 @@ public:
     explicit ProgressReport(bool terminal, int language) : terminal_(terminal), language_(language) {}
     // The transfer starts: what it does (read or write) and over which port.
     void start(LinkOp operation, const std::string& port);
+    // The write is done and the radio is read back: the first phase's end line, then the
+    // second phase's start.
+    void startVerify(const std::string& port);
     void show(int percent);
     void end();
     // A message is about to be printed: the bar's line is ended first, so that the message
@@ -105,6 +108,7 @@ struct OptionRow {
     std::string_view name;
     std::string_view value;  // empty for a switch
     std::string_view help;
+    bool repeatable = false;  // may be given more than once (each value is kept)
 };
 
 // A command as the user sees it. The usage line is "rv38-cli NAME ARGUMENTS"; the parser
@@ -129,12 +133,14 @@ const CommandRow* FindCommand(std::string_view name);
 // the other arguments in their order.
 struct Invocation {
     const CommandRow& command;
-    std::map<std::string, std::string, std::less<>> options;
+    std::multimap<std::string, std::string, std::less<>> options;
     std::vector<std::string> operands;
 
     bool has(std::string_view option) const { return options.find(option) != options.end(); }
     // The option's value; "" when it was not given.
     std::string value(std::string_view option) const;
+    // Every value of an option that may be repeated, in the order given.
+    std::vector<std::string> values(std::string_view option) const;
 };
 
 // On stderr: "rv38-cli NAME: WHAT" when there is a what, then the command's usage line.

@@ -1,9 +1,11 @@
 // rv38-cli read --port DEVICE [--retries N] OUT.dat: reads the radio into the start-up
 //   document and saves it as OUT.dat, only when the read succeeded.
-// rv38-cli write --port DEVICE [--retries N] IN.dat: writes IN.dat into the radio.
-// rv38-cli write --port DEVICE [--retries N] --image IN.img: writes a radio image (a
-//   backup) into the radio byte for byte; a file that is not an image is refused before
-//   the port is opened.
+// rv38-cli write --port DEVICE [--retries N] [--verify] IN.dat: writes IN.dat into the
+//   radio; with --verify reads it back and compares.
+// rv38-cli write --port DEVICE [--retries N] [--verify] --image IN.img: writes a radio
+//   image (a backup) into the radio byte for byte; a file that is not an image is refused
+//   before the port is opened.
+// --port given more than once writes every radio at once (several_radios.h).
 // Every read and write leaves a backup in the backup folder ("rv38-cli backups" lists them);
 // a backup that cannot be written is reported and changes nothing else.
 
@@ -19,13 +21,16 @@
 #include "core/files/document_files.h"
 #include "core/link/link_commands.h"
 #include "platform/qt_link_host.h"
+#include "several_radios.h"
 
 namespace rv38::cli {
 
 namespace {
 
 struct LinkArgs {
-    std::string port;
+    std::string port;                // the first, or only, port
+    std::vector<std::string> ports;  // every port given (a write may name several)
+    bool verify = false;
     int retries = 0;
     std::string file;
     std::string image;  // write only: a radio image to send as it is
@@ -36,6 +41,8 @@ struct LinkArgs {
 std::optional<LinkArgs> parse(const Invocation& call) {
     LinkArgs out;
     out.port = call.value("--port");
+    out.ports = call.values("--port");
+    out.verify = call.has("--verify");
     if (out.port.empty()) {
         UsageError(call.command, "the port is needed (--port DEVICE)");
         return std::nullopt;
@@ -70,6 +77,7 @@ using BeginCommand = std::function<bool(AppContext&, LinkEngine&, SerialPort&)>;
 bool runExchange(CliSession& session, const LinkArgs& args, const BeginCommand& begin) {
     AppContext& app = *session.app;
     app.port.portName = args.port;
+    app.VerifyAfterWrite = args.verify;
     ProgressReport progress(isatty(STDERR_FILENO) == 1, app.UiLanguage);
     session.dialogs.confirmRadioCommands(args.retries, progress);
     QtLinkHost host(app);
@@ -81,6 +89,7 @@ bool runExchange(CliSession& session, const LinkArgs& args, const BeginCommand& 
     } clearHook{app};
     QObject::connect(&host, &QtLinkHost::progressChanged, [&progress](int percent) { progress.show(percent); });
     QObject::connect(&host, &QtLinkHost::progressClosed, [&progress] { progress.end(); });
+    QObject::connect(&host, &QtLinkHost::verifyStarted, [&progress, &args] { progress.startVerify(args.port); });
     LinkEngine& engine = host.engine();
     if (!begin(app, engine, host)) return false;
     bool success = false;
@@ -103,11 +112,20 @@ bool beginWrite(AppContext& app, LinkEngine& engine, SerialPort& port) {
     return BeginWrite(app, engine, port, PortNaming::DeviceNames);
 }
 
+SeveralRadios severalOf(const LinkArgs& args) {
+    return SeveralRadios{args.ports, args.retries, args.verify, std::nullopt};
+}
+
 int writeImage(const LinkArgs& args) {
     FileFailure failure;
     const auto image = ReadBackupImage(args.image, &failure);
     if (!image) return RefuseInputFile(failure);
     CliSession session;
+    if (args.ports.size() > 1) {
+        SeveralRadios job = severalOf(args);
+        job.image = *image;
+        return WriteSeveralRadios(session, job);
+    }
     const auto begin = [&](AppContext& app, LinkEngine& engine, SerialPort& port) {
         return BeginImageWrite(app, engine, port, PortNaming::DeviceNames, *image);
     };
@@ -132,6 +150,7 @@ int CommandWrite(const Invocation& call) {
     if (!parsed->image.empty()) return writeImage(*parsed);
     CliSession session;
     if (OpenDataFile(*session.app, parsed->file) != OpenResult::Loaded) return kExitRefused;
+    if (parsed->ports.size() > 1) return WriteSeveralRadios(session, severalOf(*parsed));
     return runExchange(session, *parsed, beginWrite) ? kExitOk : kExitFailed;
 }
 

@@ -140,9 +140,11 @@ int runCommand(const CommandRow& command, const Args& args) {
                      .append(")"));
             continue;
         }
-        if (!call.options.emplace(name, std::move(value)).second) {
+        if (!option->repeatable && call.has(name)) {
             fail(std::string("option ").append(inQuotes(name)).append(" given twice"));
+            continue;
         }
+        call.options.emplace(name, std::move(value));
     }
     if (help) {
         printCommandHelp(std::cout, command);
@@ -166,6 +168,13 @@ const CommandRow* FindCommand(std::string_view name) {
 std::string Invocation::value(std::string_view option) const {
     const auto found = options.find(option);
     return found == options.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> Invocation::values(std::string_view option) const {
+    std::vector<std::string> out;
+    const auto [from, to] = options.equal_range(option);
+    for (auto at = from; at != to; ++at) out.push_back(at->second);
+    return out;
 }
 
 int UsageError(const CommandRow& command, const std::string& what) {

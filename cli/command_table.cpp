@@ -10,6 +10,10 @@ namespace {
 int CommandHelp(const Invocation& call);
 
 constexpr OptionRow kPort = {"--port", "DEVICE", "the serial port: a name (ttyUSB0) or a device path"};
+constexpr OptionRow kPorts = {"--port", "DEVICE",
+                              "the serial port: a name (ttyUSB0) or a device path; given more than once, every "
+                              "radio is written at once and a table tells how each ended",
+                              true};
 constexpr OptionRow kRetries = {"--retries", "N",
                                 "answer \"Check Connection\" with Retry up to N times in all, then Cancel "
                                 "(default 0)"};
@@ -37,8 +41,11 @@ const std::vector<CommandRow>& Commands() {
          CommandRead},
         {"write",
          "write a data file, or a radio image byte for byte, into the radio",
-         "--port DEVICE [--retries N] (IN.dat | --image IN.img)",
-         {kPort, kRetries, {"--image", "IN.img", "send a radio image (a backup) as it is, in place of IN.dat"}},
+         "--port DEVICE [--port DEVICE ...] [--retries N] [--verify] (IN.dat | --image IN.img)",
+         {kPorts,
+          kRetries,
+          {"--image", "IN.img", "send a radio image (a backup) as it is, in place of IN.dat"},
+          {"--verify", "", "read the radio back after writing and compare what it holds (takes twice as long)"}},
          0,
          1,
          CommandWrite},

@@ -35,6 +35,7 @@ public:
     void closeProgress() override { emit progressClosed(); }
     void beforeReadDecoded() override { emit readDecoding(); }
     void afterReadDecoded() override { emit readDecoded(); }
+    void verifyStarting() override { emit verifyStarted(); }
     void finished(bool success) override { emit linkFinished(success); }
 
 signals:
@@ -42,6 +43,7 @@ signals:
     void progressClosed();
     void readDecoding();
     void readDecoded();
+    void verifyStarted();
     void linkFinished(bool success);
 
 private:

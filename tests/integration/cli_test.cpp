@@ -353,13 +353,16 @@ TEST(CliCommandLine, MistakesNameThemselvesAndShowTheUsage) {
         {{"help", "read", "write"}, "rv38-cli help: too many arguments: 'write'\n", "usage: rv38-cli help [COMMAND]\n"},
         {{"write", "--port", port, "--image", out, out},
          "rv38-cli write: a data file or an image (--image), not both\n",
-         "usage: rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)\n"},
+         "usage: rv38-cli write --port DEVICE [--port DEVICE ...] [--retries N] [--verify] (IN.dat | --image "
+         "IN.img)\n"},
         {{"write", "--port", port},
          "rv38-cli write: a data file or an image (--image IN.img) is needed\n",
-         "usage: rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)\n"},
+         "usage: rv38-cli write --port DEVICE [--port DEVICE ...] [--retries N] [--verify] (IN.dat | --image "
+         "IN.img)\n"},
         {{"write", "--port", port, "--image="},
          "rv38-cli write: option '--image' needs a value (IN.img)\n",
-         "usage: rv38-cli write --port DEVICE [--retries N] (IN.dat | --image IN.img)\n"},
+         "usage: rv38-cli write --port DEVICE [--port DEVICE ...] [--retries N] [--verify] (IN.dat | --image "
+         "IN.img)\n"},
     };
     for (const auto& c : cases) {
         std::string name;

@@ -405,5 +405,105 @@ TEST_F(LinkEndToEnd, MissingPortIsReportedWithItsReason) {
     EXPECT_EQ(cli({"write", "--port", "/dev/null", (dir / "none.dat").string()}).status, 2);
 }
 
+// A write with --verify reads the radio back. Equal, it says so and exits 0; a radio that
+// acknowledged a block and kept its old bytes is named in the document's words, with the
+// write's backup, and exits 1. Either way the read-back is kept as a read backup.
+TEST_F(LinkEndToEnd, AVerifiedWriteFindsWhatTheRadioLost) {
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> simOptions;
+        int status;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"radio holds it", {}, 0, {"Write data to radio: ", "Verify data in radio: ", "Verified: the radio holds"}},
+        // Block 0 holds the first channel of HF group A.
+        {"radio forgets a block",
+         {"--forget-block", "0x0000"},
+         1,
+         {"does not hold what was written", "HF A 1: sent 28.0150, not found", "in the backup ", "_write_"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(backups);
+        Simulator sim(RV38_SIM, simArgs(c.simOptions));
+        ASSERT_TRUE(sim.running()) << c.name;
+        const ProcessResult write = cli({"write", "--verify", "--port", sim.device(), doc.string()});
+        EXPECT_EQ(write.status, c.status) << c.name << "\n" << write.err;
+        for (const auto& text : c.told)
+            EXPECT_NE(write.err.find(text), std::string::npos) << c.name << ": " << text << "\n" << write.err;
+        EXPECT_EQ(occurrences(write.err, "Completion percentage: "), 2u) << c.name << ": both phases\n" << write.err;
+        const auto list = ListBackups(backups);
+        ASSERT_EQ(list.size(), 2u) << c.name;
+        EXPECT_EQ(list[0].kind, BackupKind::Read) << c.name << ": the read-back, newest";
+        EXPECT_EQ(list[1].kind, BackupKind::Write) << c.name;
+    }
+}
+
+// The line cut while the radio is read back: the write went in, but nothing says it
+// arrived, so it is no success.
+TEST_F(LinkEndToEnd, ACutDuringTheReadBackIsAFailedVerification) {
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    // 1692 blocks are written, then the radio hangs up 100 blocks into the read-back.
+    Simulator sim(RV38_SIM, simArgs({"--hang-up-after", "1792"}));
+    ASSERT_TRUE(sim.running());
+    const ProcessResult write = cli({"write", "--verify", "--port", sim.device(), doc.string()});
+    EXPECT_EQ(write.status, 1) << write.err;
+    EXPECT_NE(write.err.find("Connection to the radio was lost."), std::string::npos) << write.err;
+    EXPECT_NE(write.err.find("could not be read back: the write is not verified."), std::string::npos) << write.err;
+    EXPECT_EQ(write.err.find("Verified:"), std::string::npos) << write.err;
+}
+
+// --port given four times: every radio is written at once. One refuses its identity and
+// one is cut mid-write; the other two are written and verified all the same, and the
+// table tells each one's end. Only all four well would exit 0.
+TEST_F(LinkEndToEnd, SeveralRadiosAreWrittenAtOnceAndEachEndsOnItsOwn) {
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    const auto encoded = dir / "doc.img";
+    ASSERT_EQ(cli({"encode", doc.string(), encoded.string()}).status, 0);
+    const std::vector<uint8_t> expected = transferred(readFile(encoded));
+    const auto saved = [&](int i) { return dir / ("radio" + std::to_string(i) + ".img"); };
+    Simulator first(RV38_SIM, simArgs({"--save", saved(0).string()}));
+    Simulator other(RV38_SIM, simArgs({"--model", "ZB7171M", "--save", saved(1).string()}));
+    Simulator cut(RV38_SIM, simArgs({"--hang-up-after", "400"}));
+    Simulator last(RV38_SIM, simArgs({"--save", saved(3).string()}));
+    for (Simulator* sim : {&first, &other, &cut, &last}) ASSERT_TRUE(sim->running());
+
+    const ProcessResult write = cli({"write", "--verify", "--port", first.device(), "--port", other.device(), "--port",
+                                     cut.device(), "--port", last.device(), doc.string()});
+    EXPECT_EQ(write.status, 1) << write.err;
+    std::vector<std::string> table;
+    for (std::size_t at = 0; at < write.out.size();) {
+        const std::size_t end = write.out.find('\n', at);
+        table.push_back(write.out.substr(at, end - at));
+        at = end == std::string::npos ? write.out.size() : end + 1;
+    }
+    ASSERT_EQ(table.size(), 5u) << write.out;
+    EXPECT_EQ(table[0].rfind("PORT", 0), 0u) << write.out;
+    const auto row = [&](const Simulator& sim) {
+        for (const auto& line : table)
+            if (line.rfind(sim.device() + " ", 0) == 0) return line;
+        return std::string();
+    };
+    EXPECT_NE(row(first).find("ZB7171K  verified"), std::string::npos) << write.out;
+    EXPECT_NE(row(last).find("ZB7171K  verified"), std::string::npos) << write.out;
+    EXPECT_NE(row(other).find("ZB7171M  failed    Model type is wrong."), std::string::npos) << write.out;
+    EXPECT_NE(row(cut).find("failed    Connection to the radio was lost."), std::string::npos) << write.out;
+    // Each radio's messages name its port; in a log each radio starts and ends its lines.
+    EXPECT_NE(write.err.find(other.device() + ": Model type is wrong."), std::string::npos) << write.err;
+    EXPECT_EQ(occurrences(write.err, "Write data to radio: "), 4u) << write.err;
+    EXPECT_EQ(write.err.find('\r'), std::string::npos) << write.err;
+
+    first.stop();
+    other.stop();
+    last.stop();
+    EXPECT_EQ(readFile(saved(0)), expected);
+    EXPECT_EQ(readFile(saved(3)), expected);
+    EXPECT_EQ(readFile(saved(1)), transferred(readFile(memory))) << "a radio refused is never written";
+}
+
 }  // namespace
 }  // namespace rv38

@@ -22,9 +22,9 @@ void expectBilingual(std::string_view english, std::string_view chinese, const s
     EXPECT_NE(english, chinese) << what;
 }
 
-// Every identity has its row in the catalogue, once (CsvUnchanged is the last identity).
+// Every identity has its row in the catalogue, once (up to the last, kLastMsg).
 TEST(LabelTables, EveryMessageExistsInBothLanguages) {
-    std::vector<int> rows(static_cast<std::size_t>(Msg::CsvUnchanged) + 1, 0);
+    std::vector<int> rows(static_cast<std::size_t>(kLastMsg) + 1, 0);
     for (Msg msg : AllMessages()) {
         const std::string what = "message " + std::to_string(static_cast<int>(msg));
         ASSERT_LT(static_cast<std::size_t>(msg), rows.size()) << what;

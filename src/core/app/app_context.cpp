@@ -16,7 +16,18 @@ std::filesystem::path AppPaths::VersionFile() const { return BaseFolder() / "Ver
 std::filesystem::path AppPaths::DefaultDataFile() const { return ProgramFolder / "Init" / "ZB7171M_New.dat"; }
 std::filesystem::path AppPaths::PictureFolder() const { return ProgramFolder / "PIC"; }
 
-AppContext::AppContext(Dialogs& dialogs_, AppPaths paths_) : dialogs(dialogs_), paths(std::move(paths_)) {
+AppContext::AppContext(Dialogs& dialogs_, AppPaths paths_) : dialogs(dialogs_) {
+    paths = std::move(paths_);
+    History.Reset(Live);
+}
+
+AppContext::AppContext(Dialogs& dialogs_, const AppState& from) : AppState(from), dialogs(dialogs_) {
+    launcher = nullptr;
+    captionChanged = nullptr;
+    documentSaved = nullptr;
+    historyChanged = nullptr;
+    beforeHandOver = nullptr;
+    MessageQueue = {};
     History.Reset(Live);
 }
 

@@ -56,20 +56,15 @@ struct DocumentStamp {
     FileStamp channels;
 };
 
-struct AppContext {
-    AppContext(Dialogs& dialogs, AppPaths paths);
-
-    Dialogs& dialogs;
+// Everything the application object holds but the dialogs it asks through and the edit
+// history, which belong to one conversation with the user.
+struct AppState {
     ProcessLauncher* launcher = nullptr;
     AppPaths paths;
 
     // The document.
     Document Live;
     Document Snapshot;  // SavedSnapshot: as last saved or loaded
-    // The edit history of the live document, and the name the editors gave the change
-    // being made, until it is committed as a step.
-    UndoHistory History;
-    StepName PendingStep;
     std::string CurrentFileName = "new.dat";
     bool Untitled = true;
     // The document's files as last opened or saved; empty before either.
@@ -83,6 +78,8 @@ struct AppContext {
     int16_t ShownLanguage = 1;
     bool SingleLanguage = true;
     bool BatchWriteEnabled = false;
+    // A write reads the radio back afterwards and compares (the user's choice, kept).
+    bool VerifyAfterWrite = false;
     PortSettings port;
     std::string DefaultModelName = "ZB7171M";
     std::string RadioModelName = "ZB7171K";
@@ -105,6 +102,20 @@ struct AppContext {
     std::function<void()> historyChanged;
     // Called just before handing over to another software version (closes the port).
     std::function<void()> beforeHandOver;
+};
+
+struct AppContext : AppState {
+    AppContext(Dialogs& dialogs, AppPaths paths);
+    // A context of its own for one radio of several written at once: the document and the
+    // program's values of `from`, its own dialogs, and nothing that reaches back into the
+    // windows: no history, no callbacks, no hand-over to another software version.
+    AppContext(Dialogs& dialogs, const AppState& from);
+
+    Dialogs& dialogs;
+    // The edit history of the live document, and the name the editors gave the change
+    // being made, until it is committed as a step.
+    UndoHistory History;
+    StepName PendingStep;
 
     std::string message(Msg id) const { return MessageText(id, UiLanguage); }
     // Shows a catalogue message in the current language and returns the answer.

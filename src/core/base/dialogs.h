@@ -20,6 +20,10 @@ struct MessageRequest {
     Icon icon = Icon::None;
     std::string detail;                    // optional extra explanation (e.g. the system's reason)
     std::optional<Msg> id = std::nullopt;  // which message of the catalogue this is
+    // A check box under the text: its label in the current language (empty for none), and
+    // the value it shows, which it holds as the user left it once answered.
+    std::string checkBox = {};
+    bool* checked = nullptr;
 };
 
 class Dialogs {

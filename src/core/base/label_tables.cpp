@@ -77,6 +77,16 @@ constexpr std::array kMessages{
     std::pair{Msg::CsvImported, L("%1 imported into %2 (%3).", "已将 %1导入 %2（%3）。")},
     std::pair{Msg::CsvUnchanged, L("The file holds what the document already has. Nothing changed.",
                                    "文件内容与文档已有的相同，未作任何更改。")},
+    std::pair{Msg::WriteVerified, L("Write Data Completed. Verified: the radio holds what was written.",
+                                    "写入数据完成。已校验：电台中的数据与写入的一致。")},
+    std::pair{Msg::VerifyFailed, L("Write Data Completed, but the radio does not hold what was written. "
+                                   "Write again, and if this remains, have the radio checked. It differs in:",
+                                   "写入数据完成，但电台中的数据与写入的不一致。请重新写入；如仍如此，请检查电台。"
+                                   "不一致之处：")},
+    std::pair{Msg::VerifyNotRead, L("Write Data Completed, but the radio could not be read back: the write is not "
+                                    "verified.",
+                                    "写入数据完成，但无法从电台读回：写入未经校验。")},
+    std::pair{Msg::WriteBackupIs, L("The document written is in the backup %1", "写入的文档保存在备份 %1 中")},
 };
 
 constexpr bool messagesInEnumOrder() {
@@ -85,7 +95,7 @@ constexpr bool messagesInEnumOrder() {
     return true;
 }
 static_assert(messagesInEnumOrder(), "catalogue rows must follow the order of Msg");
-static_assert(static_cast<std::size_t>(Msg::CsvUnchanged) + 1 == kMessages.size(), "every Msg needs a catalogue row");
+static_assert(static_cast<std::size_t>(kLastMsg) + 1 == kMessages.size(), "every Msg needs a catalogue row");
 
 constexpr std::array<Msg, kMessages.size()> kAllMessages = [] {
     std::array<Msg, kMessages.size()> all{};

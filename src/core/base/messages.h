@@ -42,6 +42,12 @@ enum class Msg {
     ChangedOnDisk,          // question: another program changed the document's file; replace it? (%1)
     CsvImported,            // an import of channels made: %1 channels, %2 groups, (%3) their names
     CsvUnchanged,           // an import of channels that holds what the document already has
+    WriteVerified,          // a write read back and found equal to what was sent
+    VerifyFailed,           // a write read back and found different; the differences follow
+    VerifyNotRead,          // a write whose read-back failed: written, but not verified
+    WriteBackupIs,          // "The document written is in the backup %1" (below a verify failure)
 };
+// The last identity: a new one goes before this line and becomes it.
+inline constexpr Msg kLastMsg = Msg::WriteBackupIs;
 
 }  // namespace rv38

@@ -1,5 +1,7 @@
 #include "core/files/backups.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -207,7 +209,11 @@ std::string BackupStem(std::chrono::system_clock::time_point when, int sequence,
 
 std::optional<FileFailure> StoreBackup(const fs::path& folder, BackupKind kind, const RadioImage& image,
                                        const Document& document, const std::string& model,
-                                       std::chrono::system_clock::time_point when) {
+                                       std::chrono::system_clock::time_point when, fs::path* stored) {
+    // Radios written at once back up from threads of their own: the name one takes, found
+    // by looking at the folder, must be taken before the next one looks.
+    static std::mutex folderInUse;
+    const std::lock_guard hold(folderInUse);
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) return FileFailure{folder, error.message()};
@@ -231,6 +237,7 @@ std::optional<FileFailure> StoreBackup(const fs::path& folder, BackupKind kind, 
     FileFailure failure;
     if (!WriteFilesAtomically(files, &failure)) return failure;
     prune(folder);
+    if (stored) *stored = files[1].target;
     return std::nullopt;
 }
 

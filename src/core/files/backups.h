@@ -47,10 +47,12 @@ std::string BackupStem(std::chrono::system_clock::time_point when, int sequence,
 
 // Writes a backup (image, data file, channel file) into `folder`, creating the folder when
 // missing, each file atomically, then removes the oldest backups beyond kBackupsKept.
-// Returns the reason when the backup could not be written (nothing half-written is left).
+// Returns the reason when the backup could not be written (nothing half-written is left);
+// otherwise its data file goes to `stored` when given.
 std::optional<FileFailure> StoreBackup(const std::filesystem::path& folder, BackupKind kind, const RadioImage& image,
                                        const Document& document, const std::string& model,
-                                       std::chrono::system_clock::time_point when);
+                                       std::chrono::system_clock::time_point when,
+                                       std::filesystem::path* stored = nullptr);
 
 // Every complete backup of the folder (all three files present, name well formed), newest
 // first. An unreadable or missing folder gives an empty list.

@@ -10,6 +10,7 @@
 #include "core/codec/channel_codec.h"
 #include "core/files/document_ranges.h"
 #include "core/link/ident_check.h"
+#include "core/link/verify.h"
 
 namespace rv38 {
 
@@ -142,7 +143,8 @@ void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
             break;
         case step::ReadBlocks: {
             if (state_.LinkOperation != LinkOp::Read || !acceptBlock(reply)) return;
-            std::copy_n(reply.begin() + frame::kDataAt, state_.BlockLength, image_.bytes.begin() + state_.BlockAddress);
+            RadioImage& into = verifying_ ? readBack_ : image_;
+            std::copy_n(reply.begin() + frame::kDataAt, state_.BlockLength, into.bytes.begin() + state_.BlockAddress);
             // The next request goes out before the progress is shown: showing it may paint,
             // and the line would stand idle meanwhile.
             const int percent = TransferPercent(state_.BlockAddress, state_.EndAddress);
@@ -178,7 +180,10 @@ void LinkEngine::OnReplyOk() {
                 EncodeAll(app_.Live, image_);
             }
             bool accepted = false;
-            {
+            if (verifying_) {
+                // The radio just written, and no other, may answer the read-back.
+                accepted = state_.RadioModel == writtenModel_;
+            } else {
                 PromptGuard guard(prompting_);
                 accepted = IdentCheck(app_, state_.RadioModel);
             }
@@ -199,7 +204,7 @@ void LinkEngine::OnReplyOk() {
         }
         case step::ReadBlocks: nextReadBlock(); return;
         case step::WriteBlocks: nextWriteBlock(); return;
-        case step::End: FinishLink(true); return;
+        case step::End: transferEnded(); return;
         default:  // the end request after a refused identification, among others
             FinishLink(false);
             return;
@@ -226,6 +231,56 @@ void LinkEngine::nextWriteBlock() {
     }
     send(frame::BlockWrite(image_, state_.BlockAddress, state_.BlockLength), frame::kAckLength);
     showProgress(TransferPercent(state_.BlockAddress, state_.EndAddress));  // after the block is on its way
+}
+
+void LinkEngine::transferEnded() {
+    if (state_.LinkOperation == LinkOp::Write && verify_ && !verifying_) {
+        startVerify();
+        return;
+    }
+    FinishLink(true);
+}
+
+void LinkEngine::startVerify() {
+    verifying_ = true;
+    writtenModel_ = state_.RadioModel;
+    readBack_ = RadioImage{};
+    readBack_.Prepare();
+    state_.LinkOperation = LinkOp::Read;
+    state_.BlockAddress = -state_.BlockLength;
+    state_.ProgramRetries = 0;
+    state_.IdentRetries = 0;
+    state_.LastPercent = 0;
+    host_.verifyStarting();
+    host_.showProgress(0);
+    StartLink();
+}
+
+bool LinkEngine::reportVerification(bool readBack) {
+    std::string backupLine;
+    if (!writeBackup_.empty()) {
+        backupLine = MessageText(Msg::WriteBackupIs, app_.UiLanguage, {writeBackup_.string()});
+    }
+    if (!readBack) {
+        app_.ask(Msg::VerifyNotRead, Buttons::OK, Icon::Warning, backupLine);
+        return false;
+    }
+    // Read into the document that was written, as every read is.
+    Document found = app_.Live;
+    DecodeDocument(readBack_, found);
+    BringIntoRange(found);
+    storeBackup(BackupKind::Read, readBack_, found);
+    const VerifyFindings findings = CompareReadBack(image_, readBack_, state_.EndAddress, app_.Live, app_.UiLanguage);
+    if (findings.equal()) {
+        app_.ask(Msg::WriteVerified);
+        return true;
+    }
+    std::string detail;
+    for (const std::string& line : findings.lines) detail += line + '\n';
+    if (!backupLine.empty()) detail += '\n' + backupLine;
+    else if (!detail.empty()) detail.pop_back();
+    app_.ask(Msg::VerifyFailed, Buttons::OK, Icon::Critical, detail);
+    return false;
 }
 
 void LinkEngine::showProgress(int percent) {
@@ -261,7 +316,7 @@ void LinkEngine::OnWaitTimeout() {
         case step::WriteBlocks: restartPrompt(); return;
         case step::End:
             // A radio that never acknowledges the end still holds a complete transfer.
-            FinishLink(true);
+            transferEnded();
             return;
         case step::EndFailed: FinishLink(false); return;
         default: return;
@@ -317,20 +372,22 @@ bool LinkEngine::endIfPortLost() {
 void LinkEngine::backUpWrite() {
     if (std::exchange(writeBackedUp_, true)) return;
     if (!imageToWrite_) {
-        storeBackup(BackupKind::Write, app_.Live);
+        storeBackup(BackupKind::Write, image_, app_.Live, &writeBackup_);
         return;
     }
     // The document of an image is what a read of that image would make of the current one.
     Document sent = app_.Live;
     DecodeDocument(image_, sent);
-    storeBackup(BackupKind::Write, sent);
+    storeBackup(BackupKind::Write, image_, sent, &writeBackup_);
 }
 
-void LinkEngine::storeBackup(BackupKind kind, const Document& document) {
+void LinkEngine::storeBackup(BackupKind kind, const RadioImage& image, const Document& document,
+                             std::filesystem::path* stored) {
     if (app_.BackupFolder.empty()) return;
     std::string model = state_.RadioModel;
     if (model.empty()) model = TrimAtNul(document.Settings.Model.ModelName.str());
-    auto failure = StoreBackup(app_.BackupFolder, kind, image_, document, model, std::chrono::system_clock::now());
+    auto failure =
+        StoreBackup(app_.BackupFolder, kind, image, document, model, std::chrono::system_clock::now(), stored);
     if (failure && !backupFailure_) backupFailure_ = std::move(failure);
 }
 
@@ -351,7 +408,9 @@ void LinkEngine::FinishLink(bool success) {
     if (lost) {
         app_.ask(Msg::ConnectionLost, Buttons::OK, Icon::Critical, *lost);
     }
-    if (success) {
+    if (verifying_) {
+        success = reportVerification(success);
+    } else if (success) {
         if (operation == LinkOp::Read) {
             host_.beforeReadDecoded();
             DecodeAll(app_, image_);
@@ -360,7 +419,7 @@ void LinkEngine::FinishLink(bool success) {
             // that the document read saves and opens again as it is.
             BringIntoRange(app_.Live);
             app_.ResetHistory();
-            storeBackup(BackupKind::Read, app_.Live);
+            storeBackup(BackupKind::Read, image_, app_.Live);
             app_.CurrentFileName = "new.dat";
             app_.Untitled = true;
             app_.notifyCaption();
@@ -374,6 +433,9 @@ void LinkEngine::FinishLink(bool success) {
     }
     imageToWrite_.reset();
     writeBackedUp_ = false;
+    verify_ = false;
+    verifying_ = false;
+    writeBackup_.clear();
     portLost_.reset();
     state_.LinkOperation = LinkOp::Idle;
     state_.ReadStep = step::None;

@@ -5,6 +5,7 @@
 // port and shows the progress, and feeds received replies and time-outs back in.
 
 #include <cstdint>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -52,6 +53,9 @@ public:
     // is replaced and reopen afterwards. Empty for a host without windows.
     virtual void beforeReadDecoded() {}
     virtual void afterReadDecoded() {}
+    // The write is in the radio and the radio is read back to verify it: the progress starts
+    // again from 0 for the second phase.
+    virtual void verifyStarting() {}
     // The exchange has ended (after every message was shown).
     virtual void finished(bool success) { (void)success; }
 };
@@ -127,6 +131,13 @@ public:
     // exchange ends. Only while no exchange runs.
     void SetImageToWrite(std::optional<RadioImage> image) { imageToWrite_ = std::move(image); }
     bool writesImage() const { return imageToWrite_.has_value(); }
+    // Makes the next write read the radio back once it is written and compare block by
+    // block: equal, it ends with "Verified"; different or not read back, it fails and says
+    // so, naming the write's backup. The read-back is kept as a read backup. The choice
+    // lasts until that exchange ends. Only while no exchange runs.
+    void SetVerify(bool verify) { verify_ = verify; }
+    // The write is done and the radio is being read back.
+    bool verifying() const { return verifying_; }
     // The counters and the block position as a fresh exchange needs them.
     void ResetState();
     // Begins (or begins again) the chosen exchange with the programming request.
@@ -154,6 +165,12 @@ private:
     void OnReplyOk();
     void nextReadBlock();
     void nextWriteBlock();
+    // The end request was answered (or never will be): the write goes on to its read-back
+    // when it is to be verified, otherwise the exchange ends well.
+    void transferEnded();
+    void startVerify();
+    // The messages of a verified write's end; whether the radio holds what was sent.
+    bool reportVerification(bool readBack);
     // Shows how far the transfer is, when it moved on by a whole percent.
     void showProgress(int percent);
     void retryPrompt();
@@ -165,7 +182,8 @@ private:
     void backUpWrite();
     // Stores a backup of image_ and `document` when the program keeps backups; a failure
     // is kept to be told when the exchange ends.
-    void storeBackup(BackupKind kind, const Document& document);
+    void storeBackup(BackupKind kind, const RadioImage& image, const Document& document,
+                     std::filesystem::path* stored = nullptr);
 
     AppContext& app_;
     LinkHost& host_;
@@ -176,6 +194,11 @@ private:
     std::optional<RadioImage> imageToWrite_;    // sent instead of the encoded document
     bool writeBackedUp_ = false;                // this exchange's write backup is taken
     std::optional<FileFailure> backupFailure_;  // until told at the end of the exchange
+    bool verify_ = false;                       // this write is read back and compared
+    bool verifying_ = false;                    // ... and is being read back now
+    RadioImage readBack_;                       // what the radio gave back
+    std::string writtenModel_;                  // the radio that was written, as it identified itself
+    std::filesystem::path writeBackup_;         // the write's backup (its data file), when taken
 };
 
 // Percentage of a transfer, to the nearest integer with halves to even.

@@ -4,6 +4,7 @@
 #include "core/base/dialogs.h"
 #include "core/files/file_commands.h"
 #include "core/link/exchange.h"
+#include "core/link/link_texts.h"
 #include "core/link/port.h"
 
 namespace rv38 {
@@ -17,8 +18,12 @@ bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming nam
         engine.SetOperation(LinkOp::Idle);
         return false;
     }
-    const Answer answer =
-        engine.Ask(MessageRequest{app.message(confirmation), Buttons::OKCancel, Icon::Question, {}, confirmation});
+    MessageRequest ask{app.message(confirmation), Buttons::OKCancel, Icon::Question, {}, confirmation};
+    if (operation == LinkOp::Write) {
+        ask.checkBox = kVerifyAfterWriting[app.UiLanguage];
+        ask.checked = &app.VerifyAfterWrite;
+    }
+    const Answer answer = engine.Ask(ask);
     if (engine.PortLost()) {  // unplugged while the question was open
         engine.FinishLink(false);
         return false;
@@ -28,6 +33,7 @@ bool begin(AppContext& app, LinkEngine& engine, SerialPort& port, PortNaming nam
         engine.SetOperation(LinkOp::Idle);
         return false;
     }
+    engine.SetVerify(operation == LinkOp::Write && app.VerifyAfterWrite);
     engine.PrepareImage();
     return true;
 }

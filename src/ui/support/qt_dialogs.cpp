@@ -1,5 +1,6 @@
 #include "ui/support/qt_dialogs.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -65,8 +66,16 @@ Answer QtDialogs::message(const MessageRequest& request) {
             break;
         case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
     }
+    QCheckBox* check = nullptr;
+    if (!request.checkBox.empty() && request.checked) {
+        check = new QCheckBox(QString::fromStdString(request.checkBox), &box);
+        check->setChecked(*request.checked);
+        box.setCheckBox(check);
+    }
     makeRoomForTitle(box);
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (check) *request.checked = check->isChecked();
+    switch (pressed) {
         case QMessageBox::Ok: return Answer::OK;
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
