@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
     }
 
     Answer message(const MessageRequest& request) override {
+        if (onMessage) onMessage(request);
         shown.push_back(request);
         if (answers_.empty()) {
             // A plain OK box needs no script; anything that asks a question does.
@@ -60,6 +62,9 @@ public:
     }
     bool allAnswered() const { return answers_.empty() && files_.empty(); }
 
+    // Called with each message box before it is answered: a test acts as the user on what
+    // the box holds besides its buttons (a check box).
+    std::function<void(const MessageRequest&)> onMessage;
     std::vector<MessageRequest> shown;
     // What each file dialog was given, in order (the preset is empty for an open dialog).
     std::vector<std::string> filters;

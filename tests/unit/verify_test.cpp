@@ -75,11 +75,28 @@ TEST(SeveralRadios, EachRadioIsNamedAndItsFirstFaultIsItsReason) {
     EXPECT_EQ(inner.shown.back().text, "ttyUSB1: Model type is wrong.");
     EXPECT_EQ(dialogs.reason(), "Check Connection. Retry or Cancel?");
 
+    // A window that shows each radio's end in its table: no box for a good write, one for a fault.
+    test::FakeDialogs window;
+    RadioDialogs quiet("ttyUSB3", window, /*quietWhenWritten=*/true);
+    EXPECT_EQ(quiet.message(Msg::WriteVerified, "Write Data Completed. Verified."), Answer::OK);
+    EXPECT_TRUE(window.shown.empty());
+    quiet.message(Msg::VerifyFailed, "Write Data Completed, but the radio does not hold what was written.");
+    EXPECT_EQ(window.shown.size(), 1u);
+
     // Another software version cannot take over while other radios are written: told, and No.
     test::FakeDialogs told;
     RadioDialogs version("ttyUSB2", told);
     EXPECT_EQ(version.message(Msg::IncompatibleVersion, "incompatible version.", Buttons::YesNo), Answer::No);
     EXPECT_EQ(told.shown.back().buttons, Buttons::OK);
+    // Whether to verify is the whole write's choice: no check box radio by radio.
+    bool verify = true;
+    MessageRequest confirm{"Write data to radio.", Buttons::OKCancel, Icon::Question, {}, Msg::WriteConfirm};
+    confirm.checkBox = "Verify after writing";
+    confirm.checked = &verify;
+    told.answer(Answer::OK);
+    version.message(confirm);
+    EXPECT_TRUE(told.shown.back().checkBox.empty());
+    EXPECT_EQ(told.shown.back().checked, nullptr);
 }
 
 TEST(SeveralRadios, TheTableLinesUpItsColumnsInBothLanguages) {

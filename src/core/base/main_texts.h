@@ -16,7 +16,7 @@ struct MenuText {
 
 // Every menu and entry that carries a caption of its own, in menu order. The roger-beep
 // entry takes its caption from the numbered labels (10221).
-inline constexpr std::array<MenuText, 32> kMenuTexts = {{
+inline constexpr std::array<MenuText, 33> kMenuTexts = {{
     {"mnuFile", {{"", "&File", "文件&F"}}},
     {"mnuFileNew", {{"", "&New", "新建(&N)"}}},
     {"mnuFileOpen", {{"", "&Open", "打开(&O)"}}},
@@ -36,6 +36,7 @@ inline constexpr std::array<MenuText, 32> kMenuTexts = {{
     {"mnuProgram", {{"", "&Program", "编程(&P)"}}},
     {"mnuReadFromRadio", {{"", "&Read from Radio", "从对讲机读取数据(&R)"}}},
     {"mnuWriteToRadio", {{"", "&Write to Radio", "向对讲机写入数据(&W)"}}},
+    {"mnuWriteSeveral", {{"", "Write to &Several Radios...", "写入多台对讲机(&S)..."}}},
     {"mnuSet", {{"", "&Setup", "设置(&S)"}}},
     {"mnuComm", {{"", "&Communication Port", "通讯端口(&C)"}}},
     {"mnuLanguage", {{"", "&Language Setup", "语言设置(&L)"}}},

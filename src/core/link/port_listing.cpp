@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/base/label_tables.h"
 #include "core/base/text_util.h"
 
 namespace rv38 {
@@ -51,6 +52,12 @@ std::string PortEntryLabel(const std::string& name, const std::string& descripti
     if (shown.empty()) return name;
     std::string label = name;
     label.append(" \u2014 ").append(shown);
+    return label;
+}
+
+std::string PortEntryLabel(const std::string& name, const std::string& description, bool openable, int language) {
+    std::string label = PortEntryLabel(name, description);
+    if (!openable) label += language == kChinese ? "（无权限）" : " (no permission)";
     return label;
 }
 

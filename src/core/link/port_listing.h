@@ -30,5 +30,8 @@ std::string PortListingLine(const SerialPortListing& port);
 // A port's entry in the port window: "ttyUSB0 — FT232R USB UART", or the name alone when
 // the system has no description.
 std::string PortEntryLabel(const std::string& name, const std::string& description);
+// The same for a port the system described, with "(no permission)" (in the given language)
+// after a port this user may not open.
+std::string PortEntryLabel(const std::string& name, const std::string& description, bool openable, int language);
 
 }  // namespace rv38

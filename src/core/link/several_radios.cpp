@@ -42,9 +42,16 @@ std::size_t columns(const std::string& text) {
 }  // namespace
 
 Answer RadioDialogs::message(const MessageRequest& request) {
+    if (quietWhenWritten_ && request.buttons == Buttons::OK &&
+        (request.id == Msg::WriteCompleted || request.id == Msg::WriteVerified)) {
+        return Answer::OK;
+    }
     MessageRequest named = request;
     named.text = port_ + ": " + request.text;
     if (request.id == Msg::IncompatibleVersion) named.buttons = Buttons::OK;
+    // Whether to verify is chosen once for the whole write, not radio by radio.
+    named.checkBox.clear();
+    named.checked = nullptr;
     if (reason_.empty() && !isGoodNews(request)) {
         reason_ = firstLine(request.text);
         if (!request.detail.empty()) reason_ += ' ' + firstLine(request.detail);

@@ -24,7 +24,10 @@ struct RadioResult {
 // cannot hand over to another version while it writes the other radios.
 class RadioDialogs : public Dialogs {
 public:
-    RadioDialogs(std::string port, Dialogs& inner) : port_(std::move(port)), inner_(inner) {}
+    // `quietWhenWritten`: the end of a good write is shown by the caller (a window's table),
+    // not by a message of its own for every radio.
+    RadioDialogs(std::string port, Dialogs& inner, bool quietWhenWritten = false)
+        : port_(std::move(port)), inner_(inner), quietWhenWritten_(quietWhenWritten) {}
 
     Answer message(const MessageRequest& request) override;
     std::optional<std::string> openFileName(const std::string&, const std::string&) override { return std::nullopt; }
@@ -39,6 +42,7 @@ private:
     std::string port_;
     Dialogs& inner_;
     std::string reason_;
+    bool quietWhenWritten_;
 };
 
 // The word for a result ("verified", "written", "failed") in the given language.

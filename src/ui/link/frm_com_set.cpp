@@ -99,14 +99,13 @@ void FrmComSet::showChoice() {
             openable_.emplace(port.name, port.openable);
         }
     }
-    const bool chinese = app_.UiLanguage == kChinese;
     filling_ = true;
     Combo1->clear();
     for (const auto& entry : choice_.entries) {
         const auto found = descriptions.find(entry);
-        std::string label = PortEntryLabel(entry, found == descriptions.end() ? std::string() : found->second);
-        if (const auto o = openable_.find(entry); o != openable_.end() && !o->second)
-            label += chinese ? "（无权限）" : " (no permission)";
+        const auto o = openable_.find(entry);
+        const std::string label = PortEntryLabel(entry, found == descriptions.end() ? std::string() : found->second,
+                                                 o == openable_.end() || o->second, app_.UiLanguage);
         Combo1->addItem(QString::fromStdString(label));
     }
     Combo1->setCurrentIndex(choice_.selected);

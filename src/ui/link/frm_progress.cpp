@@ -36,6 +36,9 @@ FrmProgress::FrmProgress(QtLinkHost& host, int uiLanguage, QWidget* parent)
     layout->addLayout(row);
 
     connect(&host_, &QtLinkHost::progressChanged, this, &FrmProgress::SetProgressValue);
+    // A verified write's second phase: the radio read back, the bar from 0 again.
+    connect(&host_, &QtLinkHost::verifyStarted, this,
+            [this] { setWindowTitle(qs(kProgressCaptionVerify[language_])); });
     connect(&host_, &QtLinkHost::progressClosed, this, [this] {
         finished_ = true;
         accept();

@@ -1,5 +1,6 @@
 #include "ui/link/radio_commands.h"
 
+#include <QSettings>
 #include <QTimer>
 
 #include "core/app/app_context.h"
@@ -8,6 +9,10 @@
 #include "ui/link/frm_progress.h"
 
 namespace rv38 {
+
+namespace {
+const QString kVerifySetting = QStringLiteral("link/verifyAfterWrite");
+}  // namespace
 
 RadioCommands::RadioCommands(AppContext& app, QtLinkHost& host, PortNaming naming, QWidget* window)
     : QObject(window), app_(app), host_(host), naming_(naming), window_(window) {
@@ -30,12 +35,21 @@ void RadioCommands::mnuWriteToRadio_Click() {
 
 void RadioCommands::TimerWrite_Timer() {
     TimerWrite->stop();
-    if (BeginWrite(app_, host_.engine(), host_, naming_)) runProgress();
+    if (beginWrite([&] { return BeginWrite(app_, host_.engine(), host_, naming_); })) runProgress();
 }
 
 void RadioCommands::WriteImage(const RadioImage& image) {
     if (host_.engine().running()) return;
-    if (BeginImageWrite(app_, host_.engine(), host_, naming_, image)) runProgress();
+    if (beginWrite([&] { return BeginImageWrite(app_, host_.engine(), host_, naming_, image); })) runProgress();
+}
+
+bool RadioCommands::beginWrite(const std::function<bool()>& begin) {
+    // The write's confirmation offers to verify; the user's choice is kept for the next one.
+    QSettings store;
+    app_.VerifyAfterWrite = store.value(kVerifySetting, false).toBool();
+    const bool begun = begin();
+    store.setValue(kVerifySetting, app_.VerifyAfterWrite);
+    return begun;
 }
 
 void RadioCommands::runProgress() {

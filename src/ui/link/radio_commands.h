@@ -35,6 +35,8 @@ public:
 
 private:
     void runProgress();
+    // Runs a write's begin with the verify choice read from and kept in the user's settings.
+    bool beginWrite(const std::function<bool()>& begin);
 
     AppContext& app_;
     QtLinkHost& host_;

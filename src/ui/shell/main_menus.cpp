@@ -21,6 +21,7 @@
 #include "ui/compare/frm_compare.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_restore.h"
+#include "ui/link/frm_several_radios.h"
 #include "ui/link/radio_commands.h"
 #include "ui/print/print_commands.h"
 #include "ui/shell/frm_about.h"
@@ -113,6 +114,7 @@ void MainMenus::buildMenus() {
     QMenu* program = addMenu("mnuProgram");
     addEntry(program, "mnuReadFromRadio", [this] { main_.readFromRadio(); });
     addEntry(program, "mnuWriteToRadio", [this] { main_.radioCommands().mnuWriteToRadio_Click(); });
+    addEntry(program, "mnuWriteSeveral", [this] { showSeveralRadiosWindow(); });
     QAction* batch = addEntry(program, "mnuMWriteToRadio", [] {});  // no behaviour of its own
     batch->setText(qs(kBatchWriteCaption));
     batch->setVisible(app_.BatchWriteEnabled);
@@ -237,6 +239,13 @@ void MainMenus::updateHistory(int language) {
 
 void MainMenus::showPortWindow() {
     FrmComSet window(app_, main_.settingsFile_, main_.ports_, main_.naming_, main_.describe_, &main_);
+    window.exec();
+}
+
+void MainMenus::showSeveralRadiosWindow() {
+    // What the editors hold is part of the document written.
+    if (main_.radioCommands().commitPendingEdits) main_.radioCommands().commitPendingEdits();
+    FrmSeveralRadios window(app_, main_.ports_, main_.naming_, main_.describe_, &main_);
     window.exec();
 }
 

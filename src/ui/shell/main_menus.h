@@ -40,6 +40,7 @@ private:
     void addHistoryButtons();
     void fillWindowMenu();
     void showPortWindow();
+    void showSeveralRadiosWindow();
     void showLanguageWindow();
     void showAbout();
     void showRestoreWindow();
