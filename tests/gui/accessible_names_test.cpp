@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QSettings>
 #include <QTableView>
 #include <QWidget>
 #include <algorithm>
@@ -19,13 +18,9 @@
 #include <string>
 
 #include "core/app/app_context.h"
-#include "core/files/document_files.h"
 #include "core/model/channel_store.h"
-#include "core/model/default_document.h"
-#include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
-#include "support/app_fixture.h"
-#include "support/map_ini.h"
+#include "support/main_window_fixture.h"
 #include "ui/compare/frm_compare.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
@@ -206,23 +201,10 @@ QStringList faultsOf(QWidget* window) {
     return faults;
 }
 
-struct AccessibleNames : ::testing::Test {
-    test::AppFixture f;
-    test::MapIni settings;
-    std::unique_ptr<QtLinkHost> link;
-
-    static void SetUpTestSuite() {
-        QCoreApplication::setOrganizationName("RV38");
-        QCoreApplication::setApplicationName("RV38");
-    }
-    AccessibleNames() {
-        QSettings().clear();
-        // An installation with its factory default document, for the main window.
-        std::filesystem::create_directories(f.app->paths.ProgramFolder / "Init");
-        ApplyFactoryFileValues(*f.app, "20260101");
-        f.app->CurrentFileName = f.app->paths.DefaultDataFile().string();
-        SaveDataFile(*f.app);
-        MakeDefaultDocument(*f.app);
+struct AccessibleNames : test::MainWindowFixture {
+    // The main window opens in the test, after the other windows, in either language; the
+    // progress window needs the port host before then.
+    AccessibleNames() : MainWindowFixture(Open::Later) {
         f.app->SingleLanguage = false;
         link = std::make_unique<QtLinkHost>(*f.app);
     }
@@ -264,7 +246,6 @@ TEST_F(AccessibleNames, EveryControlOfEveryWindowIsReadByTheLabelBesideIt) {
         };
     };
     const auto editWeather = [](int column) { return [column](FrmTVCH& w) { w.EditCell(1, column); }; };
-    std::unique_ptr<frmMain> main;
     struct Window {
         const char* name;
         std::function<QWidget*(int language)> show;
@@ -319,13 +300,9 @@ TEST_F(AccessibleNames, EveryControlOfEveryWindowIsReadByTheLabelBesideIt) {
         {"main window and tree pane",
          [&](int language) -> QWidget* {
              f.app->UiLanguage = static_cast<int16_t>(language);
-             if (!main) {
-                 main = std::make_unique<frmMain>(*f.app, settings, *link, PortNaming::DeviceNames,
-                                                  [] { return std::vector<std::string>{"ttyS0"}; });
-                 main->Form_Load();
-             }
-             main->CheckLanguage();
-             return main.get();
+             if (!window) open();
+             window->CheckLanguage();
+             return window.get();
          }},
     };
     for (const int language : {kEnglish, kChinese}) {
@@ -335,8 +312,6 @@ TEST_F(AccessibleNames, EveryControlOfEveryWindowIsReadByTheLabelBesideIt) {
             EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
         }
     }
-    PackSnapshot(*f.app);  // nothing to ask about on closing
-    if (main) main->close();
 }
 
 }  // namespace

@@ -7,13 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -25,10 +23,8 @@
 #include "core/files/backups.h"
 #include "core/files/data_file.h"
 #include "core/files/document_files.h"
-#include "core/startup/factory_document.h"
-#include "platform/qt_link_host.h"
-#include "support/app_fixture.h"
-#include "support/map_ini.h"
+#include "support/main_window_fixture.h"
+#include "support/temp_dir.h"
 #include "ui/compare/frm_compare.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/shell/frm_main.h"
@@ -39,32 +35,10 @@ namespace {
 using namespace std::chrono_literals;
 using Rows = std::vector<std::vector<std::string>>;
 
-struct CompareWindow : ::testing::Test {
-    test::AppFixture f;
-    test::MapIni settings;
-    std::unique_ptr<QtLinkHost> link;
-    std::unique_ptr<frmMain> window;
-
-    static void SetUpTestSuite() {
-        QCoreApplication::setOrganizationName("RV38");
-        QCoreApplication::setApplicationName("RV38");
-    }
-
+struct CompareWindow : test::MainWindowFixture {
     // The start-up document with HF A 7 at 27.1235 MHz, HAM MEM 3 free, the beep on and
     // a time-out of 3, opened as mine.dat.
     CompareWindow() {
-        QSettings().clear();
-        std::filesystem::create_directories(f.app->paths.ProgramFolder / "Init");
-        ApplyFactoryFileValues(*f.app, "20260101");
-        f.app->CurrentFileName = f.app->paths.DefaultDataFile().string();
-        SaveDataFile(*f.app);
-        MakeDefaultDocument(*f.app);
-        link = std::make_unique<QtLinkHost>(*f.app);
-        window = std::make_unique<frmMain>(*f.app, settings, *link, PortNaming::DeviceNames,
-                                           [] { return std::vector<std::string>{"ttyS0"}; });
-        window->Form_Load();
-        window->show();
-
         f.dialogs.file(saveCopy("mine.dat", [](Document& d) {
             ChannelData& hfA7 = d.Store(kHfBank, 1, 7);
             hfA7.Valid = 1;
@@ -78,12 +52,6 @@ struct CompareWindow : ::testing::Test {
         window->entry("mnuFileOpen")->trigger();
         EXPECT_EQ(f.app->CurrentFileName, f.file("mine.dat"));
         f.dialogs.filters.clear();
-    }
-    ~CompareWindow() override {
-        PackSnapshot(*f.app);  // nothing to ask about
-        window->close();
-        window.reset();
-        link.reset();
     }
 
     // The live document changed by `edit`, saved as `name` by a context of its own.

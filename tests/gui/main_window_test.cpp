@@ -49,9 +49,8 @@
 #include "core/interchange/csv_commands.h"
 #include "core/model/default_document.h"
 #include "core/startup/factory_document.h"
-#include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
-#include "support/map_ini.h"
+#include "support/main_window_fixture.h"
 #include "support/processes.h"
 #include "support/random_document.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
@@ -70,45 +69,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct MainWindow : ::testing::Test {
-    test::AppFixture f;
-    test::MapIni settings;
-    std::unique_ptr<QtLinkHost> link;
-    std::unique_ptr<frmMain> window;
-
-    static void SetUpTestSuite() {
-        QCoreApplication::setOrganizationName("RV38");
-        QCoreApplication::setApplicationName("RV38");
-    }
-
-    MainWindow() {
-        QSettings().clear();
-        // An installation with its factory default document.
-        std::filesystem::create_directories(f.app->paths.ProgramFolder / "Init");
-        ApplyFactoryFileValues(*f.app, "20260101");
-        f.app->CurrentFileName = f.app->paths.DefaultDataFile().string();
-        SaveDataFile(*f.app);
-        MakeDefaultDocument(*f.app);
-        open();
-    }
-    ~MainWindow() override { closeWithoutQuestion(); }
-
-    void open() {
-        link = std::make_unique<QtLinkHost>(*f.app);
-        window = std::make_unique<frmMain>(*f.app, settings, *link, PortNaming::DeviceNames,
-                                           [] { return std::vector<std::string>{"ttyS0"}; });
-        window->Form_Load();
-        window->show();
-    }
-    void closeWithoutQuestion() {
-        if (!window) return;
-        PackSnapshot(*f.app);  // nothing to ask about
-        window->close();
-        window.reset();
-        link.reset();
-    }
-
-    QAction* entry(const char* name) { return window->entry(name); }
+struct MainWindow : test::MainWindowFixture {
     // A document of random channels and settings saved as `path`, from another program.
     static void saveRandomDocument(const std::string& path, unsigned seed) {
         test::AppFixture maker;

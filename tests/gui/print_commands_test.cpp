@@ -5,22 +5,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 
-#include "core/files/document_files.h"
-#include "core/model/default_document.h"
-#include "core/startup/factory_document.h"
-#include "platform/qt_link_host.h"
-#include "support/app_fixture.h"
-#include "support/map_ini.h"
+#include "support/main_window_fixture.h"
 #include "support/processes.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/shell/frm_main.h"
@@ -28,38 +21,7 @@
 namespace rv38 {
 namespace {
 
-struct PrintCommands : ::testing::Test {
-    test::AppFixture f;
-    test::MapIni settings;
-    std::unique_ptr<QtLinkHost> link;
-    std::unique_ptr<frmMain> window;
-
-    static void SetUpTestSuite() {
-        QCoreApplication::setOrganizationName("RV38");
-        QCoreApplication::setApplicationName("RV38");
-    }
-
-    PrintCommands() {
-        QSettings().clear();
-        std::filesystem::create_directories(f.app->paths.ProgramFolder / "Init");
-        ApplyFactoryFileValues(*f.app, "20260101");
-        f.app->CurrentFileName = f.app->paths.DefaultDataFile().string();
-        SaveDataFile(*f.app);
-        MakeDefaultDocument(*f.app);
-        link = std::make_unique<QtLinkHost>(*f.app);
-        window = std::make_unique<frmMain>(*f.app, settings, *link, PortNaming::DeviceNames,
-                                           [] { return std::vector<std::string>{"ttyS0"}; });
-        window->Form_Load();
-        window->show();
-    }
-    ~PrintCommands() override {
-        PackSnapshot(*f.app);  // nothing to ask about
-        window->close();
-        window.reset();
-    }
-
-    QAction* entry(const char* name) { return window->entry(name); }
-
+struct PrintCommands : test::MainWindowFixture {
     std::string pdfText(const std::filesystem::path& pdf) {
         const auto text = test::RunProgram("pdftotext", {"-layout", pdf.string(), "-"}, f.dir.path());
         EXPECT_EQ(text.status, 0) << "pdftotext (poppler-utils) is needed: " << text.err;
