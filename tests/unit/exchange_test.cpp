@@ -23,6 +23,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The requests byte for byte as the radio takes them, written out here rather than made by
+// the program's own frame functions: a fault in those then shows as a mismatch instead of
+// being copied into what is expected.
+const Bytes kProgramRequest = {'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+const Bytes kIdentRequest = {0x02};
+const Bytes kEndRequest = {'E', 'N', 'D'};
+
 struct FakeHost : LinkHost {
     std::vector<Bytes> sent;
     std::vector<int> expected;
@@ -69,15 +76,15 @@ struct FakeRadio {
     std::vector<Bytes> written;  // block frames received
 
     Bytes reply(const Bytes& request) {
-        if (request == frame::ProgramRequest()) return {0x5A, 0x42, 0x06};
-        if (request == frame::IdentRequest()) {
+        if (request == kProgramRequest) return {0x5A, 0x42, 0x06};
+        if (request == kIdentRequest) {
             Bytes r(16, 0);
             r[0] = 'I';
             std::copy(model.begin(), model.begin() + std::min<std::size_t>(7, model.size()), r.begin() + 1);
             std::copy(version.begin(), version.begin() + 4, r.begin() + 9);
             return r;
         }
-        if (request == frame::EndRequest()) return {0x06};
+        if (request == kEndRequest) return {0x06};
         if (request.size() == 4 && request[0] == 'R') {
             const int address = request[1] << 8 | request[2];
             return block(address);
@@ -141,18 +148,18 @@ TEST_F(ExchangeTest, FullReadFillsTheImageAndReplacesTheDocument) {
     bool decodedAfterWindowsClosed = false;
     host.onDecode = [&] { decodedAfterWindowsClosed = !host.portOpen && !host.progressOpen; };
     start(LinkOp::Read);
-    EXPECT_EQ(host.sent[0], frame::ProgramRequest());
+    EXPECT_EQ(host.sent[0], kProgramRequest);
     EXPECT_EQ(host.expected[0], 3);
     answer();
 
     ASSERT_EQ(host.result, std::optional<bool>(true));
-    EXPECT_EQ(host.sent[1], frame::IdentRequest());
+    EXPECT_EQ(host.sent[1], kIdentRequest);
     EXPECT_EQ(host.expected[1], 16);
     EXPECT_EQ(requestsOf('R'), 1692);
-    EXPECT_EQ(host.sent[2], frame::ReadRequest(0, 16));
-    EXPECT_EQ(host.sent[2 + 1691], frame::ReadRequest(27056, 16));
+    EXPECT_EQ(host.sent[2], (Bytes{'R', 0x00, 0x00, 0x10}));
+    EXPECT_EQ(host.sent[2 + 1691], (Bytes{'R', 0x69, 0xB0, 0x10}));  // the last block, at 27056
     EXPECT_EQ(host.expected[2], 22);
-    EXPECT_EQ(host.last(), frame::EndRequest());
+    EXPECT_EQ(host.last(), kEndRequest);
     EXPECT_TRUE(
         std::equal(radio.memory.bytes.begin(), radio.memory.bytes.begin() + 27072, engine.image().bytes.begin()));
     EXPECT_TRUE(decodedAfterWindowsClosed);
@@ -210,7 +217,7 @@ TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {
     start(LinkOp::Read);
     engine.OnWaitTimeout();
     EXPECT_EQ(host.sent.size(), 2u);
-    EXPECT_EQ(host.last(), frame::ProgramRequest());
+    EXPECT_EQ(host.last(), kProgramRequest);
     EXPECT_TRUE(f.dialogs.shown.empty());
 
     f.dialogs.answer(Answer::Retry);
@@ -218,7 +225,7 @@ TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     EXPECT_EQ(f.dialogs.shown[0].text, "Check Connection. Retry or Cancel?");
     EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::RetryCancel);
-    EXPECT_EQ(host.last(), frame::ProgramRequest());
+    EXPECT_EQ(host.last(), kProgramRequest);
     EXPECT_EQ(host.sent.size(), 3u);
 
     // The repeat is available again after a retry; then Cancel ends the exchange.
@@ -237,11 +244,11 @@ TEST_F(ExchangeTest, IdentificationGetsOneSilentRepeatThenTheRetryPrompt) {
     start(LinkOp::Write);
     answer(1);
     engine.OnWaitTimeout();
-    EXPECT_EQ(host.last(), frame::IdentRequest());
+    EXPECT_EQ(host.last(), kIdentRequest);
     EXPECT_TRUE(f.dialogs.shown.empty());
     f.dialogs.answer(Answer::Retry);
     engine.OnWaitTimeout();
-    EXPECT_EQ(host.last(), frame::ProgramRequest()) << "a retry starts over";
+    EXPECT_EQ(host.last(), kProgramRequest) << "a retry starts over";
     answer();
     EXPECT_EQ(host.result, std::optional<bool>(true));
 }
@@ -260,7 +267,7 @@ TEST_F(ExchangeTest, BlockTimeOutAsksToRestartFromAddressZero) {
         EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::OKCancel);
         EXPECT_EQ(f.dialogs.shown[0].icon, Icon::Question);
         EXPECT_EQ(host.sent.size(), sentBefore + 1);
-        EXPECT_EQ(host.last(), frame::ProgramRequest());
+        EXPECT_EQ(host.last(), kProgramRequest);
         EXPECT_EQ(host.progress.back(), 0);
         EXPECT_EQ(engine.state().BlockAddress, -16);
         answer(2);
@@ -283,7 +290,7 @@ TEST_F(ExchangeTest, WrongModelEndsWithoutTransferAndShowsTheMessageAfterwards) 
         f.dialogs.shown.clear();
         start(op);
         answer(2);
-        EXPECT_EQ(host.last(), frame::EndRequest());
+        EXPECT_EQ(host.last(), kEndRequest);
         EXPECT_TRUE(f.dialogs.shown.empty()) << "the message waits for the end of the exchange";
         bool portClosedWhenShown = false;
         answer(1);
@@ -300,7 +307,7 @@ TEST_F(ExchangeTest, EndRequestNeverAcknowledged) {
     // After a complete read the missing acknowledge does not matter.
     start(LinkOp::Read);
     answer(2 + 1692);
-    EXPECT_EQ(host.last(), frame::EndRequest());
+    EXPECT_EQ(host.last(), kEndRequest);
     engine.OnWaitTimeout();
     EXPECT_EQ(host.result, std::optional<bool>(true));
     EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Read Data Completed."});
