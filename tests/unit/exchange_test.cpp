@@ -100,7 +100,10 @@ struct FakeRadio {
     Bytes block(int address) const {
         Bytes r = {'W', static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address & 0xFF), 16};
         for (int i = 0; i < 16; ++i) r.push_back(memory[static_cast<std::size_t>(address + i)]);
-        r.push_back(frame::Checksum(std::span(r).subspan(1)));
+        // The radio's checksum: the low byte of the sum of the address, length and data bytes.
+        unsigned sum = 0;
+        for (std::size_t i = 1; i < r.size(); ++i) sum += r[i];
+        r.push_back(static_cast<uint8_t>(sum & 0xFF));
         r.push_back(0x06);
         return r;
     }
