@@ -211,7 +211,14 @@ void FrmSeveralRadios::CommandWrite_Click() {
         radio->bar->setValue(0);
         Results->setCellWidget(radio->row, ProgressColumn, radio->bar);
         Radio* r = radio.get();
-        connect(r->host.get(), &QtLinkHost::progressChanged, r->bar, &QProgressBar::setValue);
+        connect(r->host.get(), &QtLinkHost::progressChanged, this, [this, r](int percent) {
+            r->bar->setValue(percent);
+            // The radio has said what it is once its blocks move.
+            if (r->result.model.empty() && !r->host->engine().state().RadioModel.empty()) {
+                r->result.model = r->host->engine().state().RadioModel;
+                showRow(*r);
+            }
+        });
         connect(r->host.get(), &QtLinkHost::verifyStarted, this, [this, r] {
             r->verifying = true;
             r->bar->setValue(0);

@@ -245,7 +245,7 @@ void MainMenus::showPortWindow() {
 void MainMenus::showSeveralRadiosWindow() {
     // What the editors hold is part of the document written.
     if (main_.radioCommands().commitPendingEdits) main_.radioCommands().commitPendingEdits();
-    FrmSeveralRadios window(app_, main_.ports_, main_.naming_, main_.describe_, &main_);
+    FrmSeveralRadios window(app_, main_.ports_, main_.naming_, main_.describe_, &main_, &app_.dialogs);
     window.exec();
 }
 

@@ -31,6 +31,7 @@ constexpr KindEntry kKinds[] = {
     {Act::Language, "Language", 1},
     {Act::ReadRadio, "ReadRadio", 1},
     {Act::WriteRadio, "WriteRadio", 1},
+    {Act::WriteSeveral, "WriteSeveral", 0.5},
     {Act::OpenEditor, "OpenEditor", 5},
     {Act::CloseEditor, "CloseEditor", 3.5},
     {Act::FrameState, "FrameState", 2.5},
@@ -199,7 +200,7 @@ std::vector<Action> RandomActions(uint32_t seed, int count, int warmUp, const Mi
     std::vector<double> weights;
     for (const KindEntry& k : kKinds) {
         double w = k.weight;
-        if (k.kind == Act::ReadRadio || k.kind == Act::WriteRadio) w *= mix.radio;
+        if (k.kind == Act::ReadRadio || k.kind == Act::WriteRadio || k.kind == Act::WriteSeveral) w *= mix.radio;
         if (k.kind == Act::Language) w *= mix.language;
         weights.push_back(w);
     }

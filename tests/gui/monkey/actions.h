@@ -21,36 +21,37 @@
 namespace rv38::monkey {
 
 enum class Act {
-    FileNew,      // p0: File > New, the toolbar's New, Ctrl+N, Setup > Initial Setting
-    FileOpen,     // p0: File > Open, the toolbar's Open, Ctrl+O
-    FileSave,     // p0: File > Save, the toolbar's Save
-    FileSaveAs,   // File > Save As
-    ExportCsv,    // File > Export Channels
-    ImportCsv,    // File > Import Channels
-    Undo,         // p0: Ctrl+Z to the focused widget, Edit > Undo, a click on the toolbar button
-    Redo,         // p0: Ctrl+Y, Ctrl+Shift+Z, Edit > Redo, a click on the toolbar button
-    Language,     // Setup > Language: p0 the entry chosen, p1 OK (mostly), Cancel or Escape
-    ReadRadio,    // Program > Read from Radio: p0 the line, p1 the radio's memory, p2 the way
-    WriteRadio,   // Program > Write to Radio: the same
-    OpenEditor,   // p0 the editor, p1 from the Edit menu or a click on the tree
-    CloseEditor,  // p0 the editor, p1 its Close button, the frame's close, the frame's menu
-    FrameState,   // p0 the editor's frame, p1 minimized, maximized, restored
-    WindowMenu,   // p0: Window > Close All Windows, Window > Cascade
-    ViewToggle,   // p0: View > Tree View, Toolbar, Status Bar
-    BandSwitch,   // the channel window's band list: p0 the way, p1 the key or entry
-    GroupSwitch,  // the channel window's group list: the same
-    ChannelCell,  // text typed into the channel grid: p0 row, p1 column, p2 opened by, p3 ended by
-    GridClick,    // p0 channel or weather grid, p1 row, p2 column
-    WeatherCell,  // the weather grid: p0 row, p1 column, p2 ended by, p3 the entry of a list column
-    OptionText,   // the options window's text boxes: p0 the box, p1 ended by; text
-    ListChoice,   // p0 the editor, p1 one of its lists shown, p2 the way, p3 the key or entry
-    CheckBox,     // the options window's check boxes: p0 the box, p1 a click or Space
-    ToneTab,      // p0 the roger-beep sequence's tab, p1 clicked or by arrow keys
-    TonePreview,  // p0: Play or Stop
-    PasteClick,   // a middle or right click (p1) on a text box or grid (p0): never a paste
-    KeyPress,     // p0 a key to the focused widget
-    CompareWith,  // File > Compare With: p0 a backup, File... or Cancel; p1 check box clicks; p2 Close or Escape
-    Census,       // Close All Windows, the four editors opened, the process's figures taken
+    FileNew,       // p0: File > New, the toolbar's New, Ctrl+N, Setup > Initial Setting
+    FileOpen,      // p0: File > Open, the toolbar's Open, Ctrl+O
+    FileSave,      // p0: File > Save, the toolbar's Save
+    FileSaveAs,    // File > Save As
+    ExportCsv,     // File > Export Channels
+    ImportCsv,     // File > Import Channels
+    Undo,          // p0: Ctrl+Z to the focused widget, Edit > Undo, a click on the toolbar button
+    Redo,          // p0: Ctrl+Y, Ctrl+Shift+Z, Edit > Redo, a click on the toolbar button
+    Language,      // Setup > Language: p0 the entry chosen, p1 OK (mostly), Cancel or Escape
+    ReadRadio,     // Program > Read from Radio: p0 the line, p1 the radio's memory, p2 the way
+    WriteRadio,    // Program > Write to Radio: the same
+    WriteSeveral,  // Program > Write to Several Radios: p0 and p3 the two lines, p1 the memories, p2 verify
+    OpenEditor,    // p0 the editor, p1 from the Edit menu or a click on the tree
+    CloseEditor,   // p0 the editor, p1 its Close button, the frame's close, the frame's menu
+    FrameState,    // p0 the editor's frame, p1 minimized, maximized, restored
+    WindowMenu,    // p0: Window > Close All Windows, Window > Cascade
+    ViewToggle,    // p0: View > Tree View, Toolbar, Status Bar
+    BandSwitch,    // the channel window's band list: p0 the way, p1 the key or entry
+    GroupSwitch,   // the channel window's group list: the same
+    ChannelCell,   // text typed into the channel grid: p0 row, p1 column, p2 opened by, p3 ended by
+    GridClick,     // p0 channel or weather grid, p1 row, p2 column
+    WeatherCell,   // the weather grid: p0 row, p1 column, p2 ended by, p3 the entry of a list column
+    OptionText,    // the options window's text boxes: p0 the box, p1 ended by; text
+    ListChoice,    // p0 the editor, p1 one of its lists shown, p2 the way, p3 the key or entry
+    CheckBox,      // the options window's check boxes: p0 the box, p1 a click or Space
+    ToneTab,       // p0 the roger-beep sequence's tab, p1 clicked or by arrow keys
+    TonePreview,   // p0: Play or Stop
+    PasteClick,    // a middle or right click (p1) on a text box or grid (p0): never a paste
+    KeyPress,      // p0 a key to the focused widget
+    CompareWith,   // File > Compare With: p0 a backup, File... or Cancel; p1 check box clicks; p2 Close or Escape
+    Census,        // Close All Windows, the four editors opened, the process's figures taken
 };
 
 struct Action {

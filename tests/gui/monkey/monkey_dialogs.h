@@ -56,6 +56,18 @@ public:
             return request.buttons == Buttons::YesNoCancel || request.buttons == Buttons::YesNo ? Answer::No
                    : request.buttons == Buttons::OK                                             ? Answer::OK
                                                                                                 : Answer::Cancel;
+        // A check box in the box (verify after writing) is ticked or cleared first, at random
+        // or as recorded ("check:on", "check:off").
+        if (request.checked) {
+            const auto scripted = peekScripted();
+            bool on = std::uniform_int_distribution<int>(0, 1)(rng_) == 1;
+            if (scripted && scripted->starts_with("check:")) {
+                on = *scripted == "check:on";
+                nextScripted();
+            }
+            *request.checked = on;
+            action_->replies.push_back(on ? "check:on" : "check:off");
+        }
         const std::vector<Answer> offered = offeredBy(request.buttons);
         std::optional<Answer> answer;
         if (const auto scripted = nextScripted()) {
@@ -115,6 +127,10 @@ private:
     }
     static bool isCsv(const std::string& filter) { return filter.find("*.csv") != std::string::npos; }
 
+    std::optional<std::string> peekScripted() const {
+        if (script_.empty()) return std::nullopt;
+        return script_.front();
+    }
     std::optional<std::string> nextScripted() {
         if (script_.empty()) return std::nullopt;
         std::string next = std::move(script_.front());

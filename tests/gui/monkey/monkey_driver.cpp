@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include "core/files/document_files.h"
 #include "core/files/file_io.h"
 #include "core/interchange/channel_csv.h"
+#include "core/link/several_radios.h"
 #include "gui/monkey/invariants.h"
 #include "gui/monkey/monkey_dialogs.h"
 #include "support/installed_program.h"
@@ -51,6 +53,7 @@
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
+#include "ui/link/frm_several_radios.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_set_language.h"
 #include "ui/support/guarded_application.h"
@@ -232,7 +235,8 @@ public:
         const std::size_t steps = app.History.UndoCount();
         historyReset_ = false;
         stuck_.clear();
-        const bool slow = action.kind == Act::ReadRadio || action.kind == Act::WriteRadio;
+        const bool slow =
+            action.kind == Act::ReadRadio || action.kind == Act::WriteRadio || action.kind == Act::WriteSeveral;
         watchdog_.start(slow ? 240000 : 30000);
         std::optional<Problem> problem = execute(action, out);
         watchdog_.stop();
@@ -662,6 +666,7 @@ private:
             case Act::Language: return language(p[0], p[1]);
             case Act::ReadRadio: return read(a, out);
             case Act::WriteRadio: return write(a, out);
+            case Act::WriteSeveral: return writeSeveral(a, out);
             case Act::OpenEditor: {
                 const ChildKind kind = kindOf(p[0]);
                 auto* tree = window().findChild<QTreeWidget*>("TreeView1");
@@ -900,19 +905,19 @@ private:
         Line line;
     };
 
-    std::unique_ptr<Radio> startRadio(const Action& a) {
+    std::unique_ptr<Radio> startRadio(const Action& a, const std::string& name = "radio") {
         auto radio = std::make_unique<Radio>();
         radio->memory.Prepare();
         EncodeAll(fixtureDocument(500u + static_cast<unsigned>(a.p[1] % 1000)), radio->memory);
-        const fs::path image = scratch_.path() / "radio.img";
-        radio->saved = scratch_.path() / "radio-saved.img";
+        const fs::path image = scratch_.path() / (name + ".img");
+        radio->saved = scratch_.path() / (name + "-saved.img");
         fs::remove(radio->saved);
         writeFile(image, std::string(radio->memory.bytes.begin(), radio->memory.bytes.end()));
         radio->line = lineFor(a.p[0], a.p[1]);
         std::vector<std::string> args = {"--memory",    image.string(), "--save", radio->saved.string(),
                                          "--idle-exit", "300"};
         args.insert(args.end(), radio->line.args.begin(), radio->line.args.end());
-        radio->sim = std::make_unique<test::Simulator>(o_.simulator, args, scratch_.path() / "radio-sim.log");
+        radio->sim = std::make_unique<test::Simulator>(o_.simulator, args, scratch_.path() / (name + "-sim.log"));
         if (!radio->sim->running()) return nullptr;
         program_->app->port.portName = radio->sim->device();
         return radio;
@@ -958,6 +963,79 @@ private:
         return std::nullopt;
     }
 
+    // Program > Write to Several Radios with two radios on lines of their own, verify as p2
+    // says and every confirmation answered at random. A radio whose row says it was written
+    // (or verified) holds the document's image; with verify on, written means verified; the
+    // document and the program's own port are untouched.
+    std::optional<Problem> writeSeveral(const Action& a, Outcome& out) {
+        AppContext& app = *program_->app;
+        std::vector<std::unique_ptr<Radio>> radios;
+        for (int i = 0; i < 2; ++i) {
+            Action each = a;
+            each.p[0] = i == 0 ? a.p[0] : a.p[3];
+            each.p[1] = a.p[1] + i;
+            auto radio = startRadio(each, "several" + std::to_string(i));
+            if (!radio) return Problem{"simulator", "the radio simulator did not start"};
+            radios.push_back(std::move(radio));
+        }
+        const bool pending = EditPending(window());
+        const Document before = app.Live;
+        const bool verify = a.p[2] % 2 == 1;
+        bool opened = false, ended = false;
+        std::map<std::string, std::string> results;  // by port: a port listed already keeps its row
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<FrmSeveralRadios*>(QApplication::activeModalWidget());
+            if (!w) return;
+            opened = true;
+            for (int i = 0; i < w->PortList->count(); ++i) w->PortList->item(i)->setCheckState(Qt::Unchecked);
+            for (const auto& radio : radios) {
+                w->OtherPort->setText(QString::fromStdString(radio->sim->device()));
+                QTest::mouseClick(w->CommandAdd, Qt::LeftButton);
+            }
+            if (w->CheckVerify->isChecked() != verify) w->CheckVerify->click();
+            QTest::mouseClick(w->CommandWrite, Qt::LeftButton);
+            ended = QTest::qWaitFor([&] { return !w->running(); }, 200000);
+            for (int row = 0; row < w->Results->rowCount(); ++row) {
+                const QTableWidgetItem* port = w->Results->item(row, 0);
+                const QTableWidgetItem* result = w->Results->item(row, 3);
+                if (port && result) results[port->text().toStdString()] = result->text().toStdString();
+            }
+            QTest::mouseClick(w->CommandClose, Qt::LeftButton);
+        });
+        menu("mnuWriteSeveral");
+        settle();
+        if (!opened) return Problem{"several", "Write to Several Radios did not open"};
+        if (!ended) return Problem{"several", "the radios never all ended"};
+        for (const auto& radio : radios) {
+            if (!results.contains(radio->sim->device())) return Problem{"several", "a radio without its row"};
+        }
+        if (auto p = portClosed("several")) return p;
+        if (!pending && !sameButSaved(before, app.Live))
+            return Problem{"several", "the write changed the document: " + DocumentDifference(before, app.Live)};
+        RadioImage image;
+        image.Prepare();
+        EncodeAll(app.Live, image);
+        const std::string verifiedWord = ResultWord(RadioResult{{}, {}, true, true, {}}, app.UiLanguage);
+        const std::string writtenWord = ResultWord(RadioResult{{}, {}, true, false, {}}, app.UiLanguage);
+        for (std::size_t i = 0; i < radios.size(); ++i) {
+            if (radios[i]->sim->stop() != 0) return Problem{"simulator", "the radio simulator failed"};
+            const std::string& result = results[radios[i]->sim->device()];
+            const bool written = result == verifiedWord || result == writtenWord;
+            if (written && (result == verifiedWord) != verify)
+                return Problem{"several",
+                               "a radio's row says " + result + (verify ? " with" : " without") + " verify chosen"};
+            if (!written) {
+                ++out.writesFailed;
+                continue;
+            }
+            ++out.writesCompleted;
+            if (!sameMemory(ReadFileBytes(radios[i]->saved).value_or(std::vector<uint8_t>{}), image))
+                return Problem{"several", std::string("a radio said written (") + radios[i]->line.name +
+                                              ") does not hold the document"};
+        }
+        return std::nullopt;
+    }
+
     std::optional<Problem> write(const Action& a, Outcome& out) {
         AppContext& app = *program_->app;
         auto radio = startRadio(a);
@@ -977,7 +1055,16 @@ private:
         settle();
         if (!asked) return Problem{"write", "the write never asked to go ahead"};
         if (auto p = portClosed("write")) return p;
-        const bool written = dialogs_.saw(Msg::WriteCompleted);
+        // With verify chosen in the confirmation the write ends in one of three ways, never
+        // with the plain "Write Data Completed.".
+        const bool verify = app.VerifyAfterWrite;
+        const bool verified = dialogs_.saw(Msg::WriteVerified);
+        const bool differs = dialogs_.saw(Msg::VerifyFailed);
+        const bool unread = dialogs_.saw(Msg::VerifyNotRead);
+        if (verify && dialogs_.saw(Msg::WriteCompleted))
+            return Problem{"write", "a write to verify ended as a plain completed write"};
+        if (!verify && (verified || differs || unread)) return Problem{"write", "a write not to verify was verified"};
+        const bool written = dialogs_.saw(Msg::WriteCompleted) || verified || differs || unread;
         if (radio->sim->stop() != 0) return Problem{"simulator", "the radio simulator failed"};
         if (!pending && !sameButSaved(before, app.Live))
             return Problem{"write", "the write changed the document: " + DocumentDifference(before, app.Live)};
@@ -987,7 +1074,12 @@ private:
         }
         ++out.writesCompleted;
         const auto memory = ReadFileBytes(radio->saved).value_or(std::vector<uint8_t>{});
-        if (!sameMemory(memory, program_->link->engine().image()))
+        const bool holdsImage = sameMemory(memory, program_->link->engine().image());
+        // The simulator keeps every block it acknowledges: a difference found is a false one.
+        if (differs)
+            return Problem{"write", std::string("the read-back (") + radio->line.name +
+                                        ") found a difference the radio does not have"};
+        if (!holdsImage)
             return Problem{"write",
                            std::string("the radio's memory (") + radio->line.name + ") is not the image written"};
         // The document as the write encodes it, over what the radio keeps of its own.
