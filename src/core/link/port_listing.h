@@ -3,10 +3,19 @@
 // window labels them.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rv38 {
+
+struct SerialPortListing;
+
+// The names of the serial ports the system reports, in its order (a seam for tests).
+using PortLister = std::function<std::vector<std::string>()>;
+// What the system tells of its ports, for their descriptions; an empty one tells nothing.
+using PortDescriber = std::function<std::vector<SerialPortListing>()>;
 
 struct SerialPortListing {
     std::string name;                  // "ttyUSB0"

@@ -25,9 +25,6 @@ class IniStore;
 class FrmComSet : public QDialog {
     Q_OBJECT
 public:
-    using PortLister = std::function<std::vector<std::string>()>;
-    // What the system tells of its ports, for their descriptions; none without it.
-    using PortDescriber = std::function<std::vector<SerialPortListing>()>;
     FrmComSet(AppContext& app, IniStore& settingsFile, PortLister lister, PortNaming naming,
               PortDescriber describer = {}, QWidget* parent = nullptr);
 

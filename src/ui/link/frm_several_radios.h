@@ -27,8 +27,6 @@ struct AppContext;
 class FrmSeveralRadios : public QDialog {
     Q_OBJECT
 public:
-    using PortLister = std::function<std::vector<std::string>()>;
-    using PortDescriber = std::function<std::vector<SerialPortListing>()>;
     // `dialogs`: where each radio's messages go (named by its port); message boxes over this
     // window when none is given.
     FrmSeveralRadios(AppContext& app, PortLister lister, PortNaming naming, PortDescriber describer = {},

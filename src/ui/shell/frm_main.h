@@ -8,6 +8,7 @@
 
 #include "core/files/file_commands.h"
 #include "core/link/port.h"
+#include "core/link/port_listing.h"
 #include "platform/serial_ports.h"
 #include "ui/shell/editor_area.h"
 
@@ -32,8 +33,6 @@ class TreePane;
 class frmMain : public QMainWindow, public ShellHost {
     Q_OBJECT
 public:
-    using PortLister = std::function<std::vector<std::string>()>;
-    using PortDescriber = std::function<std::vector<SerialPortListing>()>;
     // `ports` names the ports for the port window, `describe` gives their descriptions.
     frmMain(AppContext& app, IniStore& settingsFile, QtLinkHost& link, PortNaming naming, PortLister ports,
             PortDescriber describe = &SystemSerialPorts);
