@@ -29,6 +29,7 @@
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_progress.h"
 #include "ui/link/frm_restore.h"
+#include "ui/link/frm_several_radios.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_set_language.h"
 
@@ -282,6 +283,14 @@ TEST_F(AccessibleNames, EveryControlOfEveryWindowIsReadByTheLabelBesideIt) {
                  PortNaming::DeviceNames);
          })},
         {"language", dialog([&](int) -> QWidget* { return new FrmSetLanguage(*f.app, settings); })},
+        {"several radios", dialog([&](int) -> QWidget* {
+             return new FrmSeveralRadios(
+                 *f.app,
+                 [] {
+                     return std::vector<std::string>{"ttyS0", "ttyUSB0"};
+                 },
+                 PortNaming::DeviceNames);
+         })},
         {"progress", dialog([&](int language) -> QWidget* { return new FrmProgress(*link, language); })},
         {"restore", dialog([&](int language) -> QWidget* {
              return new FrmRestore(f.dir.path(), language, FrmRestore::Actions{});

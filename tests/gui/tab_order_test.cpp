@@ -22,6 +22,7 @@
 #include "ui/editors/weather/frm_tvch.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_restore.h"
+#include "ui/link/frm_several_radios.h"
 #include "ui/shell/frm_set_language.h"
 
 namespace rv38 {
@@ -123,6 +124,11 @@ TEST(TabOrder, EachWindowIsTabbedThroughAsItStands) {
                  PortNaming::DeviceNames);
          }},
         {"language", [&] { return std::make_unique<FrmSetLanguage>(*f.app, settings); }},
+        {"several radios",
+         [&] {
+             return std::make_unique<FrmSeveralRadios>(
+                 *f.app, [] { return std::vector<std::string>{"ttyS0"}; }, PortNaming::DeviceNames);
+         }},
         {"restore", [&] { return std::make_unique<FrmRestore>(f.dir.path(), kEnglish, FrmRestore::Actions{}); }},
         {"compare source", [&] { return std::make_unique<FrmCompareSource>(std::vector<BackupEntry>{}, kEnglish); }},
         {"compare", [&] { return std::make_unique<FrmCompare>(f.app->Live, f.app->Live, "a.dat", "b.dat", kEnglish); }},

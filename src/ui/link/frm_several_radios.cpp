@@ -54,6 +54,7 @@ FrmSeveralRadios::FrmSeveralRadios(AppContext& app, PortLister lister, PortNamin
     PortList = new QListWidget(this);
     PortList->setObjectName("PortList");
     Label1->setBuddy(PortList);
+    PortList->setAccessibleName(QString(Label1->text()).remove('&'));  // the label above says what it lists
     Label2 = new QLabel(qs(kSeveralOtherLabel[language]), this);
     OtherPort = new QLineEdit(this);
     OtherPort->setObjectName("OtherPort");
