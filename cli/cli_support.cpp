@@ -28,11 +28,9 @@ void ProgressReport::startVerify(const std::string& port) {
     end();
     running_ = true;
     percent_ = 0;
-    if (terminal_) {
-        show(0);
-        return;
-    }
+    // Said on a terminal too: the second bar would look like the first one again.
     std::cerr << kProgressCaptionVerify[language_] << ": " << port << std::endl;
+    if (terminal_) show(0);
 }
 
 void ProgressReport::show(int percent) {
