@@ -167,5 +167,7 @@ int CommandImportCsv(const Invocation& call);
 int CommandDiff(const Invocation& call);
 int CommandPrint(const Invocation& call);
 int CommandPorts(const Invocation& call);
+int CommandPlans(const Invocation& call);
+int CommandPlan(const Invocation& call);
 
 }  // namespace rv38::cli

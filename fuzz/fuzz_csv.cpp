@@ -5,7 +5,9 @@
 //  - a refused file changes nothing, and every refusal names a line of the file;
 //  - an accepted file leaves no row behind: one channel per data row;
 //  - the document it gives is in range, exports and imports again unchanged, and saves and
-//    reopens equal.
+//    reopens equal;
+//  - the same bytes as a user's channel plan are read or refused with a reason, and a plan
+//    put into a group is refused whole, or leaves the document in range.
 
 #include <cstdint>
 #include <string_view>
@@ -14,6 +16,7 @@
 #include "core/base/label_tables.h"
 #include "core/files/document_ranges.h"
 #include "core/interchange/channel_csv.h"
+#include "core/interchange/channel_plans.h"
 #include "fuzz_support.h"
 
 using namespace rv38;
@@ -25,6 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     AppContext app(dialogs, ScratchPaths());
     StartUp(app);
     const Document start = app.Live;
+
+    std::string why;
+    if (const auto plan = ReadChannelPlan(text, "fuzz.csv", kEnglish, &why)) {
+        Document doc = start;
+        const PlanApplied applied = ApplyChannelPlan(*plan, doc, kHfBank, 1, size % 2 == 1, kEnglish);
+        if (applied.ok()) {
+            CHECK(IsInRange(doc));
+            CHECK(CountsAgree(doc));
+        } else {
+            CHECK(SameDocument(doc, start));
+        }
+    } else {
+        CHECK(!why.empty());
+    }
 
     const CsvImport result = ImportChannelsCsv(text, app.Live, kEnglish);
     if (!result.ok()) {

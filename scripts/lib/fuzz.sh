@@ -61,7 +61,7 @@ rv38_fuzz_build() {
 
 # The corpus folders of a target: found first (libFuzzer writes new inputs into the first),
 # then the seeds, then the kept regressions when there are any (and for the CSV target the
-# files spreadsheets wrote).
+# files spreadsheets wrote and the channel plans shipped).
 rv38_fuzz_corpora() {
   local target=$1
   mkdir -p "$RV38_FUZZ_DIR/found/$target"
@@ -69,7 +69,7 @@ rv38_fuzz_corpora() {
   echo "$RV38_FUZZ_DIR/corpus/$target"
   [ -d "$RV38_ROOT/fuzz/regressions/$target" ] && echo "$RV38_ROOT/fuzz/regressions/$target"
   # Channel lists as spreadsheets write them.
-  [ "$target" = fuzz_csv ] && echo "$RV38_ROOT/tests/data/spreadsheet-csv"
+  [ "$target" = fuzz_csv ] && echo "$RV38_ROOT/tests/data/spreadsheet-csv" && echo "$RV38_ROOT/data/plans"
   return 0
 }
 

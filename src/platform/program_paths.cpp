@@ -28,6 +28,19 @@ std::filesystem::path ProgramBackupFolder() {
     return std::filesystem::path(QDir(data).filePath("backups").toStdString());
 }
 
+std::filesystem::path ProgramPlanFolder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (data.isEmpty()) return {};
+    return std::filesystem::path(QDir(data).filePath("plans").toStdString());
+}
+
+std::filesystem::path ShippedPlanFolder(const AppPaths& paths) {
+    const std::filesystem::path beside = paths.BaseFolder() / "share" / "rv38" / "plans";
+    std::error_code error;
+    if (std::filesystem::is_directory(beside, error)) return beside;
+    return "/usr/share/rv38/plans";
+}
+
 namespace {
 
 // Permission as the running user has it: the owner's bits, the group's or the others',

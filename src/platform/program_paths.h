@@ -16,6 +16,12 @@ AppPaths RunningProgramPaths();
 // under $XDG_DATA_HOME), which both find once they named themselves organization "RV38",
 // application "RV38". Empty when the system has no such folder.
 std::filesystem::path ProgramBackupFolder();
+// The user's own channel plans, beside the backups: ~/.local/share/RV38/RV38/plans.
+std::filesystem::path ProgramPlanFolder();
+// The channel plans shipped: share/rv38/plans beside the installation (the build's stage,
+// an install under a prefix), or, where that is missing, /usr/share/rv38/plans, where the
+// Debian package puts them.
+std::filesystem::path ShippedPlanFolder(const AppPaths& paths);
 
 // The settings file (mysetup.ini) both programs read and the program writes. An installation
 // the user may not write to (one under /opt, owned by root) keeps its file as the default

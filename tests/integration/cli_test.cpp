@@ -274,8 +274,9 @@ TEST(CliCommandLine, HelpListsEveryCommandAndEachExplainsItself) {
     EXPECT_TRUE(help.err.empty()) << help.err;
     EXPECT_EQ(runCli({"help"}, dir).out, help.out);
     const std::vector<std::string> names = listedCommands(help.out);
-    EXPECT_EQ(names, (std::vector<std::string>{"new", "dump", "encode", "decode", "read", "write", "backups",
-                                               "export-csv", "import-csv", "diff", "print", "ports", "help"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"new", "dump", "encode", "decode", "read", "write", "backups", "export-csv",
+                                        "import-csv", "plans", "plan", "diff", "print", "ports", "help"}));
     for (const std::string& name : names) {
         const CliRun one = runCli({"help", name}, dir);
         EXPECT_EQ(one.status, 0) << name << ": " << one.err;

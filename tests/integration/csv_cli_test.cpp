@@ -73,4 +73,37 @@ TEST_F(CsvCli, RefusalsAreListedAndNothingIsWritten) {
     EXPECT_EQ(run({"export-csv", base.string()}).status, 2);
 }
 
+// rv38-cli plans lists the shipped plans and the user's own; rv38-cli plan fills a group,
+// or says why the plan does not fit, exits 2 and writes nothing.
+TEST_F(CsvCli, PlansAreListedAndOneFillsAGroupOrIsRefused) {
+    const auto data = dir / "data";
+    const auto plan = [&](const std::vector<std::string>& args) {
+        return rv38::test::RunProgram(RV38_CLI, args, dir.path(), {{"XDG_DATA_HOME", data.string()}});
+    };
+    std::filesystem::create_directories(data / "RV38" / "RV38" / "plans");
+    write(data / "RV38" / "RV38" / "plans" / "club.csv", "# Name: Club\nChannel,RxMHz,TxMHz\n1,27.1850,27.1850\n");
+    const ProcessResult listed = plan({"plans"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out.rfind("10m-fm-r1\t10 m FM (IARU Region 1)\tIARU Region 1 (amateur radio)\t9\n", 0), 0u)
+        << listed.out;
+    EXPECT_NE(listed.out.find("\ncept-40-fm\tCEPT 40 FM\tEurope (CEPT)\t40\n"), std::string::npos) << listed.out;
+    EXPECT_TRUE(listed.out.ends_with("\nclub\tClub\t\t1\n")) << listed.out;
+
+    const auto out = dir / "out.dat";
+    const ProcessResult filled = plan({"plan", "cept-40-fm", "hf", "b", base.string(), out.string()});
+    ASSERT_EQ(filled.status, 0) << filled.err;
+    const auto csv = dir / "out.csv";
+    ASSERT_EQ(run({"export-csv", out.string(), csv.string()}).status, 0);
+    EXPECT_NE(text(csv).find("\r\nHF,B,23,27.2550,27.2550,FM,"), std::string::npos);
+
+    const auto refused = dir / "refused.dat";
+    const ProcessResult wrong = plan({"plan", "cept-40-fm", "HAM", "A", base.string(), refused.string()});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(
+        wrong.err.rfind("The plan CEPT 40 FM does not fit HAM A:\nLine 10, RxMHz: 26.9650 is outside the band", 0), 0u)
+        << wrong.err;
+    EXPECT_FALSE(std::filesystem::exists(refused));
+    EXPECT_EQ(plan({"plan", "nope", "HF", "A", base.string(), refused.string()}).status, 2);
+}
+
 }  // namespace

@@ -62,6 +62,7 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/rv38.svg
 )
 for size in 16 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/rv38.png"); done
+for plan in "$source_root"/data/plans/*.csv; do expected+=("usr/share/rv38/plans/${plan##*/}"); done
 for path in "${expected[@]}"; do
   [ -e "$root/$path" ] || [ -L "$root/$path" ] || fail "missing /$path"
 done
