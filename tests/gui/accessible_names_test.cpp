@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/app/app_context.h"
+#include "core/files/file_commands.h"
 #include "core/model/channel_store.h"
 #include "platform/qt_link_host.h"
 #include "support/main_window_fixture.h"
@@ -30,11 +31,19 @@
 #include "ui/link/frm_progress.h"
 #include "ui/link/frm_restore.h"
 #include "ui/link/frm_several_radios.h"
+#include "ui/plans/frm_channel_plan.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_set_language.h"
 
 namespace rv38 {
 namespace {
+
+// A shell for windows that only need one to apply what they are given.
+struct NoShell : ShellHost {
+    void CloseChildWindows() override {}
+    void LoadNewDoc() override {}
+    void DocumentOpened() override {}
+};
 
 // Controls a user works with, or that a screen reader announces as a thing to act on.
 bool isControl(QAccessible::Role role) {
@@ -251,6 +260,7 @@ TEST_F(AccessibleNames, EveryControlOfEveryWindowIsReadByTheLabelBesideIt) {
         const char* name;
         std::function<QWidget*(int language)> show;
     };
+    NoShell shell;
     const Window windows[] = {
         {"channel", editor<frmCommChInfo>([&] { return new frmCommChInfo(*f.app); })},
         {"channel, CH Freq in edit", editor<frmCommChInfo>([&] { return new frmCommChInfo(*f.app); }, editCell(1))},
@@ -283,6 +293,9 @@ TEST_F(AccessibleNames, EveryControlOfEveryWindowIsReadByTheLabelBesideIt) {
                  PortNaming::DeviceNames);
          })},
         {"language", dialog([&](int) -> QWidget* { return new FrmSetLanguage(*f.app, settings); })},
+        {"channel plan", dialog([&](int) -> QWidget* {
+             return new FrmChannelPlan(*f.app, shell, RV38_PLANS, std::filesystem::path());
+         })},
         {"several radios", dialog([&](int) -> QWidget* {
              return new FrmSeveralRadios(
                  *f.app,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_commands.h"
 #include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
 #include "support/map_ini.h"
@@ -23,10 +24,18 @@
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_restore.h"
 #include "ui/link/frm_several_radios.h"
+#include "ui/plans/frm_channel_plan.h"
 #include "ui/shell/frm_set_language.h"
 
 namespace rv38 {
 namespace {
+
+// A shell for windows that only need one to apply what they are given.
+struct NoShell : ShellHost {
+    void CloseChildWindows() override {}
+    void LoadNewDoc() override {}
+    void DocumentOpened() override {}
+};
 
 bool takesTab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) != 0; }
 
@@ -109,6 +118,7 @@ TEST(TabOrder, EachWindowIsTabbedThroughAsItStands) {
         const char* name;
         std::function<std::unique_ptr<QWidget>()> make;
     };
+    NoShell shell;
     const Window windows[] = {
         {"channel", [&] { return std::make_unique<frmCommChInfo>(*f.app); }},
         {"options", [&] { return std::make_unique<FrmOptFeatures>(*f.app, FrmOptFeatures::Hooks{}); }},
@@ -124,6 +134,8 @@ TEST(TabOrder, EachWindowIsTabbedThroughAsItStands) {
                  PortNaming::DeviceNames);
          }},
         {"language", [&] { return std::make_unique<FrmSetLanguage>(*f.app, settings); }},
+        {"channel plan",
+         [&] { return std::make_unique<FrmChannelPlan>(*f.app, shell, RV38_PLANS, std::filesystem::path()); }},
         {"several radios",
          [&] {
              return std::make_unique<FrmSeveralRadios>(

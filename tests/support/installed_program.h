@@ -1,7 +1,7 @@
 #pragma once
 // The program as main() puts it together (start-up, the port host, the main window), on a
-// temporary copy of an installation: the staged settings, version table, factory document
-// and pictures are copied into <scratch>/base, so whatever the program writes there stays
+// temporary copy of an installation: the staged settings, version table, factory document,
+// pictures and channel plans are copied into <scratch>/base, so whatever the program writes there stays
 // in the scratch folder. Message boxes and file dialogs go to the Dialogs given; backups go
 // to <scratch>/backups. Needs a running GuardedApplication.
 
@@ -48,6 +48,11 @@ struct InstalledProgram {
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy(stage / "V300" / "PIC", base / "V300" / "PIC",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        if (fs::exists(stage / "share" / "rv38" / "plans")) {
+            fs::create_directories(base / "share" / "rv38");
+            fs::copy(stage / "share" / "rv38" / "plans", base / "share" / "rv38" / "plans",
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
         AppPaths paths;
         paths.ProgramFolder = base / "V300";
         paths.ProgramFileName = "rv38";

@@ -44,9 +44,8 @@ constexpr long kCept[40] = {26965, 26975, 26985, 27005, 27015, 27025, 27035, 270
 struct Expected {
     const char* id;
     int bank;
-    int group;            // where the plan is tried
-    long rxHz[40];        // by slot; 0 past the plan's end
-    long txOffsetHz = 0;  // what sending differs by (a repeater's input)
+    int group;      // where the plan is tried
+    long rxHz[40];  // by slot; 0 past the plan's end
     const char* mode;
     long toleranceHz = 0;  // the UK plan's 12.5 Hz past what four decimals show
 };
@@ -57,22 +56,21 @@ std::vector<Expected> expectations() {
         for (int i = 0; i < 40; ++i) e.rxHz[i] = hz(i);
         return e;
     };
-    all.push_back(fill(Expected{"cept-40-fm", kHfBank, 1, {}, 0, "FM"}, [](int i) { return kCept[i] * 1000; }));
-    all.push_back(fill(Expected{"us-40-am", kHfBank, 2, {}, 0, "AM"}, [](int i) { return kCept[i] * 1000; }));
+    all.push_back(fill(Expected{"cept-40-fm", kHfBank, 1, {}, "FM"}, [](int i) { return kCept[i] * 1000; }));
+    all.push_back(fill(Expected{"us-40-am", kHfBank, 2, {}, "AM"}, [](int i) { return kCept[i] * 1000; }));
     // Poland: the CEPT channels 5 kHz lower.
-    all.push_back(fill(Expected{"poland-40-am", kHfBank, 3, {}, 0, "AM"}, [](int i) { return (kCept[i] - 5) * 1000; }));
-    all.push_back(fill(Expected{"poland-40-fm", kHfBank, 4, {}, 0, "FM"}, [](int i) { return (kCept[i] - 5) * 1000; }));
+    all.push_back(fill(Expected{"poland-40-am", kHfBank, 3, {}, "AM"}, [](int i) { return (kCept[i] - 5) * 1000; }));
+    all.push_back(fill(Expected{"poland-40-fm", kHfBank, 4, {}, "FM"}, [](int i) { return (kCept[i] - 5) * 1000; }));
     // Bundesnetzagentur Vfg 21/2021: channel 41 at 26.565 MHz, then every 10 kHz to 80.
-    all.push_back(
-        fill(Expected{"germany-41-80", kHfBank, 5, {}, 0, "FM"}, [](int i) { return 26565000L + i * 10000L; }));
+    all.push_back(fill(Expected{"germany-41-80", kHfBank, 5, {}, "FM"}, [](int i) { return 26565000L + i * 10000L; }));
     // MPT 1320 (27/81): channel 1 at 27.60125 MHz, then every 10 kHz to 40.
-    Expected uk = fill(Expected{"uk-27-81", kHfBank, UkGroup(kHfBank), {}, 0, "FM"},
-                       [](int i) { return 27601250L + i * 10000L; });
+    Expected uk =
+        fill(Expected{"uk-27-81", kHfBank, UkGroup(kHfBank), {}, "FM"}, [](int i) { return 27601250L + i * 10000L; });
     uk.toleranceHz = 50;
     all.push_back(uk);
     // IARU Region 1 HF band plan: 29.600 MHz FM calling, repeater outputs 29.620 to 29.690
-    // MHz every 10 kHz with inputs 100 kHz lower.
-    Expected tenMetres{"10m-fm-r1", kHamBank, 1, {}, 0, "FM"};
+    // MHz every 10 kHz (their inputs 100 kHz lower come from the radio's Tx Offset).
+    Expected tenMetres{"10m-fm-r1", kHamBank, 1, {}, "FM"};
     tenMetres.rxHz[0] = 29600000;
     for (int i = 0; i < 8; ++i) tenMetres.rxHz[i + 1] = 29620000 + i * 10000;
     all.push_back(tenMetres);
@@ -103,9 +101,14 @@ TEST(ChannelPlans, EveryShippedPlanHoldsTheChannelsOfWhatItFollows) {
             ASSERT_EQ(ch.Valid, 1) << "slot " << slot;
             EXPECT_NEAR(hertz(ch.RxFreq), rx, e.toleranceHz) << "slot " << slot;
             EXPECT_EQ(ModeText(ch.Mode), e.mode) << "slot " << slot;
+            // A repeater channel is its output with REP "-", as the details panel sets it: the
+            // radio sends Tx Offset lower.
             const bool repeater = std::string_view(e.id) == "10m-fm-r1" && slot > 1;
-            EXPECT_NEAR(hertz(ch.TxFreq), repeater ? rx - 100000 : rx, e.toleranceHz) << "slot " << slot;
+            EXPECT_NEAR(hertz(ch.TxFreq), rx, e.toleranceHz) << "slot " << slot;
             EXPECT_EQ(ch.RepOn != 0, repeater) << "slot " << slot;
+            if (repeater) {
+                EXPECT_EQ(ch.RepShift, 2) << "slot " << slot;
+            }
             EXPECT_EQ(ch.UkEnable, std::string_view(e.id) == "uk-27-81" ? 1 : 0) << "slot " << slot;
         }
         EXPECT_EQ(doc.Settings.Options.GroupValid[e.bank][e.group], 1) << "the group is switched on";

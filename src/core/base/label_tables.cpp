@@ -87,6 +87,7 @@ constexpr std::array kMessages{
                                     "verified.",
                                     "写入数据完成，但无法从电台读回：写入未经校验。")},
     std::pair{Msg::WriteBackupIs, L("The document written is in the backup %1", "写入的文档保存在备份 %1 中")},
+    std::pair{Msg::PlanRefused, L("The plan %1 does not fit %2:", "频道方案 %1 不适合 %2：")},
 };
 
 constexpr bool messagesInEnumOrder() {

@@ -16,7 +16,7 @@ struct MenuText {
 
 // Every menu and entry that carries a caption of its own, in menu order. The roger-beep
 // entry takes its caption from the numbered labels (10221).
-inline constexpr std::array<MenuText, 33> kMenuTexts = {{
+inline constexpr std::array<MenuText, 34> kMenuTexts = {{
     {"mnuFile", {{"", "&File", "文件&F"}}},
     {"mnuFileNew", {{"", "&New", "新建(&N)"}}},
     {"mnuFileOpen", {{"", "&Open", "打开(&O)"}}},
@@ -31,6 +31,7 @@ inline constexpr std::array<MenuText, 33> kMenuTexts = {{
     {"mnuFileExit", {{"", "E&xit", "退出(&X)"}}},
     {"mnuEdit", {{"", "&Edit", "编辑(&E)"}}},
     {"mnuChannelInfo", {{"", "&Channel Information", "信道信息(&C)"}}},
+    {"mnuFillGroupPlan", {{"", "Fill Group from Channel &Plan...", "用频道方案填充组(&P)..."}}},
     {"mnuTVChannel", {{"", "&Weather Channel", "气象信道(&W)"}}},
     {"mnuOptFeature", {{"", "&Option Features", "可选功能(&O)"}}},
     {"mnuProgram", {{"", "&Program", "编程(&P)"}}},

@@ -46,8 +46,9 @@ enum class Msg {
     VerifyFailed,           // a write read back and found different; the differences follow
     VerifyNotRead,          // a write whose read-back failed: written, but not verified
     WriteBackupIs,          // "The document written is in the backup %1" (below a verify failure)
+    PlanRefused,            // a channel plan that does not fit the group (%1 the plan, %2 the group); reasons follow
 };
 // The last identity: a new one goes before this line and becomes it.
-inline constexpr Msg kLastMsg = Msg::WriteBackupIs;
+inline constexpr Msg kLastMsg = Msg::PlanRefused;
 
 }  // namespace rv38

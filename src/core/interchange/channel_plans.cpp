@@ -196,8 +196,7 @@ const ChannelPlan* FindChannelPlan(const std::vector<ChannelPlan>& plans, std::s
 }
 
 std::string PlanRefusedHeading(const ChannelPlan& plan, int bank, int group, int language) {
-    return say(language, "The plan " + plan.nameIn(language) + " does not fit " + groupText(bank, group) + ":",
-               "频道方案 " + plan.nameIn(language) + " 不适合 " + groupText(bank, group) + "：");
+    return MessageText(Msg::PlanRefused, language, {plan.nameIn(language), groupText(bank, group)});
 }
 
 PlanApplied ApplyChannelPlan(const ChannelPlan& plan, Document& doc, int bank, int group, bool keep, int language) {

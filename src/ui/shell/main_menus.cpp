@@ -18,11 +18,13 @@
 #include "core/files/file_commands.h"
 #include "core/files/file_io.h"
 #include "core/interchange/csv_commands.h"
+#include "platform/program_paths.h"
 #include "ui/compare/frm_compare.h"
 #include "ui/link/frm_com_set.h"
 #include "ui/link/frm_restore.h"
 #include "ui/link/frm_several_radios.h"
 #include "ui/link/radio_commands.h"
+#include "ui/plans/frm_channel_plan.h"
 #include "ui/print/print_commands.h"
 #include "ui/shell/frm_about.h"
 #include "ui/shell/frm_main.h"
@@ -100,6 +102,7 @@ void MainMenus::buildMenus() {
 
     QMenu* edit = addMenu("mnuEdit");
     addEntry(edit, "mnuChannelInfo", [this] { main_.ShowChildWindow(ChildKind::Channel); });
+    addEntry(edit, "mnuFillGroupPlan", [this] { showPlanWindow(); });
     edit->addSeparator();
     addEntry(edit, "mnuTVChannel", [this] { main_.ShowChildWindow(ChildKind::Weather); });
     edit->addSeparator();
@@ -247,6 +250,12 @@ void MainMenus::showSeveralRadiosWindow() {
     if (main_.radioCommands().commitPendingEdits) main_.radioCommands().commitPendingEdits();
     FrmSeveralRadios window(app_, main_.ports_, main_.naming_, main_.describe_, &main_, &app_.dialogs);
     window.exec();
+}
+
+void MainMenus::showPlanWindow() {
+    FrmChannelPlan window(app_, main_, ShippedPlanFolder(app_.paths), ProgramPlanFolder(), &main_);
+    // The channel window shows the group filled.
+    if (window.exec() == QDialog::Accepted) main_.ShowChildWindow(ChildKind::Channel);
 }
 
 void MainMenus::showLanguageWindow() {

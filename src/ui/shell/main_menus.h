@@ -41,6 +41,7 @@ private:
     void fillWindowMenu();
     void showPortWindow();
     void showSeveralRadiosWindow();
+    void showPlanWindow();
     void showLanguageWindow();
     void showAbout();
     void showRestoreWindow();

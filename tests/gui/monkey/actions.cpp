@@ -50,6 +50,7 @@ constexpr KindEntry kKinds[] = {
     {Act::PasteClick, "PasteClick", 2},
     {Act::KeyPress, "KeyPress", 4},
     {Act::CompareWith, "CompareWith", 1},
+    {Act::FillPlan, "FillPlan", 1},
     {Act::Census, "Census", 0},  // placed, never drawn
 };
 

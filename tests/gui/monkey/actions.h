@@ -51,6 +51,7 @@ enum class Act {
     PasteClick,    // a middle or right click (p1) on a text box or grid (p0): never a paste
     KeyPress,      // p0 a key to the focused widget
     CompareWith,   // File > Compare With: p0 a backup, File... or Cancel; p1 check box clicks; p2 Close or Escape
+    FillPlan,      // Edit > Fill Group from Channel Plan: p0 plan, p1 bank, p2 group, p3 keep and the ending
     Census,        // Close All Windows, the four editors opened, the process's figures taken
 };
 

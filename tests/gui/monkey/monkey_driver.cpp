@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
@@ -54,6 +55,7 @@
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
 #include "ui/link/frm_several_radios.h"
+#include "ui/plans/frm_channel_plan.h"
 #include "ui/shell/frm_main.h"
 #include "ui/shell/frm_set_language.h"
 #include "ui/support/guarded_application.h"
@@ -667,6 +669,7 @@ private:
             case Act::ReadRadio: return read(a, out);
             case Act::WriteRadio: return write(a, out);
             case Act::WriteSeveral: return writeSeveral(a, out);
+            case Act::FillPlan: return fillPlan(p);
             case Act::OpenEditor: {
                 const ChildKind kind = kindOf(p[0]);
                 auto* tree = window().findChild<QTreeWidget*>("TreeView1");
@@ -960,6 +963,32 @@ private:
         if (!(expected.Store == app.Live.Store))
             return Problem{"read", std::string("the channels read (") + radio->line.name +
                                        ") are not the radio's: " + DocumentDifference(expected, app.Live)};
+        return std::nullopt;
+    }
+
+    // Edit > Fill Group from Channel Plan: a plan, a bank and group, replace or keep, then
+    // Apply (the window closes when the plan went in) or Close or Escape. The invariants
+    // after every action check the document, the editors and the history.
+    std::optional<Problem> fillPlan(const std::array<int, 4>& p) {
+        bool opened = false;
+        QTimer::singleShot(0, [&, p] {
+            auto* w = qobject_cast<FrmChannelPlan*>(QApplication::activeModalWidget());
+            if (!w) return;
+            opened = true;
+            if (w->PlanList->count() > 0) w->PlanList->setCurrentRow(p[0] % w->PlanList->count());
+            w->BankList->setCurrentIndex(p[1] % 2);
+            w->GroupList->setCurrentIndex(p[2] % std::max(1, w->GroupList->count()));
+            (p[3] % 2 == 0 ? w->ReplaceChoice : w->KeepChoice)->click();
+            switch (p[3] / 2 % 4) {
+                case 0:
+                case 1: QTest::mouseClick(w->CommandApply, Qt::LeftButton); break;
+                case 2: QTest::keyClick(w, Qt::Key_Escape); break;
+                default: break;
+            }
+            if (w->isVisible()) QTest::mouseClick(w->CommandClose, Qt::LeftButton);
+        });
+        menu("mnuFillGroupPlan");
+        if (!opened) return Problem{"plan", "Fill Group from Channel Plan did not open"};
         return std::nullopt;
     }
 
