@@ -78,6 +78,17 @@ TEST_F(ChannelPlanWindow, ARefusedPlanSaysWhyAndAUsersPlanIsAdded) {
     ASSERT_GE(w.PlanList->currentRow(), 0);
     EXPECT_EQ(w.plans()[static_cast<std::size_t>(w.PlanList->currentRow())].id, "club");
     EXPECT_TRUE(w.PlanList->currentItem()->text().endsWith("(your own)"));
+
+    // A second file of the same name replaces the first only when the user says so.
+    const auto other = own / "other";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "club.csv") << "Channel,RxMHz,TxMHz\n1,27.2050,27.2050\n";
+    f.dialogs.file((other / "club.csv").string());
+    f.dialogs.answer(Answer::No);
+    w.AddPlan->trigger();
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::ReplaceExisting);
+    std::ifstream kept(own / "plans" / "club.csv");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}).substr(0, 10), "Bank,Group");
 }
 
 }  // namespace

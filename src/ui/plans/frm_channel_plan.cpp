@@ -223,9 +223,17 @@ void FrmChannelPlan::AddPlan_Click() {
     // Kept as a .csv file of the user's plan folder, under its own name.
     std::filesystem::path name = from.filename();
     name.replace_extension(".csv");
+    // A plan of that name the user added before is theirs: replaced only when they say so.
+    const std::filesystem::path target = own_ / name;
     std::error_code error;
+    if (std::filesystem::exists(target, error) && !std::filesystem::equivalent(target, from, error) &&
+        app_.ask(Msg::ReplaceExisting, {name.string()}, Buttons::YesNo, Icon::Warning, target.string()) !=
+            Answer::Yes) {
+        return;
+    }
+    error.clear();
     std::filesystem::create_directories(own_, error);
-    const FileWrite copy{own_ / name, *bytes};
+    const FileWrite copy{target, *bytes};
     if (error || !WriteFilesAtomically(std::span(&copy, 1), &failure)) {
         if (error) failure = FileFailure{own_, error.message()};
         app_.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
