@@ -3,10 +3,10 @@
 // scheduler's statistics where Linux keeps them.
 //
 //   rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]
-//                  [--fail-first-program] [--corrupt-block ADDR] [--forget-block ADDR]
-//                  [--hang-up-after BLOCKS] [--no-end-ack] [--delay MS] [--loss SEED:PERCENT] [--paced] [--idle-exit
-//                  SECONDS]
-//                  [--link PATH] [--timeline FILE]
+//                  [--fail-first-program] [--corrupt-block ADDR[:TIMES]] [--forget-block ADDR]
+//                  [--hang-up-after BLOCKS] [--no-end-ack] [--delay MS] [--loss SEED:PERCENT]
+//                  [--noise SEED:PERCENT] [--slow-exit MS] [--unplug-after BLOCKS [--replug-after MS]]
+//                  [--echo] [--burst MS] [--paced] [--idle-exit SECONDS] [--link PATH] [--timeline FILE]
 //
 // The first line of stdout is the path of the serial device to open; stdout is then closed
 // (redirected to /dev/null). Everything else goes to stderr.
@@ -21,21 +21,55 @@
 // "PROGRAM" is heard. Unknown bytes are dropped one at a time; a frame that stays
 // incomplete for kStaleFrame is thrown away.
 //
+// Faults of the radio:
+// --corrupt-block ADDR[:TIMES] sends the first TIMES replies (1 unless given) to a read of
+// the block at ADDR with a data byte changed that its checksum does not cover.
 // --forget-block ADDR acknowledges writes of the block at ADDR but keeps its old bytes, as a
 // radio with a failing memory cell would. --hang-up-after BLOCKS exits once that many
-// blocks were read or written in all, as when the cable is pulled.
+// blocks were read or written in all, as when the cable is pulled. --slow-exit MS: once
+// END is answered (taken, with --no-end-ack) the radio is still leaving programming mode
+// for MS ms and drops every byte it receives, "PROGRAM" included.
+//
+// Faults of the line and the cable; every random draw comes from a generator of its own,
+// seeded, and is made whatever the timing, so a run is the same each time:
+// --loss SEED:PERCENT drops that share of the replies whole. --noise SEED:PERCENT garbles
+// that share of the reply bytes (0.01 is one byte in 10,000): each is XORed with a random
+// non-zero value, so a reply keeps its length.
+// --echo hands every byte the simulator receives straight back, ahead of any reply, as a
+// single-wire (half-duplex) programming cable does; bytes the radio ignores come back too.
+// Unpaced the echo goes out at once; paced, request byte k comes back as it comes in on
+// the line, the last one when the request is complete, so the echo adds nothing to the
+// exchange and the reply follows as without it.
+// --burst MS holds back what the simulator sends, echo included, as a USB adapter's
+// latency timer does: a byte meant to leave at t (paced: its due time; else at once)
+// leaves at the next multiple of MS ms on a clock started with the simulator, together
+// with every other byte held for that tick, in one write.
+// --unplug-after BLOCKS takes the port away, as a pulled USB adapter does, once that many
+// blocks were read or written in all: after the program has taken the last reply (or 1 s
+// has passed), the simulator closes the pseudo-terminal (master and its own slave
+// descriptor) and removes the --link path. A program holding the device open then finds
+// it hung up: a read waiting at that moment fails with EIO, later reads return 0 (end of
+// file), writes and termios calls fail with EIO, poll reports POLLHUP and POLLERR, and the
+// device path no longer exists (ENOENT). Without --replug-after the simulator then exits,
+// saving --save as on any exit. --replug-after MS plugs a new pseudo-terminal in MS ms
+// after the unplug, points --link at it, prints "replugged DEVICE" on a line of its own on
+// stderr and serves on with the same memory; the radio has left its session, so the
+// program starts again with PROGRAM. The unplug happens once.
 //
 // --timeline FILE writes what happened on the line when, in monotonic nanoseconds, for
 // bench/link_timeline.sh to set against the program's side: a "clock" line with the
 // realtime and monotonic clocks read together, "rx TIME COUNT AWAKE" for every read
 // from the line (AWAKE: how much of its wait for those bytes the simulator spent awake,
-// running or kept from a CPU), and for every reply "reply CODE ARRIVED FIRST_DUE FIRST_SENT LAST_DUE LAST_SENT
-// SIZE" (the request's first byte as a character code; DUE is when a byte was meant to
-// leave, SENT when it did; a lost reply has SENT 0).
+// running or kept from a CPU), for every reply "reply CODE ARRIVED FIRST_DUE FIRST_SENT
+// LAST_DUE LAST_SENT SIZE" (the request's first byte as a character code; DUE is when a
+// byte was meant to leave, after --burst's hold, SENT when it did; a lost reply has SENT
+// 0) and for every run of echoed bytes "echo FIRST_DUE FIRST_SENT LAST_DUE LAST_SENT
+// COUNT". Echo bytes are not replies: the reply lines leave them out.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -54,6 +88,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,6 +107,8 @@ constexpr long kByteNs = 1'000'000'000L / 960;
 constexpr auto kStaleFrame = std::chrono::milliseconds(100);
 // A reply the other side does not take within this time is thrown away.
 constexpr int kWriteGiveUpMs = 1000;
+// The longest time an option takes in milliseconds: a day.
+constexpr long kMaxMs = 86'400'000;
 
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<uint8_t>;
@@ -89,12 +126,20 @@ struct Options {
     std::string version = "V300";
     bool failFirstProgram = false;
     std::optional<unsigned> corruptBlock;
+    unsigned corruptTimes = 1;  // replies to that block sent corrupted, the first ones
     std::optional<unsigned> forgetBlock;
     std::optional<unsigned> hangUpAfter;
     bool noEndAck = false;
     long delayMs = 0;
     std::optional<uint32_t> lossSeed;
     double lossPercent = 0;
+    std::optional<uint32_t> noiseSeed;
+    double noisePercent = 0;
+    long slowExitMs = 0;
+    std::optional<unsigned> unplugAfter;
+    std::optional<long> replugAfterMs;
+    bool echo = false;
+    long burstMs = 0;
     bool paced = false;
     double idleExitSeconds = 30;
     std::string linkPath;
@@ -105,9 +150,11 @@ struct Options {
     if (!problem.empty()) std::fprintf(stderr, "rv38-radio-sim: %s\n", problem.c_str());
     std::fputs(
         "usage: rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]\n"
-        "                      [--fail-first-program] [--corrupt-block ADDR] [--forget-block ADDR]\n"
+        "                      [--fail-first-program] [--corrupt-block ADDR[:TIMES]] [--forget-block ADDR]\n"
         "                      [--hang-up-after BLOCKS] [--no-end-ack]\n"
-        "                      [--delay MS] [--loss SEED:PERCENT] [--paced]\n"
+        "                      [--delay MS] [--loss SEED:PERCENT] [--noise SEED:PERCENT]\n"
+        "                      [--slow-exit MS] [--unplug-after BLOCKS [--replug-after MS]]\n"
+        "                      [--echo] [--burst MS] [--paced]\n"
         "                      [--idle-exit SECONDS] [--link PATH] [--timeline FILE]\n",
         stderr);
     std::exit(2);
@@ -128,6 +175,22 @@ double parseDecimal(const std::string& text, const std::string& option) {
     const double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || errno != 0 || !(value >= 0)) usage("bad value for " + option);
     return value;
+}
+
+// SEED:PERCENT, the percentage at most 100.
+std::pair<uint32_t, double> parseSeedPercent(const std::string& text, const std::string& option) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) usage(option + " wants SEED:PERCENT");
+    const auto seed = parseNumber<uint32_t>(std::string_view(text).substr(0, colon), option);
+    const double percent = parseDecimal(text.substr(colon + 1), option);
+    if (percent > 100) usage(option + " percentage above 100");
+    return {seed, percent};
+}
+
+long parseMs(std::string_view text, const std::string& option, long least) {
+    const auto ms = parseNumber<long>(text, option);
+    if (ms < least || ms > kMaxMs) usage("bad value for " + option);
+    return ms;
 }
 
 unsigned parseAddress(std::string_view text, const std::string& option) {
@@ -158,19 +221,24 @@ Options parseOptions(int argc, char** argv) {
         else if (name == "--model") o.model = value();
         else if (name == "--version") o.version = value();
         else if (name == "--fail-first-program") o.failFirstProgram = flag();
-        else if (name == "--corrupt-block") o.corruptBlock = parseAddress(value(), name);
-        else if (name == "--forget-block") o.forgetBlock = parseAddress(value(), name);
+        else if (name == "--corrupt-block") {
+            const std::string v = value();
+            const auto colon = v.find(':');
+            o.corruptBlock = parseAddress(std::string_view(v).substr(0, colon), name);
+            if (colon != std::string::npos)
+                o.corruptTimes = parseNumber<unsigned>(std::string_view(v).substr(colon + 1), name);
+        } else if (name == "--forget-block") o.forgetBlock = parseAddress(value(), name);
         else if (name == "--hang-up-after") o.hangUpAfter = parseNumber<unsigned>(value(), name);
         else if (name == "--no-end-ack") o.noEndAck = flag();
         else if (name == "--delay") o.delayMs = parseNumber<long>(value(), name);
-        else if (name == "--loss") {
-            const std::string v = value();
-            const auto colon = v.find(':');
-            if (colon == std::string::npos) usage("--loss wants SEED:PERCENT");
-            o.lossSeed = parseNumber<uint32_t>(std::string_view(v).substr(0, colon), name);
-            o.lossPercent = parseDecimal(v.substr(colon + 1), name);
-            if (o.lossPercent > 100) usage("--loss percentage above 100");
-        } else if (name == "--paced") o.paced = flag();
+        else if (name == "--loss") std::tie(o.lossSeed, o.lossPercent) = parseSeedPercent(value(), name);
+        else if (name == "--noise") std::tie(o.noiseSeed, o.noisePercent) = parseSeedPercent(value(), name);
+        else if (name == "--slow-exit") o.slowExitMs = parseMs(value(), name, 0);
+        else if (name == "--unplug-after") o.unplugAfter = parseNumber<unsigned>(value(), name);
+        else if (name == "--replug-after") o.replugAfterMs = parseMs(value(), name, 0);
+        else if (name == "--echo") o.echo = flag();
+        else if (name == "--burst") o.burstMs = parseMs(value(), name, 1);
+        else if (name == "--paced") o.paced = flag();
         else if (name == "--idle-exit") o.idleExitSeconds = parseDecimal(value(), name);
         else if (name == "--link") o.linkPath = value();
         else if (name == "--timeline") o.timelineFile = value();
@@ -178,6 +246,7 @@ Options parseOptions(int argc, char** argv) {
         else usage("unknown option " + name);
     }
     if (o.delayMs < 0) usage("bad value for --delay");
+    if (o.replugAfterMs && !o.unplugAfter) usage("--replug-after needs --unplug-after");
     if (o.model.size() > 7) usage("--model is at most 7 characters");
     if (o.version.size() > 4) usage("--version is at most 4 characters");
     return o;
@@ -354,6 +423,12 @@ public:
         std::fprintf(file_, "reply %u %lld %lld %lld %lld %lld %zu\n", code, toNs(arrived), toNs(firstDue),
                      toNs(firstSent), toNs(lastDue), toNs(lastSent), size);
     }
+    void echoed(const timespec& firstDue, const timespec& firstSent, const timespec& lastDue, const timespec& lastSent,
+                std::size_t count) {
+        if (!file_) return;
+        std::fprintf(file_, "echo %lld %lld %lld %lld %zu\n", toNs(firstDue), toNs(firstSent), toNs(lastDue),
+                     toNs(lastSent), count);
+    }
 
 private:
     std::vector<char> buffer_;
@@ -364,20 +439,34 @@ private:
 
 class Radio {
 public:
-    Radio(const Options& options, Bytes memory, int master, Timeline& timeline)
+    // started: when the simulator started, the origin of --burst's ticks.
+    Radio(const Options& options, Bytes memory, int master, Timeline& timeline, const timespec& started)
         : opt_(options),
           memory_(std::move(memory)),
           master_(master),
           timeline_(timeline),
-          loss_(options.lossSeed.value_or(0)) {}
+          started_(started),
+          loss_(options.lossSeed.value_or(0)),
+          noise_(options.noiseSeed.value_or(0)) {}
 
     // New bytes from the line; answers every complete request among them.
     // awakeNs: how much of its wait for them the simulator spent awake.
     void receive(const uint8_t* data, std::size_t size, long long awakeNs) {
+        const timespec seen = nowMonotonic();
+        if (opt_.echo) echo_.insert(echo_.end(), data, data + size);
         in_.insert(in_.end(), data, data + size);
         awakeNs_ = awakeNs;
         lastArrival_ = Clock::now();
         parse();
+        // The cable hands back what no reply took along - bytes the radio ignored, the start
+        // of a request - as they came in: paced, the last of them a line time after `seen`.
+        if (!echo_.empty()) {
+            std::vector<Outgoing> line;
+            const timespec last = opt_.paced ? addNs(seen, static_cast<long long>(size) * kByteNs) : seen;
+            const std::size_t count = takeEcho(line, echo_.size(), last);
+            transmit(line);
+            recordEcho(line, count);
+        }
     }
 
     // Throws away a part frame that has waited too long for the rest.
@@ -389,6 +478,22 @@ public:
 
     const Bytes& memory() const { return memory_; }
     bool hangsUp() const { return opt_.hangUpAfter && blocksRead_ + blocksWritten_ >= *opt_.hangUpAfter; }
+    // True once: when --unplug-after's count of blocks has been reached.
+    bool unplugDue() {
+        if (!opt_.unplugAfter || unplugged_ || blocksRead_ + blocksWritten_ < *opt_.unplugAfter) return false;
+        unplugged_ = true;
+        return true;
+    }
+    // A new port: the radio, which lost power with the old one, starts out of any session
+    // and keeps its memory.
+    void plugInto(int master) {
+        master_ = master;
+        inSession_ = false;
+        in_.clear();
+        echo_.clear();
+        line_.silent();
+        lastArrival_ = Clock::now();
+    }
     void report() const {
         std::fprintf(stderr, "rv38-radio-sim: %u sessions, %u blocks read, %u blocks written\n", sessions_, blocksRead_,
                      blocksWritten_);
@@ -396,6 +501,14 @@ public:
 
 private:
     enum class Match { Complete, NeedMore, No };
+
+    // A byte on its way to the program.
+    struct Outgoing {
+        uint8_t value;
+        bool send;        // false: lost on the line, only its time passes
+        timespec due;     // when it is meant to leave, --burst's hold included
+        timespec sent{};  // when it did
+    };
 
     Match matchText(std::string_view text) const {
         const std::size_t n = std::min(in_.size(), text.size());
@@ -406,8 +519,15 @@ private:
 
     Match matchLength(std::size_t length) const { return in_.size() >= length ? Match::Complete : Match::NeedMore; }
 
+    // Still leaving programming mode after END (--slow-exit): the radio hears nothing.
+    bool ignoring() const { return opt_.slowExitMs > 0 && Clock::now() < ignoreUntil_; }
+
     void parse() {
         while (!in_.empty()) {
+            if (ignoring()) {
+                in_.clear();
+                return;
+            }
             const uint8_t first = in_.front();
             Match m = Match::No;
             std::size_t length = 0;
@@ -458,7 +578,7 @@ private:
                 ident[0] = 'I';
                 std::memcpy(&ident[1], opt_.model.data(), opt_.model.size());
                 std::memcpy(&ident[9], opt_.version.data(), opt_.version.size());
-                reply(frame, ident);
+                reply(frame, std::move(ident));
                 return;
             }
             case 'R': {
@@ -470,12 +590,12 @@ private:
                            memory_.begin() + static_cast<std::ptrdiff_t>(*address + kBlockSize));
                 out.push_back(checksum(&out[1], 3 + kBlockSize));
                 out.push_back(kAck);
-                if (opt_.corruptBlock == *address && !corruptionDone_) {
-                    corruptionDone_ = true;
+                if (opt_.corruptBlock == *address && corruptionsDone_ < opt_.corruptTimes) {
+                    ++corruptionsDone_;
                     out[4] ^= 0x01;  // the checksum still covers the true byte
                 }
                 ++blocksRead_;
-                reply(frame, out);
+                reply(frame, std::move(out));
                 return;
             }
             case 'W': {
@@ -499,45 +619,93 @@ private:
                 if (sessionWrote_ && !opt_.saveFile.empty()) saveMemory(opt_.saveFile, memory_);
                 sessionWrote_ = false;
                 if (!opt_.noEndAck) reply(frame, {kAck});
+                if (opt_.slowExitMs > 0) ignoreUntil_ = Clock::now() + std::chrono::milliseconds(opt_.slowExitMs);
                 return;
         }
     }
 
-    // Sends a reply to a request that has just arrived complete.
-    void reply(const Bytes& request, const Bytes& out) {
+    // Sends a reply to a request that has just arrived complete, the request's echo first.
+    void reply(const Bytes& request, Bytes out) {
         const timespec arrived = nowMonotonic();
-        // The loss draw is made for every reply, so a run is the same whatever the timing.
+        // The loss and noise draws are made for every reply, so a run is the same whatever the timing.
         const bool lost = opt_.lossSeed && static_cast<double>(loss_()) < opt_.lossPercent / 100.0 * 4294967296.0;
+        if (opt_.noiseSeed) {
+            for (uint8_t& b : out)
+                if (static_cast<double>(noise_()) < opt_.noisePercent / 100.0 * 4294967296.0)
+                    b ^= static_cast<uint8_t>(1 + noise_() % 255);
+        }
         const long long delayNs = static_cast<long long>(opt_.delayMs) * 1'000'000LL;
-        if (!opt_.paced) {
-            const timespec due = addNs(arrived, delayNs);
-            if (delayNs > 0) sleepUntil(due);
-            if (!lost) writeAll(out.data(), out.size());
-            const timespec sent = lost || !timeline_.on() ? timespec{} : nowMonotonic();
-            timeline_.replied(request[0], arrived, due, sent, due, sent, out.size());
+        // Unpaced, the echo leaves at once and the whole reply after the delay. On a
+        // 9600-baud line the request itself takes its size in byte times to come in, and
+        // reply byte k is in the program's hands at the end of its own byte time. Only the
+        // first request of a read sat unread; the others follow its reply.
+        timespec complete = arrived;
+        long long spacing = 0;
+        if (opt_.paced) {
+            complete = line_.requestComplete(arrived, request.size(), std::exchange(awakeNs_, 0));
+            spacing = kByteNs;
+        }
+        std::vector<Outgoing> line;
+        // Paced, the echo of the bytes up to the request's end comes back as they come in;
+        // anything after them in the line comes back after the reply.
+        const std::size_t echoed =
+            takeEcho(line, opt_.paced ? echo_.size() - std::min(echo_.size(), in_.size()) : echo_.size(), complete);
+        const timespec first = addNs(complete, delayNs + spacing);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            line.push_back({out[k], !lost, held(addNs(first, static_cast<long long>(k) * spacing))});
+        const bool ok = transmit(line);
+        recordEcho(line, echoed);
+        if (!ok) {
+            line_.silent();
             return;
         }
-        // On a 9600-baud line the request itself takes its size in byte times to come in,
-        // and reply byte k is in the program's hands at the end of its own byte time.
-        // Only the first request of a read sat unread; the others follow its reply.
-        const long long awakeNs = std::exchange(awakeNs_, 0);
-        const timespec start = addNs(line_.requestComplete(arrived, request.size(), awakeNs), delayNs);
-        timespec firstDue{}, firstSent{}, due{}, sent{};
-        for (std::size_t k = 0; k < out.size(); ++k) {
-            due = addNs(start, static_cast<long long>(k + 1) * kByteNs);
-            sleepUntil(due);
-            if (!lost) {
-                if (!writeAll(&out[k], 1)) {
-                    line_.silent();
-                    return;
-                }
-                sent = nowMonotonic();
-            }
-            if (k == 0) firstDue = due, firstSent = sent;
-        }
+        const Outgoing& head = line[echoed];
+        const Outgoing& tail = line.back();
         if (lost) line_.silent();
-        else line_.sent(due, sent);
-        timeline_.replied(request[0], arrived, firstDue, firstSent, due, sent, out.size());
+        else line_.sent(tail.due, tail.sent);
+        timeline_.replied(request[0], arrived, head.due, head.sent, tail.due, tail.sent, out.size());
+    }
+
+    // Queues the first `count` bytes still to be echoed, the last due at `last` and, paced,
+    // each one before it a byte time earlier. Returns count.
+    std::size_t takeEcho(std::vector<Outgoing>& line, std::size_t count, const timespec& last) {
+        const long long spacing = opt_.paced ? kByteNs : 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            const long long early = static_cast<long long>(count - 1 - j) * spacing;
+            line.push_back({echo_[j], true, held(addNs(last, -early))});
+        }
+        echo_.erase(echo_.begin(), echo_.begin() + static_cast<std::ptrdiff_t>(count));
+        return count;
+    }
+
+    void recordEcho(const std::vector<Outgoing>& line, std::size_t count) {
+        if (count > 0) timeline_.echoed(line[0].due, line[0].sent, line[count - 1].due, line[count - 1].sent, count);
+    }
+
+    // --burst: a USB adapter passes bytes on only when its latency timer runs out, at the
+    // next tick after they came.
+    timespec held(const timespec& at) const {
+        if (opt_.burstMs <= 0) return at;
+        const long long period = opt_.burstMs * 1'000'000LL;
+        const long long since = std::max(0LL, toNs(at) - toNs(started_));
+        return addNs(started_, (since + period - 1) / period * period);
+    }
+
+    // Sends each byte at its due time, those due together in one write; false when the
+    // other side stopped taking them.
+    bool transmit(std::vector<Outgoing>& line) {
+        for (std::size_t i = 0; i < line.size();) {
+            const long long at = toNs(line[i].due);
+            std::size_t end = i;
+            group_.clear();
+            for (; end < line.size() && toNs(line[end].due) == at; ++end)
+                if (line[end].send) group_.push_back(line[end].value);
+            if (at > toNs(nowMonotonic())) sleepUntil(line[i].due);
+            if (!group_.empty() && !writeAll(group_.data(), group_.size())) return false;
+            const timespec sent = group_.empty() ? timespec{} : nowMonotonic();
+            for (; i < end; ++i) line[i].sent = line[i].send ? sent : timespec{};
+        }
+        return true;
     }
 
     bool writeAll(const uint8_t* data, std::size_t size) {
@@ -555,7 +723,7 @@ private:
             pollfd p{master_, POLLOUT, 0};
             ::poll(&p, 1, static_cast<int>(left.count()));
         }
-        if (size > 0) std::fprintf(stderr, "rv38-radio-sim: reply not taken by the other side, dropped\n");
+        if (size > 0) std::fprintf(stderr, "rv38-radio-sim: bytes not taken by the other side, dropped\n");
         return size == 0;
     }
 
@@ -563,15 +731,21 @@ private:
     Bytes memory_;
     int master_;
     Timeline& timeline_;
+    const timespec started_;
     LineClock line_;
     std::mt19937 loss_;
+    std::mt19937 noise_;
     std::deque<uint8_t> in_;
+    Bytes echo_;   // received, not yet handed back
+    Bytes group_;  // bytes leaving in one write
     Clock::time_point lastArrival_ = Clock::now();
+    Clock::time_point ignoreUntil_{};
     long long awakeNs_ = 0;
     bool inSession_ = false;
     bool sessionWrote_ = false;
     bool programIgnored_ = false;
-    bool corruptionDone_ = false;
+    unsigned corruptionsDone_ = 0;
+    bool unplugged_ = false;
     unsigned sessions_ = 0, blocksRead_ = 0, blocksWritten_ = 0;
 };
 
@@ -606,6 +780,31 @@ std::optional<Pty> openPty() {
     return pty;
 }
 
+// Points the --link path at the device, in place of an older link.
+bool linkTo(const std::string& link, const std::string& device) {
+    struct stat st {};
+    if (lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(link.c_str());
+    if (::symlink(device.c_str(), link.c_str()) == 0) return true;
+    std::fprintf(stderr, "rv38-radio-sim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+    return false;
+}
+
+// Waits, at most kWriteGiveUpMs, until the program has read what was sent: the bytes show
+// in the device's input queue a moment after they were written and leave it as the
+// program reads them, so it must stay empty a while. Closing the pseudo-terminal would
+// throw away what is still queued.
+void waitTaken(int slave) {
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(kWriteGiveUpMs);
+    auto emptySince = Clock::now();
+    while (Clock::now() < giveUp) {
+        int queued = 0;
+        if (::ioctl(slave, TIOCINQ, &queued) != 0) return;
+        if (queued > 0) emptySince = Clock::now();
+        else if (Clock::now() - emptySince >= std::chrono::milliseconds(20)) return;
+        usleep(1'000);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -632,21 +831,16 @@ int main(int argc, char** argv) {
     Timeline timeline;
     if (!opt.timelineFile.empty() && !timeline.open(opt.timelineFile)) return 2;
 
-    const std::optional<Pty> pty = openPty();
-    if (!pty) {
+    const timespec started = nowMonotonic();
+    std::optional<Pty> opened = openPty();
+    if (!opened) {
         std::fprintf(stderr, "rv38-radio-sim: cannot set up a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
-    if (!opt.linkPath.empty()) {
-        struct stat st {};
-        if (lstat(opt.linkPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(opt.linkPath.c_str());
-        if (::symlink(pty->path.c_str(), opt.linkPath.c_str()) != 0) {
-            std::fprintf(stderr, "rv38-radio-sim: cannot link %s: %s\n", opt.linkPath.c_str(), std::strerror(errno));
-            return 1;
-        }
-    }
+    Pty pty = *opened;
+    if (!opt.linkPath.empty() && !linkTo(opt.linkPath, pty.path)) return 1;
 
-    std::printf("%s\n", pty->path.c_str());
+    std::printf("%s\n", pty.path.c_str());
     std::fflush(stdout);
     // Nothing else goes to stdout; closing it lets a reader see end of file.
     if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
@@ -654,10 +848,12 @@ int main(int argc, char** argv) {
         ::close(null);
     }
 
-    Radio radio(opt, std::move(memory), pty->master, timeline);
+    Radio radio(opt, std::move(memory), pty.master, timeline, started);
     const auto idleLimit =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.idleExitSeconds));
     bool idleExit = false;
+    int status = 0;
+    std::optional<Clock::time_point> replugAt;  // while unplugged with --replug-after
     uint8_t chunk[4096];
 
     while (!gStop) {
@@ -665,14 +861,32 @@ int main(int argc, char** argv) {
             gSaveRequested = 0;
             if (!opt.saveFile.empty()) saveMemory(opt.saveFile, radio.memory());
         }
+        if (replugAt && Clock::now() >= *replugAt) {
+            replugAt.reset();
+            opened = openPty();
+            if (!opened) {
+                std::fprintf(stderr, "rv38-radio-sim: cannot set up a pseudo-terminal: %s\n", std::strerror(errno));
+                status = 1;
+                break;
+            }
+            pty = *opened;
+            if (!opt.linkPath.empty() && !linkTo(opt.linkPath, pty.path)) {
+                status = 1;
+                break;
+            }
+            radio.plugInto(pty.master);
+            // On a line of its own, for whoever waits for the new device.
+            std::fprintf(stderr, "replugged %s\n", pty.path.c_str());
+        }
         const auto now = Clock::now();
-        std::optional<Clock::time_point> wake;
+        std::optional<Clock::time_point> wake = replugAt;
         if (opt.idleExitSeconds > 0) {
             if (now - radio.lastArrival() >= idleLimit) {
                 idleExit = true;
                 break;
             }
-            wake = radio.lastArrival() + idleLimit;
+            const auto idleAt = radio.lastArrival() + idleLimit;
+            if (!wake || idleAt < *wake) wake = idleAt;
         }
         if (radio.hasPartFrame()) {
             const auto staleAt = radio.lastArrival() + kStaleFrame;
@@ -683,7 +897,8 @@ int main(int argc, char** argv) {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*wake - now).count();
             timeout = addNs(timespec{}, std::max<long long>(ns, 0) + 1'000'000);  // round past the edge
         }
-        pollfd p{pty->master, POLLIN, 0};
+        // While unplugged there is no descriptor (-1): ppoll only waits.
+        pollfd p{pty.master, POLLIN, 0};
         // Only pacing needs to know how long a request sat unread.
         const long long awakeBefore = opt.paced ? awakeNs() : 0;
         const int ready = ppoll(&p, 1, wake ? &timeout : nullptr, &waitMask);
@@ -692,7 +907,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (ready > 0) {
-            const ssize_t n = ::read(pty->master, chunk, sizeof chunk);
+            const ssize_t n = ::read(pty.master, chunk, sizeof chunk);
             if (n > 0) {
                 const long long awake = opt.paced ? awakeNs() - awakeBefore : 0;
                 timeline.received(nowMonotonic(), static_cast<std::size_t>(n), awake);
@@ -707,9 +922,20 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rv38-radio-sim: hanging up after %u blocks\n", *opt.hangUpAfter);
             break;
         }
+        if (radio.unplugDue()) {
+            // The last reply reaches the program before the adapter goes.
+            waitTaken(pty.slave);
+            // The link goes first: whoever sees the hang-up finds it gone.
+            if (!opt.linkPath.empty()) ::unlink(opt.linkPath.c_str());
+            ::close(pty.master);
+            ::close(pty.slave);
+            pty = Pty{};
+            std::fprintf(stderr, "rv38-radio-sim: unplugged after %u blocks\n", *opt.unplugAfter);
+            if (!opt.replugAfterMs) break;
+            replugAt = Clock::now() + std::chrono::milliseconds(*opt.replugAfterMs);
+        }
     }
 
-    int status = 0;
     if (!opt.saveFile.empty() && !saveMemory(opt.saveFile, radio.memory())) status = 1;
     if (!opt.linkPath.empty()) ::unlink(opt.linkPath.c_str());
     if (idleExit) std::fprintf(stderr, "rv38-radio-sim: idle for %g s, exiting\n", opt.idleExitSeconds);

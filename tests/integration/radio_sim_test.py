@@ -176,6 +176,158 @@ took = time.monotonic() - start
 check(took >= line, f"paced: {took:.4f} s for {line:.4f} s of line time")
 r.stop()
 
+# --- Slow to leave programming mode ------------------------------------------------------
+r = Radio("--slow-exit", "600")
+r.ask(b"PROGRAM", 3)
+check(r.ask(b"END", 1) == b"\x06", "--slow-exit: END answered")
+check(r.quiet(b"PROGRAM", 0.3), "--slow-exit: PROGRAM right after END gets nothing")
+time.sleep(0.4)
+check(r.read(1, 0.1) == b"", "--slow-exit: the ignored PROGRAM is not answered late")
+check(r.ask(b"PROGRAM", 3) == b"ZB\x06", "--slow-exit: PROGRAM answered once the time is over")
+r.stop()
+
+# --- A single-wire cable hands the program's bytes back --------------------------------
+FF = b"\xff" * 16
+r = Radio("--echo", "--slow-exit", "600")
+check(r.ask(read_req(0), 5) == read_req(0), "--echo: ignored bytes come back, and nothing else")
+check(r.ask(b"PROGRAM", 10) == b"PROGRAMZB\x06", "--echo: the request comes back, then the reply")
+check(r.ask(read_req(32), 26) == read_req(32) + block_reply(32, FF), "--echo: a read")
+check(r.ask(b"PROGRAM\x02", 27) == b"PROGRAM\x02ZB\x06IZB7171K\x00V300\x00\x00\x00",
+      "--echo: two requests in one write come back at once, then both replies")
+r.send(b"R\x00")
+check(r.read(2, 0.05) == b"R\x00", "--echo: the start of a request comes back at once")
+os.write(r.fd, b"\x20\x10")
+check(r.read(24) == b"\x20\x10" + block_reply(32, FF), "--echo: the rest of it, then the reply")
+check(r.ask(b"END", 4) == b"END\x06", "--echo: END")
+check(r.ask(b"PROGRAM", 10, 0.3) == b"PROGRAM", "--echo: ignored after END with --slow-exit, still echoed")
+r.stop()
+
+r = Radio("--echo", "--loss", "7:100")
+check(r.ask(b"PROGRAM", 10, 0.3) == b"PROGRAM", "--echo: a lost reply leaves the echo")
+r.stop()
+r = Radio("--echo", "--noise", "7:100")
+got = r.ask(b"PROGRAM", 10)
+check(len(got) == 10 and got[:7] == b"PROGRAM" and all(x != y for x, y in zip(got[7:], b"ZB\x06")),
+      "--echo: noise at 100 % garbles every reply byte and never the echo")
+r.stop()
+
+# Paced, request byte k comes back in its own byte time on the line, so the echo takes no
+# time of the exchange: the reply is due as without it, a byte time after the last echo.
+BYTE_NS = 1e9 / 960
+r = Radio("--paced", "--echo", "--timeline", f"{WORK}/echo.timeline")
+check(r.ask(b"PROGRAM", 10, 1.0) == b"PROGRAMZB\x06", "paced --echo: PROGRAM")
+for a in (0, 16):
+    check(r.ask(read_req(a), 26, 1.0) == read_req(a) + block_reply(a, FF), f"paced --echo: read block {a}")
+r.stop()
+with open(f"{WORK}/echo.timeline") as f:
+    lines = [line.split() for line in f]
+echoes = [[int(x) for x in w[1:]] for w in lines if w[0] == "echo"]
+replies = [[int(x) for x in w[2:]] for w in lines if w[0] == "reply"]
+check([e[4] for e in echoes] == [7, 4, 4] and [reply[5] for reply in replies] == [3, 22, 22],
+      "paced --echo: an echo line per request, the replies' sizes without the echo")
+for (echo_first, _, echo_last, _, count), (arrived, reply_first, *_) in zip(echoes, replies):
+    check(round((echo_last - echo_first) / BYTE_NS) == count - 1
+          and round((reply_first - echo_last) / BYTE_NS) == 1
+          and round((reply_first - arrived) / BYTE_NS) <= count + 1,
+          f"paced --echo: {count}-byte request echoed in its own line time, the reply due as without echo")
+
+# --- Noise on the line ------------------------------------------------------------------
+def noisy_replies(seed_percent):
+    r = Radio("--noise", seed_percent)
+    replies = [r.ask(b"PROGRAM", 3)] + [r.ask(read_req(a), 22) for a in range(0, 320, 16)]
+    r.stop()
+    return replies
+
+clean = [b"ZB\x06"] + [block_reply(a, FF) for a in range(0, 320, 16)]
+first = noisy_replies("7:50")
+changed = sum(x != y for got, want in zip(first, clean) for x, y in zip(got, want))
+check([len(x) for x in first] == [len(x) for x in clean], "--noise keeps the length of every reply")
+check(0.3 < changed / sum(map(len, clean)) < 0.7, f"--noise 50 %: {changed} bytes garbled")
+check(noisy_replies("7:50") == first, "--noise garbles the same bytes the same way for the same seed")
+check(noisy_replies("8:50") != first, "--noise garbles others for another seed")
+check(noisy_replies("7:0") == clean, "--noise with 0 % garbles nothing")
+
+# --- A USB adapter's latency timer: bytes leave only at its ticks ----------------------
+def timed_ask(r, data, n):
+    """The reply and when each part of it arrived."""
+    r.send(data)
+    sent, got, times = time.monotonic(), b"", []
+    while len(got) < n and select.select([r.fd], [], [], 1.0)[0]:
+        got += os.read(r.fd, n - len(got))
+        times.append(time.monotonic())
+    return got, [t - sent for t in times], times
+
+TICK = 0.3
+r = Radio("--paced", "--burst", str(int(TICK * 1000)))
+_, _, times = timed_ask(r, b"PROGRAM", 3)
+arrivals, waits = list(times), []
+for offset in (0.05, 0.12, 0.19):
+    time.sleep(offset)
+    got, after, times = timed_ask(r, read_req(48), 22)
+    # Paced, the reply's bytes would come one by one; due before the same tick, they come at once.
+    check(got == block_reply(48, FF) and len(times) == 1, f"--burst: reply in one piece, {len(times)} reads")
+    arrivals += times
+    waits.append(after[-1])
+r.stop()
+off_tick = max(min(p, TICK - p) for p in ((t - arrivals[0]) % TICK for t in arrivals))
+check(off_tick < 0.06, f"--burst: bytes arrive only at the ticks ({off_tick:.3f} s off one)")
+check(max(waits) > 0.1 and max(waits) < TICK + 0.15, f"--burst: replies held back up to a tick: {waits}")
+
+# --- The adapter pulled out, and plugged in again ---------------------------------------
+def hung_up(fd, timeout=3.0):
+    """The program's descriptor reports a hang-up or error, and a read ends."""
+    p = select.poll()
+    p.register(fd, select.POLLIN)
+    events = p.poll(timeout * 1000)
+    if not events or not events[0][1] & (select.POLLHUP | select.POLLERR):
+        return False
+    try:
+        return os.read(fd, 1) == b""
+    except OSError:
+        return True
+
+def stderr_line(proc, start, timeout=3.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end and select.select([proc.stderr], [], [], end - time.monotonic())[0]:
+        line = proc.stderr.readline().decode()
+        if line.startswith(start):
+            return line.rstrip("\n")
+    return ""
+
+link = f"{WORK}/unplugged"
+r = Radio("--unplug-after", "3", "--link", link, "--save", f"{WORK}/unplug.bin")
+r.ask(b"PROGRAM", 3)
+check([r.ask(read_req(a), 22) for a in (0, 16, 32)] == [block_reply(a, FF) for a in (0, 16, 32)],
+      "--unplug-after: the blocks before the unplug are answered, the last one too")
+check(hung_up(r.fd), "--unplug-after: the program's port hangs up")
+check(not os.path.lexists(link), "--unplug-after: the link is gone")
+check(r.proc.wait(5) == 0 and os.path.getsize(f"{WORK}/unplug.bin") == MEMORY,
+      "--unplug-after without --replug-after: exits and saves")
+os.close(r.fd)
+
+r = Radio("--unplug-after", "2", "--replug-after", "300", "--link", link)
+r.ask(b"PROGRAM", 3)
+r.ask(write_req(0, b"\x44" * 16), 1)
+r.ask(read_req(16), 22)
+check(hung_up(r.fd) and not os.path.lexists(link), "--replug-after: unplugged first")
+device = stderr_line(r.proc, "replugged ").removeprefix("replugged ")
+check(device.startswith("/dev/") and os.path.realpath(link) == os.path.realpath(device),
+      f"--replug-after: the link points at the new device {device!r}")
+os.close(r.fd)
+r.fd = os.open(link, os.O_RDWR | os.O_NOCTTY)
+tty.setraw(r.fd)
+check(r.quiet(read_req(0)), "--replug-after: the old session is over")
+check(r.ask(b"PROGRAM", 3) == b"ZB\x06", "--replug-after: a new PROGRAM is answered")
+check(r.ask(read_req(0), 22) == block_reply(0, b"\x44" * 16), "--replug-after: the memory is kept")
+check(r.ask(read_req(32), 22) == block_reply(32, FF), "--replug-after: the unplug happens once")
+check(r.stop() == 0, "--replug-after: clean exit")
+
+# --- Mistakes in the options are usage errors -------------------------------------------
+for args in (["--noise", "7"], ["--noise", "7:101"], ["--noise", "x:1"], ["--burst", "0"], ["--burst", "1.5"],
+             ["--slow-exit", "-1"], ["--unplug-after", "-1"], ["--replug-after", "100"], ["--echo=1"],
+             ["--unplug-after", "1", "--replug-after", "86400001"]):
+    check(subprocess.run([SIM, *args], capture_output=True, timeout=10).returncode == 2, f"usage error: {args}")
+
 # --- Saving on signals, idle exit, link, bad memory file -------------------------------
 r = Radio("--save", f"{WORK}/usr1.bin", "--link", f"{WORK}/radio")
 check(os.path.realpath(f"{WORK}/radio") == os.path.realpath(r.dev), "--link points at the device")
