@@ -20,6 +20,7 @@
 #include "core/files/backups.h"
 #include "core/files/document_files.h"
 #include "core/link/link_commands.h"
+#include "core/link/several_radios.h"
 #include "platform/qt_link_host.h"
 #include "several_radios.h"
 
@@ -45,6 +46,12 @@ std::optional<LinkArgs> parse(const Invocation& call) {
     out.verify = call.has("--verify");
     if (out.port.empty()) {
         UsageError(call.command, "the port is needed (--port DEVICE)");
+        return std::nullopt;
+    }
+    // Two threads writing one radio would garble both writes, however its ports are spelt.
+    if (const auto same = FirstSameDevice(out.ports)) {
+        UsageError(call.command, "--port " + out.ports[same->first] + " and --port " + out.ports[same->second] +
+                                     " name the same device");
         return std::nullopt;
     }
     if (call.has("--retries")) {

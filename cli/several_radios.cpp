@@ -116,7 +116,7 @@ private:
 RadioResult writeOne(const AppState& state, const SeveralRadios& job, std::size_t radio, ProgressBoard& board) {
     const std::string& port = job.ports[radio];
     BoardDialogs answers(board, job.retries);
-    RadioDialogs dialogs(port, answers);
+    RadioDialogs dialogs(port, state.UiLanguage, answers);
     AppContext app(dialogs, state);
     app.port.portName = port;
     app.VerifyAfterWrite = job.verify;

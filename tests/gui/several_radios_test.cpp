@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/link/several_radios.h"
 #include "core/startup/factory_document.h"
 #include "platform/qt_link_host.h"
 #include "support/app_fixture.h"
@@ -131,6 +132,77 @@ TEST_F(VerifyFromTheProgram, SeveralRadiosAreWrittenAtOnceAndEachRowTellsItsEnd)
     }
     EXPECT_EQ(confirmations, (std::vector<std::string>{good.device(), forgets.device(), other.device()}));
     EXPECT_TRUE(QSettings().value("link/verifyAfterWrite").toBool());
+}
+
+// Two ticked entries that open one device, however they are spelt (the port in use and a
+// link to it, its bare name), are refused when Write is pressed: a message names both, the
+// window stays, and nothing is written until one of them is unticked.
+TEST_F(VerifyFromTheProgram, OneRadioTickedTwiceIsRefusedAndNothingIsWritten) {
+    test::Simulator sim(RV38_SIM, {"--idle-exit", "20"});
+    ASSERT_TRUE(sim.running());
+    ASSERT_EQ(sim.device().rfind("/dev/", 0), 0u);
+    const std::string link = (f.dir / "radio").string();
+    std::filesystem::create_symlink(sim.device(), link);
+    f.app->port.portName = sim.device();
+    FrmSeveralRadios window(
+        *f.app, [] { return std::vector<std::string>{"ttyS0"}; }, PortNaming::DeviceNames, {}, nullptr, &f.dialogs);
+    window.show();
+    QSignalSpy ended(&window, &FrmSeveralRadios::allFinished);
+    const std::string bare = sim.device().substr(5);  // "pts/N"
+    for (const std::string& other : {link, bare}) {
+        window.OtherPort->setText(QString::fromStdString(other));
+        window.CommandAdd->click();
+        ASSERT_EQ(window.checkedPorts(), (std::vector<std::string>{sim.device(), other}));
+        const std::size_t before = f.dialogs.shown.size();
+        window.CommandWrite->click();
+        ASSERT_EQ(f.dialogs.shown.size(), before + 1) << other;
+        const MessageRequest& refused = f.dialogs.shown.back();
+        EXPECT_EQ(refused.text, sim.device() + " and " + other + " are the same device. Tick each radio's port once.");
+        EXPECT_EQ(refused.id, std::nullopt);
+        EXPECT_EQ(refused.buttons, Buttons::OK);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.CommandWrite->isEnabled());
+        EXPECT_EQ(window.Results->rowCount(), 0);
+        EXPECT_EQ(ended.count(), 0);
+        window.PortList->item(window.PortList->count() - 1)->setCheckState(Qt::Unchecked);
+    }
+    // Each radio once: written.
+    f.dialogs.answer(Answer::OK);
+    window.CommandWrite->click();
+    waitFor([&] { return ended.count() > 0; });
+    ASSERT_EQ(window.Results->rowCount(), 1);
+    EXPECT_EQ(window.Results->item(0, 3)->text().toStdString(), "written");
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::WriteConfirm) << "a good write ends in its row, not a box";
+}
+
+// With COM numbers each radio opens the number of its own entry, never the port of the
+// settings for all of them; "com3" and "COM3" are one port.
+TEST_F(VerifyFromTheProgram, WithComNumbersEachRadioOpensItsOwnPort) {
+    f.app->port.comPort = 3;
+    FrmSeveralRadios window(
+        *f.app,
+        [] {
+            return std::vector<std::string>{"COM3", "COM4"};
+        },
+        PortNaming::ComNumbers, {}, nullptr, &f.dialogs);
+    window.show();
+    window.OtherPort->setText("com3");
+    window.CommandAdd->click();
+    ASSERT_EQ(window.checkedPorts(), (std::vector<std::string>{"COM3", "com3"}));
+    window.CommandWrite->click();
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].text, "COM3 and com3 are the same device. Tick each radio's port once.");
+    EXPECT_EQ(window.Results->rowCount(), 0);
+
+    window.PortList->item(2)->setCheckState(Qt::Unchecked);
+    window.PortList->item(1)->setCheckState(Qt::Checked);
+    QSignalSpy ended(&window, &FrmSeveralRadios::allFinished);
+    window.CommandWrite->click();  // no such ports here: each fails to open, naming its own
+    waitFor([&] { return ended.count() > 0; });
+    ASSERT_EQ(window.Results->rowCount(), 2);
+    const auto reason = [&](int row) { return window.Results->item(row, 4)->text().toStdString(); };
+    EXPECT_NE(reason(0).find("COM3"), std::string::npos) << reason(0);
+    EXPECT_NE(reason(1).find("COM4"), std::string::npos) << reason(1);
 }
 
 }  // namespace

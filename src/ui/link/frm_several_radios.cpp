@@ -194,6 +194,12 @@ void FrmSeveralRadios::CommandWrite_Click() {
     if (running()) return;
     const std::vector<std::string> ports = checkedPorts();
     if (ports.empty()) return;
+    // One radio driven from two ports would have both writes garbled: nothing starts.
+    if (const auto same = FirstSameDevice(ports, naming_)) {
+        dialogs_.uncataloguedMessage(SameDeviceText(ports[same->first], ports[same->second], app_.UiLanguage),
+                                     Buttons::OK, Icon::Warning);
+        return;
+    }
     radios_.clear();
     Results->setRowCount(static_cast<int>(ports.size()));
     app_.VerifyAfterWrite = CheckVerify->isChecked();
@@ -203,9 +209,11 @@ void FrmSeveralRadios::CommandWrite_Click() {
         radio->row = static_cast<int>(i);
         radio->result.port = ports[i];
         radio->result.reason = kSeveralCancelled[app_.UiLanguage];
-        radio->dialogs = std::make_unique<RadioDialogs>(ports[i], dialogs_, /*quietWhenWritten=*/true);
+        radio->dialogs = std::make_unique<RadioDialogs>(ports[i], app_.UiLanguage, dialogs_, /*quietWhenWritten=*/true);
         radio->app = std::make_unique<AppContext>(*radio->dialogs, app_);
         radio->app->port.portName = ports[i];
+        // With COM numbers the port opened is the number, not the name: each radio its own.
+        if (naming_ == PortNaming::ComNumbers) radio->app->port.comPort = static_cast<int16_t>(ComNumberOf(ports[i]));
         radio->host = std::make_unique<QtLinkHost>(*radio->app);
         radio->bar = new QProgressBar;
         radio->bar->setRange(0, 100);
