@@ -1,5 +1,6 @@
 // rv38-cli backups: the backups of reads and writes, newest first, one a line:
-//   IMAGE<TAB>read|write<TAB>MODEL<TAB>CHANNELS
+//   IMAGE<TAB>read|write|write-incomplete<TAB>MODEL<TAB>CHANNELS
+// write-incomplete: a write that did not finish; the radio holds part of that image.
 // CHANNELS is the number of programmed channels of the backup's document (-1 when its
 // files cannot be read).
 
@@ -13,8 +14,8 @@ namespace rv38::cli {
 
 int CommandBackups(const Invocation&) {
     for (const BackupEntry& entry : ListBackups(ProgramBackupFolder())) {
-        std::cout << entry.image.string() << '\t' << (entry.kind == BackupKind::Read ? "read" : "write") << '\t'
-                  << entry.model << '\t' << entry.channels << '\n';
+        const char* kind = entry.kind == BackupKind::Read ? "read" : entry.completed ? "write" : "write-incomplete";
+        std::cout << entry.image.string() << '\t' << kind << '\t' << entry.model << '\t' << entry.channels << '\n';
     }
     std::cout.flush();
     return kExitOk;

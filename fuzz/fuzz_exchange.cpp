@@ -150,7 +150,7 @@ struct FakeHost : LinkHost {
         last = f;
         ++sends;
     }
-    void startWaitTimer() override { timerRunning = true; }
+    void startWaitTimer(int) override { timerRunning = true; }
     void stopWaitTimer() override { timerRunning = false; }
     void closePort() override { portOpen = false; }
     void showProgress(int percent) override {

@@ -102,7 +102,6 @@ bool QtLinkHost::open(const std::string& device, const PortSettings& settings, s
     lowLatencySet_ = requestLowLatency(port_);
     ++session_;
     lineFailed_ = false;
-    pending_.clear();
     return true;
 }
 
@@ -113,30 +112,26 @@ void QtLinkHost::close() {
         port_.close();
     }
     lowLatencySet_ = false;
-    pending_.clear();
 }
 
 bool QtLinkHost::isOpen() const { return port_.isOpen(); }
 
 void QtLinkHost::send(std::span<const uint8_t> frame, int) {
     if (!port_.isOpen()) return;  // the time-out will report it
-    pending_.clear();
     port_.clear(QSerialPort::AllDirections);
     port_.readAll();
     port_.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
     port_.flush();
 }
 
-void QtLinkHost::startWaitTimer() { wait_.start(); }
+void QtLinkHost::startWaitTimer(int milliseconds) { wait_.start(milliseconds); }
 void QtLinkHost::stopWaitTimer() { wait_.stop(); }
 
 void QtLinkHost::onReadyRead() {
-    pending_ += port_.readAll();
-    const int expected = engine_.state().ExpectedLength;
-    if (expected <= 0 || pending_.size() < expected) return;
-    const QByteArray reply = std::exchange(pending_, QByteArray());
+    // Everything goes on as it comes: the exchange finds the reply among echoes and noise.
+    const QByteArray bytes = port_.readAll();
     engine_.OnReceive(
-        std::span(reinterpret_cast<const uint8_t*>(reply.constData()), static_cast<std::size_t>(reply.size())));
+        std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
 }
 
 void QtLinkHost::onError(QSerialPort::SerialPortError error) {

@@ -1,7 +1,6 @@
 #pragma once
 // Binds the programming exchange to a real serial port and a real timer, on the thread of
-// the Qt event loop: bytes that arrive are gathered until the reply length the exchange
-// waits for is reached, then handed over whole.
+// the Qt event loop: bytes that arrive are handed to the exchange as they come.
 
 #include <QByteArray>
 #include <QObject>
@@ -28,7 +27,7 @@ public:
 
     // LinkHost
     void send(std::span<const uint8_t> frame, int expectedLength) override;
-    void startWaitTimer() override;
+    void startWaitTimer(int milliseconds) override;
     void stopWaitTimer() override;
     void closePort() override { close(); }
     void showProgress(int percent) override { emit progressChanged(percent); }
@@ -54,7 +53,6 @@ private:
     AppContext& app_;
     QSerialPort port_;
     QTimer wait_;
-    QByteArray pending_;
     LinkEngine engine_;
     std::string device_;
     // Each successful open starts a session; a failure is reported once per session.

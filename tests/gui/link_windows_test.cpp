@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "core/codec/channel_codec.h"
+#include "core/files/backups.h"
 #include "core/files/document_ranges.h"
 #include "core/link/link_commands.h"
 #include "core/link/port_reasons.h"
@@ -288,8 +289,7 @@ TEST_F(ProgressWindow, ClosingTheWindowCancelsTheExchange) {
     EXPECT_FALSE(host.engine().running());
     EXPECT_FALSE(host.isOpen());
     EXPECT_EQ(f.app->Live, before);
-    const auto texts = f.dialogs.texts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Read Data Completed."), 0);
+    EXPECT_EQ(f.dialogs.texts().back(), "Reading stopped. The document is as it was.");
 }
 
 TEST_F(ProgressWindow, WriteCommandCommitsPendingEditsBeforeTheRadioIsWritten) {
@@ -360,6 +360,74 @@ TEST_F(ProgressWindow, PortThatCannotBeOpenedShowsOneMessage) {
     EXPECT_FALSE(host.engine().running());
 }
 
+// Escape and the close box during a write: the question, No by default; No lets the write
+// finish, Yes stops it and says what the radio holds, naming the backup, which the backup
+// list shows as not completed.
+TEST_F(ProgressWindow, EscapeAndTheCloseBoxDuringAWriteAskFirst) {
+    f.app->BackupFolder = dir / "backups";
+    const std::string question =
+        "Stop writing? The radio will hold part of the new data and part of the old until it is written again.";
+    struct Case {
+        const char* how;
+        Answer answer;
+    };
+    for (const Case c : {Case{"Escape", Answer::No}, Case{"close box", Answer::Yes}}) {
+        SCOPED_TRACE(c.how);
+        const auto saved = dir / "saved.img";
+        ModalDialogs dialogs;
+        AppContext app(dialogs, f.app->paths);
+        MakeDefaultDocument(app);
+        app.BackupFolder = f.app->BackupFolder;
+        test::Simulator sim(
+            RV38_SIM, {"--memory", memory.string(), "--idle-exit", "20", "--delay", "1", "--save", saved.string()});
+        ASSERT_TRUE(sim.running());
+        app.port.portName = sim.device();
+        QtLinkHost host(app);
+        dialogs.answer(Answer::OK);  // the confirmation
+        ASSERT_TRUE(BeginWrite(app, host.engine(), host, PortNaming::DeviceNames));
+        FrmProgress window(host, app.UiLanguage);
+        bool asked = false;
+        QObject::connect(&host, &QtLinkHost::progressChanged, &window, [&](int percent) {
+            if (percent < 20 || std::exchange(asked, true)) return;
+            dialogs.answer(c.answer);
+            if (c.answer == Answer::No) {
+                QTest::keyClick(&window, Qt::Key_Escape);
+            } else {
+                window.close();
+            }
+        });
+        window.runModal();
+        ModalDialogs::processEventsFor(100);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(host.engine().running());
+        sim.stop();
+        const auto texts = dialogs.texts();
+        ASSERT_GE(texts.size(), 3u) << testing::PrintToString(texts);
+        EXPECT_EQ(texts[1], question);
+        EXPECT_EQ(dialogs.shown[1].buttons, Buttons::YesNo);
+        const auto backups = ListBackups(app.BackupFolder);
+        ASSERT_FALSE(backups.empty());
+        RadioImage sent;
+        sent.Prepare();
+        EncodeAll(app.Live, sent);
+        const auto held = ReadFileBytes(saved).value_or(std::vector<uint8_t>{});
+        ASSERT_EQ(held.size(), 27072u);
+        if (c.answer == Answer::No) {
+            EXPECT_EQ(texts.back(), "Write Data Completed.");
+            EXPECT_TRUE(std::equal(held.begin(), held.end(), sent.bytes.begin())) << "the whole image went in";
+            EXPECT_TRUE(backups[0].completed);
+        } else {
+            ASSERT_EQ(texts.size(), 3u) << testing::PrintToString(texts);
+            EXPECT_NE(texts[2].find("The radio holds part of the new data (up to 2"), std::string::npos) << texts[2];
+            EXPECT_EQ(dialogs.shown[2].detail,
+                      "The document written is in the backup " + backups[0].dataFile().string());
+            EXPECT_FALSE(backups[0].completed);
+            EXPECT_FALSE(std::equal(held.begin(), held.end(), sent.bytes.begin())) << "the write was stopped";
+            EXPECT_TRUE(std::equal(held.begin(), held.begin() + 16 * 100, sent.bytes.begin()));
+        }
+    }
+}
+
 // The radio goes away mid-transfer (the simulator ends, as when the cable is pulled): the
 // exchange ends at once with one message of its own, and a read leaves the document alone.
 TEST_F(ProgressWindow, LineCutMidTransferShowsOneMessageOfItsOwn) {
@@ -387,8 +455,12 @@ TEST_F(ProgressWindow, LineCutMidTransferShowsOneMessageOfItsOwn) {
         EXPECT_FALSE(host.engine().running());
         EXPECT_FALSE(host.isOpen());
         const auto texts = dialogs.texts();
-        ASSERT_EQ(texts.size(), 2u) << testing::PrintToString(texts);
+        // A write goes on to say what the radio holds.
+        ASSERT_EQ(texts.size(), read ? 2u : 3u) << testing::PrintToString(texts);
         EXPECT_EQ(texts[1], "Connection to the radio was lost.");
+        if (!read) {
+            EXPECT_EQ(dialogs.shown[2].id, std::optional<Msg>(Msg::WritePartial));
+        }
         EXPECT_EQ(dialogs.shown[1].icon, Icon::Critical);
         EXPECT_NE(dialogs.shown[1].detail.find(device), std::string::npos) << dialogs.shown[1].detail;
         if (read) {

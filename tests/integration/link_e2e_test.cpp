@@ -96,7 +96,8 @@ TEST_F(LinkEndToEnd, ReadGivesTheRadiosMemoryDecoded) {
 // On a terminal the bar is drawn in place; a message ends the bar's line and stands on a
 // line of its own, with no blank line before it, and the bar goes on below it.
 TEST_F(LinkEndToEnd, OnATerminalTheProgressIsABarAndMessagesStartTheirOwnLine) {
-    Simulator sim(RV38_SIM, simArgs({"--corrupt-block", "4096"}));
+    // A block that comes garbled every time it is asked for: the question comes.
+    Simulator sim(RV38_SIM, simArgs({"--corrupt-block", "4096:8"}));
     ASSERT_TRUE(sim.running());
     const auto out = dir / "read.dat";
     // script(1) gives the companion a terminal; what it shows comes back as the terminal
@@ -203,17 +204,23 @@ TEST_F(LinkEndToEnd, FaultsEndAsTheUserWouldExpect) {
     };
     const Case cases[] = {
         {"first programming request unanswered", {"--fail-first-program"}, {}, 0, "Read Data Completed."},
-        {"corrupted block, restart accepted",
-         {"--corrupt-block", "4096"},
+        {"corrupted block, asked again", {"--corrupt-block", "4096"}, {}, 0, "Read Data Completed."},
+        {"block corrupted every time, restart accepted",
+         {"--corrupt-block", "4096:8"},
          {"--retries", "1"},
          0,
          "Check Connection. Retry or Cancel?"},
-        {"corrupted block, restart declined", {"--corrupt-block", "4096"}, {}, 1, "Check Connection. Retry or Cancel?"},
+        {"block corrupted every time, restart declined",
+         {"--corrupt-block", "4096:8"},
+         {},
+         1,
+         "Check Connection. Retry or Cancel?"},
         {"end never acknowledged", {"--no-end-ack"}, {}, 0, "Read Data Completed."},
         {"another model", {"--model", "ZB7171M"}, {}, 1, "Model type is wrong."},
         {"another data version", {"--version", "V200"}, {}, 1, "Firmware version is V2.00"},
-        {"replies always late", {"--delay", "400"}, {"--retries", "1"}, 1, "Check Connection. Retry or Cancel?"},
-        {"replies lost at random", {"--loss", "3:50"}, {"--retries", "2"}, 1, "Check Connection. Retry or Cancel?"},
+        {"replies later than any wait", {"--delay", "350"}, {}, 1, "Check Connection. Retry or Cancel?"},
+        {"no reply at all", {"--loss", "3:100"}, {"--retries", "1"}, 1, "Check Connection. Retry or Cancel?"},
+        {"replies lost at random", {"--loss", "3:3"}, {}, 0, "Read Data Completed."},
     };
     for (const auto& c : cases) {
         Simulator sim(RV38_SIM, simArgs(c.simOptions));
@@ -232,6 +239,100 @@ TEST_F(LinkEndToEnd, FaultsEndAsTheUserWouldExpect) {
         EXPECT_EQ(read.err.find('\r'), std::string::npos) << c.name << ": no bar in a log\n" << read.err;
         EXPECT_EQ(std::filesystem::exists(out), c.status == 0) << c.name << ": saved only after a complete read";
     }
+}
+
+// Cables as real ones are: each row writes a document into the simulated radio and reads
+// it back. The radio must end holding exactly the image, the read must give exactly the
+// document, and nothing may be asked on the way.
+TEST_F(LinkEndToEnd, ReadsAndWritesGoThroughImperfectCables) {
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    const auto encoded = dir / "doc.img";
+    ASSERT_EQ(cli({"encode", doc.string(), encoded.string()}).status, 0);
+    const std::vector<uint8_t> sent = transferred(readFile(encoded));
+    const std::string readDump = expectedReadDump();
+    struct Cable {
+        const char* name;
+        std::vector<std::string> simOptions;
+    };
+    const Cable cables[] = {
+        {"echo", {"--echo"}},
+        {"one byte in a thousand garbled", {"--noise", "7:0.1"}},
+        {"2 % of the replies lost", {"--loss", "5:2"}},
+        {"bytes in bursts", {"--burst", "2"}},
+        {"everything at once", {"--echo", "--noise", "3:0.05", "--loss", "4:1", "--burst", "1"}},
+    };
+    for (const Cable& cable : cables) {
+        SCOPED_TRACE(cable.name);
+        const auto saved = dir / "saved.img";
+        std::filesystem::remove(saved);
+        std::vector<std::string> options = {"--save", saved.string()};
+        options.insert(options.end(), cable.simOptions.begin(), cable.simOptions.end());
+        Simulator writeSim(RV38_SIM, simArgs(options));
+        ASSERT_TRUE(writeSim.running());
+        const ProcessResult write = cli({"write", "--port", writeSim.device(), doc.string()});
+        EXPECT_EQ(write.status, 0) << write.err;
+        EXPECT_EQ(write.err.find("Check Connection"), std::string::npos) << write.err;
+        writeSim.stop();
+        EXPECT_EQ(readFile(saved), sent);
+
+        Simulator readSim(RV38_SIM, simArgs(cable.simOptions));
+        ASSERT_TRUE(readSim.running());
+        const auto out = dir / "read.dat";
+        const ProcessResult read = cli({"read", "--port", readSim.device(), out.string()});
+        EXPECT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(read.err.find("Check Connection"), std::string::npos) << read.err;
+        EXPECT_EQ(cli({"dump", out.string()}).out, readDump);
+    }
+}
+
+// A radio slow to leave programming mode ignores the line for a second after a write: the
+// read-back of the verify waits for it.
+TEST_F(LinkEndToEnd, AVerifyWaitsForARadioSlowToLeaveProgrammingMode) {
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    Simulator sim(RV38_SIM, simArgs({"--slow-exit", "1000"}));
+    ASSERT_TRUE(sim.running());
+    const ProcessResult write = cli({"write", "--verify", "--port", sim.device(), doc.string()});
+    EXPECT_EQ(write.status, 0) << write.err;
+    EXPECT_NE(write.err.find("Verified: the radio holds what was written."), std::string::npos) << write.err;
+}
+
+// An adapter pulled out in the middle: the read ends with the port named and saves
+// nothing; the write says what the radio now holds and its backup is listed as not
+// completed; plugged back in, the same port works again.
+TEST_F(LinkEndToEnd, AnUnpluggedAdapterEndsWithItsMessageAndWorksOncePluggedBack) {
+    const auto link = dir / "ttyRADIO";
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    const auto saved = dir / "saved.img";
+    Simulator sim(RV38_SIM, simArgs({"--link", link.string(), "--unplug-after", "500", "--replug-after", "1000",
+                                     "--save", saved.string()}));
+    ASSERT_TRUE(sim.running());
+    const ProcessResult write = cli({"write", "--port", link.string(), doc.string()});
+    EXPECT_EQ(write.status, 1) << write.err;
+    const auto lost = write.err.find("Connection to the radio was lost.");
+    ASSERT_NE(lost, std::string::npos) << write.err;
+    EXPECT_NE(write.err.find(link.string(), lost), std::string::npos) << "the port is named\n" << write.err;
+    EXPECT_NE(write.err.find("The radio holds part of the new data (up to 30 %). Write again, or write the "
+                             "backup's image to put it back.",
+                             lost),
+              std::string::npos)
+        << write.err;
+    const auto list = cli({"backups"});
+    EXPECT_NE(list.out.find("\twrite-incomplete\t"), std::string::npos) << list.out;
+
+    // Plugged back in: the same port, a whole write.
+    const auto replugged = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(link) && std::chrono::steady_clock::now() < replugged) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const ProcessResult again = cli({"write", "--port", link.string(), doc.string()});
+    EXPECT_EQ(again.status, 0) << again.err;
+    sim.stop();
+    const auto encoded = dir / "doc.img";
+    ASSERT_EQ(cli({"encode", doc.string(), encoded.string()}).status, 0);
+    EXPECT_EQ(readFile(saved), transferred(readFile(encoded)));
 }
 
 // The radio goes away mid-transfer, as when the cable is pulled: the read ends by itself,
@@ -454,6 +555,44 @@ TEST_F(LinkEndToEnd, ACutDuringTheReadBackIsAFailedVerification) {
     EXPECT_NE(write.err.find("Connection to the radio was lost."), std::string::npos) << write.err;
     EXPECT_NE(write.err.find("could not be read back: the write is not verified."), std::string::npos) << write.err;
     EXPECT_EQ(write.err.find("Verified:"), std::string::npos) << write.err;
+}
+
+// One radio named twice, through a link to its device, by its bare name in /dev or by the
+// same name, is a mistake on the command line: refused before any port is opened, so
+// two threads never drive one radio.
+TEST_F(LinkEndToEnd, OneRadioNamedTwiceIsRefusedBeforeAnythingIsOpened) {
+    const auto doc = dir / "doc.dat";
+    ASSERT_EQ(cli({"new", doc.string()}).status, 0);
+    const auto saved = dir / "saved.img";
+    Simulator sim(RV38_SIM, simArgs({"--save", saved.string()}));
+    Simulator other(RV38_SIM, simArgs({}));
+    ASSERT_TRUE(sim.running());
+    ASSERT_TRUE(other.running());
+    const std::string link = (dir / "radio").string();
+    std::filesystem::create_symlink(sim.device(), link);
+    ASSERT_EQ(sim.device().rfind("/dev/", 0), 0u);
+    const std::string bare = sim.device().substr(5);  // "pts/N"
+    const std::vector<std::vector<std::string>> cases = {
+        {link, sim.device()},
+        {sim.device(), sim.device()},
+        {other.device(), bare, link},
+    };
+    for (const auto& ports : cases) {
+        std::vector<std::string> args = {"write"};
+        for (const auto& port : ports) args.insert(args.end(), {"--port", port});
+        args.push_back(doc.string());
+        const ProcessResult write = cli(args);
+        const std::string& first = ports[ports.size() - 2];
+        EXPECT_EQ(write.status, 2) << first << "\n" << write.err;
+        EXPECT_TRUE(write.out.empty()) << write.out;
+        EXPECT_EQ(write.err.rfind("rv38-cli write: --port " + first + " and --port " + ports.back() +
+                                      " name the same device\nusage: rv38-cli write ",
+                                  0),
+                  0u)
+            << write.err;
+    }
+    sim.stop();
+    EXPECT_EQ(readFile(saved), transferred(readFile(memory))) << "nothing reached the radio";
 }
 
 // --port given four times: every radio is written at once. One refuses its identity and

@@ -35,6 +35,7 @@ struct FakeHost : LinkHost {
     std::vector<int> expected;
     bool timerRunning = false;
     int timerStarts = 0;
+    std::vector<int> waits;  // every wait the timer was started for
     bool portOpen = true;
     bool progressOpen = true;
     std::vector<int> progress;
@@ -49,10 +50,14 @@ struct FakeHost : LinkHost {
         sent.emplace_back(frame.begin(), frame.end());
         expected.push_back(expectedLength);
     }
-    void startWaitTimer() override {
+    void startWaitTimer(int milliseconds) override {
         timerRunning = true;
         ++timerStarts;
+        waits.push_back(milliseconds);
     }
+    // A clock that moves only when the test moves it.
+    std::chrono::steady_clock::time_point clock{};
+    std::chrono::steady_clock::time_point now() const override { return clock; }
     void stopWaitTimer() override { timerRunning = false; }
     void closePort() override { portOpen = false; }
     void showProgress(int percent) override {
@@ -135,8 +140,14 @@ struct ExchangeTest : ::testing::Test {
             const Bytes reply = radio.reply(host.last());
             if (reply.empty()) return;
             ++host.replies;
+            const std::size_t sent = host.sent.size();
             engine.OnReceive(reply);
+            if (host.sent.size() == sent) return;  // the exchange waits for something else
         }
+    }
+    // Lets every wait of the current block run out, up to the question that follows.
+    void timeOutBlock() {
+        for (int i = 0; i < kBlockAttempts; ++i) engine.OnWaitTimeout();
     }
     int requestsOf(char kind) const {
         return static_cast<int>(std::count_if(host.sent.begin(), host.sent.end(), [&](const Bytes& b) {
@@ -216,11 +227,13 @@ TEST_F(ExchangeTest, TheNextRequestIsOnTheLineBeforeTheProgressIsShown) {
     }
 }
 
-TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {
+// A radio slow to leave programming mode after an exchange ignores the line for a while:
+// the programming request is repeated for three seconds before the user is asked.
+TEST_F(ExchangeTest, ProgrammingRequestIsRepeatedSilentlyThenTheRetryPrompt) {
     start(LinkOp::Read);
-    engine.OnWaitTimeout();
-    EXPECT_EQ(host.sent.size(), 2u);
-    EXPECT_EQ(host.last(), kProgramRequest);
+    for (int i = 1; i < kProgramAttempts; ++i) engine.OnWaitTimeout();
+    EXPECT_EQ(host.sent, std::vector<Bytes>(kProgramAttempts, kProgramRequest));
+    EXPECT_EQ(host.waits, std::vector<int>(kProgramAttempts, 300));
     EXPECT_TRUE(f.dialogs.shown.empty());
 
     f.dialogs.answer(Answer::Retry);
@@ -229,11 +242,11 @@ TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {
     EXPECT_EQ(f.dialogs.shown[0].text, "Check Connection. Retry or Cancel?");
     EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::RetryCancel);
     EXPECT_EQ(host.last(), kProgramRequest);
-    EXPECT_EQ(host.sent.size(), 3u);
+    EXPECT_EQ(host.sent.size(), kProgramAttempts + 1u);
 
-    // The repeat is available again after a retry; then Cancel ends the exchange.
-    engine.OnWaitTimeout();
-    EXPECT_EQ(host.sent.size(), 4u);
+    // The repeats are available again after a retry; then Cancel ends the exchange.
+    for (int i = 1; i < kProgramAttempts; ++i) engine.OnWaitTimeout();
+    EXPECT_EQ(host.sent.size(), 2u * kProgramAttempts);
     f.dialogs.answer(Answer::Cancel);
     engine.OnWaitTimeout();
     EXPECT_EQ(host.result, std::optional<bool>(false));
@@ -241,6 +254,15 @@ TEST_F(ExchangeTest, ProgrammingRequestGetsOneSilentRepeatThenTheRetryPrompt) {
     EXPECT_FALSE(host.portOpen);
     EXPECT_FALSE(host.progressOpen);
     EXPECT_EQ(engine.state().LinkOperation, LinkOp::Idle);
+
+    // A radio that wakes up in the meantime is read as any other.
+    host = FakeHost{};
+    f.dialogs.shown.clear();
+    start(LinkOp::Read);
+    for (int i = 1; i < kProgramAttempts - 1; ++i) engine.OnWaitTimeout();
+    answer();
+    EXPECT_EQ(host.result, std::optional<bool>(true));
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Read Data Completed."});
 }
 
 TEST_F(ExchangeTest, IdentificationGetsOneSilentRepeatThenTheRetryPrompt) {
@@ -256,20 +278,27 @@ TEST_F(ExchangeTest, IdentificationGetsOneSilentRepeatThenTheRetryPrompt) {
     EXPECT_EQ(host.result, std::optional<bool>(true));
 }
 
-TEST_F(ExchangeTest, BlockTimeOutAsksToRestartFromAddressZero) {
+// A lost reply costs its block: the same block is asked for (or sent) again, silently, and
+// only a line that stays silent brings the question, whose OK starts again from address 0.
+TEST_F(ExchangeTest, ABlockIsAskedAgainBeforeTheRestartPrompt) {
     const Document before = f.app->Live;
     for (const LinkOp op : {LinkOp::Read, LinkOp::Write}) {
         host = FakeHost{};
         f.dialogs.shown.clear();
         start(op);
         answer(2 + 100);  // into the blocks
+        const Bytes asked = host.last();
         const std::size_t sentBefore = host.sent.size();
+        for (int i = 1; i < kBlockAttempts; ++i) engine.OnWaitTimeout();
+        EXPECT_TRUE(f.dialogs.shown.empty());
+        ASSERT_EQ(host.sent.size(), sentBefore + kBlockAttempts - 1);
+        for (std::size_t i = sentBefore; i < host.sent.size(); ++i) EXPECT_EQ(host.sent[i], asked);
+
         f.dialogs.answer(Answer::OK);
         engine.OnWaitTimeout();
         ASSERT_EQ(f.dialogs.shown.size(), 1u);
         EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::OKCancel);
         EXPECT_EQ(f.dialogs.shown[0].icon, Icon::Question);
-        EXPECT_EQ(host.sent.size(), sentBefore + 1);
         EXPECT_EQ(host.last(), kProgramRequest);
         EXPECT_EQ(host.progress.back(), 0);
         EXPECT_EQ(engine.state().BlockAddress, -16);
@@ -278,8 +307,16 @@ TEST_F(ExchangeTest, BlockTimeOutAsksToRestartFromAddressZero) {
         EXPECT_EQ(first[0], op == LinkOp::Read ? 'R' : 'W');
         EXPECT_EQ(first[1] << 8 | first[2], 0) << "the transfer starts again at 0";
 
-        f.dialogs.answer(Answer::Cancel);
+        // A block asked again that is then answered goes on from there.
+        answer(5);
+        const int address = engine.state().BlockAddress;
         engine.OnWaitTimeout();
+        answer(1);
+        if (op == LinkOp::Write) engine.OnWaitTimeout();  // the line is given time to fall quiet
+        EXPECT_EQ(engine.state().BlockAddress, address + 16);
+
+        f.dialogs.answer(Answer::Cancel);
+        timeOutBlock();
         EXPECT_EQ(host.result, std::optional<bool>(false));
         EXPECT_EQ(f.app->Live, before) << "a read that did not complete leaves the document alone";
     }
@@ -347,38 +384,256 @@ TEST_F(ExchangeTest, VersionMismatchAsksAndHandsOver) {
     }
 }
 
-// Whatever arrives that is not the awaited reply is dropped: the exchange stays where it
-// is and the time-out decides.
-TEST_F(ExchangeTest, UnexpectedRepliesAreDropped) {
+// Whatever arrives that is not the awaited reply is never taken: a garbled block reply has
+// the same block asked for again at once; a late reply to an earlier block is passed over.
+TEST_F(ExchangeTest, NoWrongReplyIsEverTaken) {
     start(LinkOp::Read);
     answer(2 + 10);
+    using Change = std::function<void(Bytes&, int)>;
+    struct Case {
+        const char* what;
+        Change change;    // the good reply made into what arrives
+        bool askedAgain;  // at once, as the bytes cannot be the reply
+    };
+    const Case cases[] = {
+        {"an acknowledge", [](Bytes& b, int) { b = {0x06}; }, false},
+        {"programming accepted",
+         [](Bytes& b, int) {
+             b = {0x5A, 0x42, 0x06};
+         },
+         false},
+        {"a data byte changed", [](Bytes& b, int) { b[10] ^= 0x01; }, true},
+        {"the checksum changed", [](Bytes& b, int) { b[20] ^= 0x01; }, true},
+        {"another length", [](Bytes& b, int) { b[3] = 8; }, true},
+        {"no trailing 06", [](Bytes& b, int) { b.back() = 0x15; }, true},
+        {"the first byte changed", [](Bytes& b, int) { b[0] = 'R'; }, true},
+        {"short", [](Bytes& b, int) { b.pop_back(); }, false},
+        {"the reply to the block before", [&](Bytes& b, int address) { b = radio.block(address - 16); }, false},
+        {"noise", [](Bytes& b, int) { b = Bytes(22, 0x55); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int address = engine.state().BlockAddress;
+        const Bytes asked = host.last();
+        const RadioImage image = engine.image();
+        Bytes bytes = radio.block(address);
+        c.change(bytes, address);
+        const std::size_t sent = host.sent.size();
+        engine.OnReceive(bytes);
+        EXPECT_EQ(engine.state().BlockAddress, address);
+        EXPECT_EQ(engine.image().bytes, image.bytes);
+        EXPECT_EQ(host.sent.size(), sent + (c.askedAgain ? 1 : 0));
+        EXPECT_EQ(host.last(), asked);
+        if (!c.askedAgain) engine.OnWaitTimeout();  // the reply never comes: asked again
+        EXPECT_EQ(host.sent.size(), sent + 1);
+        answer(1);
+        EXPECT_EQ(engine.state().BlockAddress, address + 16);
+    }
+    EXPECT_TRUE(f.dialogs.shown.empty());
+    // The reply, behind a late one to the block before and a stray byte, in pieces.
     const int address = engine.state().BlockAddress;
+    Bytes late = radio.block(address - 16);
+    late.push_back(0x00);
     const Bytes good = radio.block(address);
-    auto altered = [&](std::function<void(Bytes&)> change) {
-        Bytes b = good;
-        change(b);
-        return b;
-    };
-    const std::vector<Bytes> junk = {
-        {0x06},                                                             // an acknowledge
-        {0x5A, 0x42, 0x06},                                                 // programming accepted
-        altered([](Bytes& b) { b[10] ^= 0x01; }),                           // a data byte changed
-        altered([](Bytes& b) { b[20] ^= 0x01; }),                           // checksum
-        altered([](Bytes& b) { b[2] = static_cast<uint8_t>(b[2] + 16); }),  // another address
-        altered([](Bytes& b) { b[3] = 8; }),                                // another length
-        altered([](Bytes& b) { b.back() = 0x15; }),                         // no trailing 06
-        altered([](Bytes& b) { b.push_back(0x06); }),                       // extra bytes
-        altered([](Bytes& b) { b.pop_back(); }),                            // short
-        altered([](Bytes& b) { b[0] = 'R'; }),
-        {},
-    };
-    const RadioImage image = engine.image();
-    for (const Bytes& reply : junk) engine.OnReceive(reply);
+    late.insert(late.end(), good.begin(), good.end());
+    engine.OnReceive(std::span(late).first(30));
     EXPECT_EQ(engine.state().BlockAddress, address);
-    EXPECT_EQ(host.sent.size(), 2u + 11u);
-    EXPECT_EQ(engine.image().bytes, image.bytes);
-    engine.OnReceive(good);
+    engine.OnReceive(std::span(late).subspan(30));
     EXPECT_EQ(engine.state().BlockAddress, address + 16);
+    answer();
+    ASSERT_EQ(host.result, std::optional<bool>(true));
+    EXPECT_TRUE(
+        std::equal(radio.memory.bytes.begin(), radio.memory.bytes.begin() + 27072, engine.image().bytes.begin()));
+}
+
+// A cable as real ones are: it may hand back every byte sent before the reply, lose a
+// reply now and then, garble one, and deliver a reply in pieces.
+struct Cable {
+    const char* name;
+    bool echo = false;
+    int loseEvery = 0;      // every n-th reply never arrives
+    int garbleEvery = 0;    // every n-th reply has a byte changed
+    std::size_t piece = 0;  // bytes handed over at a time; 0 for all at once
+};
+
+// Runs the exchange to its end through the cable: the line falls silent (the wait runs
+// out) whenever nothing the exchange could act on arrived.
+void runThrough(LinkEngine& engine, FakeHost& host, FakeRadio& radio, const Cable& cable) {
+    for (int n = 1; engine.running() && n < 100000; ++n) {
+        const std::size_t sent = host.sent.size();
+        const Bytes request = host.last();
+        Bytes reply = radio.reply(request);
+        if (cable.garbleEvery && n % cable.garbleEvery == 0 && !reply.empty()) reply[n % reply.size()] ^= 0x5A;
+        Bytes line = cable.echo ? request : Bytes{};
+        if (!(cable.loseEvery && n % cable.loseEvery == 0)) line.insert(line.end(), reply.begin(), reply.end());
+        const std::size_t piece = cable.piece ? cable.piece : std::max<std::size_t>(line.size(), 1);
+        for (std::size_t at = 0; at < line.size() && engine.running() && host.sent.size() == sent; at += piece) {
+            engine.OnReceive(std::span(line).subspan(at, std::min(piece, line.size() - at)));
+        }
+        if (engine.running() && host.sent.size() == sent) engine.OnWaitTimeout();
+    }
+}
+
+// Whatever the cable does, the exchange ends with exactly the radio's memory read, or
+// exactly the image written, and asks nothing on the way.
+TEST_F(ExchangeTest, ReadsAndWritesGoThroughImperfectCables) {
+    const Cable cables[] = {
+        {"a byte at a time", false, 0, 0, 1},
+        {"echo", true},
+        {"echo, a byte at a time", true, 0, 0, 1},
+        {"echo, in pieces of 5", true, 0, 0, 5},
+        {"every 7th reply lost", false, 7},
+        {"every 11th reply garbled", false, 0, 11},
+        {"echo, losses, garbling, pieces of 3", true, 13, 17, 3},
+    };
+    const Document written = test::RandomDocument(21);
+    for (const Cable& cable : cables) {
+        for (const LinkOp op : {LinkOp::Read, LinkOp::Write}) {
+            SCOPED_TRACE(std::string(cable.name) + (op == LinkOp::Read ? ", read" : ", write"));
+            host = FakeHost{};
+            f.dialogs.shown.clear();
+            FakeRadio fresh;
+            fresh.memory = radio.memory;
+            f.app->Live = written;
+            start(op);
+            runThrough(engine, host, fresh, cable);
+            ASSERT_EQ(host.result, std::optional<bool>(true));
+            EXPECT_EQ(f.dialogs.texts(),
+                      std::vector<std::string>{op == LinkOp::Read ? "Read Data Completed." : "Write Data Completed."});
+            if (op == LinkOp::Read) {
+                EXPECT_TRUE(std::equal(radio.memory.bytes.begin(), radio.memory.bytes.begin() + 27072,
+                                       engine.image().bytes.begin()));
+            } else {
+                RadioImage expected;
+                expected.Prepare();
+                EncodeAll(written, expected);
+                EXPECT_TRUE(
+                    std::equal(expected.bytes.begin(), expected.bytes.begin() + 27072, fresh.memory.bytes.begin()));
+            }
+        }
+    }
+}
+
+// A block's reply is waited for twice the slowest recent round trip and a margin, within
+// 50 and 300 ms; until the first block is answered, the full 300 ms.
+TEST_F(ExchangeTest, TheWaitForABlockFollowsTheLine) {
+    using std::chrono::milliseconds;
+    const std::pair<int, int> cases[] = {{27, 74}, {10, 50}, {200, 300}};
+    for (const auto& [trip, wait] : cases) {
+        SCOPED_TRACE(trip);
+        host = FakeHost{};
+        start(LinkOp::Read);
+        answer(2);
+        EXPECT_EQ(host.waits.back(), 300);
+        for (int i = 0; i < 20; ++i) {
+            host.clock += milliseconds(trip);
+            answer(1);
+        }
+        EXPECT_EQ(host.waits.back(), wait);
+        // One slow reply counts at once, and is forgotten block by block.
+        host.clock += milliseconds(trip * 2);
+        answer(1);
+        EXPECT_EQ(host.waits.back(), std::min(300, std::max(50, 4 * trip + 20)));
+        for (int i = 0; i < 60; ++i) {
+            host.clock += milliseconds(trip);
+            answer(1);
+        }
+        EXPECT_EQ(host.waits.back(), wait);
+        engine.FinishLink(false);
+    }
+}
+
+// A block written again after its acknowledge did not come may bring two: the second must
+// not pass for the next block's, so the line is given a wait to fall quiet first.
+TEST_F(ExchangeTest, AWriteBlockSentAgainWaitsOutASecondAcknowledge) {
+    start(LinkOp::Write);
+    answer(2 + 10);
+    const Bytes block = host.last();
+    engine.OnWaitTimeout();
+    EXPECT_EQ(host.last(), block);
+    const std::size_t sent = host.sent.size();
+    engine.OnReceive(Bytes{0x06});
+    engine.OnReceive(Bytes{0x06});
+    EXPECT_EQ(host.sent.size(), sent) << "nothing goes out while the line settles";
+    EXPECT_TRUE(host.timerRunning);
+    engine.OnWaitTimeout();
+    ASSERT_EQ(host.sent.size(), sent + 1);
+    EXPECT_EQ(host.last()[1] << 8 | host.last()[2], (block[1] << 8 | block[2]) + 16);
+    answer();
+    EXPECT_EQ(host.result, std::optional<bool>(true));
+}
+
+// Escape or the close box: a read stops at once and says so; a write under way asks, goes
+// on after No, and after Yes says what the radio holds, naming the write's backup, which is
+// listed as not completed.
+TEST_F(ExchangeTest, StoppingAReadOrAWrite) {
+    const std::string stopQuestion =
+        "Stop writing? The radio will hold part of the new data and part of the old until it is written again.";
+    const Document before = f.app->Live;
+    f.app->BackupFolder = f.dir / "backups";
+
+    start(LinkOp::Read);
+    answer(2 + 500);
+    engine.RequestStop();
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+    EXPECT_EQ(f.dialogs.texts(), std::vector<std::string>{"Reading stopped. The document is as it was."});
+    EXPECT_EQ(f.app->Live, before);
+
+    host = FakeHost{};
+    f.dialogs.shown.clear();
+    start(LinkOp::Write);
+    answer(1);
+    engine.RequestStop();
+    EXPECT_EQ(f.dialogs.texts(),
+              std::vector<std::string>{"Writing stopped before any data was sent. The radio is as it was."});
+    EXPECT_TRUE(radio.written.empty());
+
+    host = FakeHost{};
+    f.dialogs.shown.clear();
+    start(LinkOp::Write);
+    answer(2 + 100);
+    const Bytes block = host.last();
+    f.dialogs.answer(Answer::No);
+    engine.RequestStop();
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].text, stopQuestion);
+    EXPECT_EQ(f.dialogs.shown[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(f.dialogs.shown[0].icon, Icon::Warning) << "No is the default";
+    EXPECT_EQ(host.last(), block) << "the block goes out again";
+    answer(1);
+    engine.OnWaitTimeout();  // a second acknowledge may follow: the line is given time
+    answer();
+    EXPECT_EQ(host.result, std::optional<bool>(true));
+    EXPECT_EQ(f.dialogs.texts().back(), "Write Data Completed.");
+
+    host = FakeHost{};
+    f.dialogs.shown.clear();
+    start(LinkOp::Write);
+    answer(2 + 1100);  // 1101 blocks sent: 17616 of 27072 bytes
+    f.dialogs.answer(Answer::Yes);
+    engine.RequestStop();
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+    ASSERT_EQ(f.dialogs.texts(),
+              (std::vector<std::string>{stopQuestion,
+                                        "The radio holds part of the new data (up to 65 %). Write again, or write "
+                                        "the backup's image to put it back."}));
+    const auto backups = ListBackups(f.app->BackupFolder);
+    ASSERT_EQ(backups.size(), 2u);  // the two writes that sent blocks; a stopped read leaves none
+    EXPECT_EQ(f.dialogs.shown.back().detail, "The document written is in the backup " + backups[0].dataFile().string());
+    EXPECT_FALSE(backups[0].completed);
+    EXPECT_TRUE(backups[1].completed);
+}
+
+// A cable pulled in the middle of a write: the loss is told, then what the radio holds.
+TEST_F(ExchangeTest, AWriteCutOffSaysWhatTheRadioHolds) {
+    start(LinkOp::Write);
+    answer(2 + 400);
+    engine.OnPortFailure("Input/output error");
+    EXPECT_EQ(host.result, std::optional<bool>(false));
+    ASSERT_EQ(f.dialogs.texts(),
+              (std::vector<std::string>{"Connection to the radio was lost.",
+                                        "The radio holds part of the new data (up to 24 %). Write again, or write "
+                                        "the backup's image to put it back."}));
 }
 
 // A reply that arrives while a question is on screen must not move the exchange on.
@@ -402,6 +657,7 @@ TEST_F(ExchangeTest, RepliesDuringAQuestionAreIgnored) {
     e.StartLink();
     e.OnReceive(radio.reply(host.last()));
     e.OnReceive(radio.reply(host.last()));
+    for (int i = 1; i < kBlockAttempts; ++i) e.OnWaitTimeout();
     const std::size_t sent = host.sent.size();
     dialogs.during = [&] {
         e.OnReceive(radio.block(0));
@@ -514,8 +770,9 @@ TEST_F(ExchangeTest, PortFailureDuringAQuestionIsToldOnceItIsAnswered) {
             e.StartLink();
             if (c.name == std::string("restart prompt")) {
                 for (int i = 0; i < 4; ++i) e.OnReceive(radio.reply(h.last()));
+                for (int i = 1; i < kBlockAttempts; ++i) e.OnWaitTimeout();  // the block asked again
             } else {
-                e.OnWaitTimeout();  // the silent repeat
+                for (int i = 1; i < kProgramAttempts; ++i) e.OnWaitTimeout();  // the silent repeats
             }
             sent = h.sent.size();
             dialogs.during = cut;
@@ -653,7 +910,7 @@ TEST_F(ExchangeTest, ReadAndWriteLeaveBackupsOfWhatWasExchanged) {
     start(LinkOp::Write);
     answer(2 + 50);
     f.dialogs.answer(Answer::OK);
-    engine.OnWaitTimeout();
+    timeOutBlock();
     answer();
     ASSERT_EQ(host.result, std::optional<bool>(true));
     entries = ListBackups(f.app->BackupFolder);
@@ -678,7 +935,12 @@ TEST_F(ExchangeTest, BackupThatCannotBeWrittenIsToldOnceAfterTheExchange) {
     const Case cases[] = {
         {LinkOp::Read, false, {"Read Data Completed.", failed}},
         {LinkOp::Write, false, {"Write Data Completed.", failed}},
-        {LinkOp::Write, true, {"Check Connection. Retry or Cancel?", failed}},
+        {LinkOp::Write,
+         true,
+         {"Check Connection. Retry or Cancel?",
+          "The radio holds part of the new data (up to 1 %). Write again, or write the backup's image to put it "
+          "back.",
+          failed}},
     };
     for (const auto& c : cases) {
         host = FakeHost{};
@@ -687,7 +949,7 @@ TEST_F(ExchangeTest, BackupThatCannotBeWrittenIsToldOnceAfterTheExchange) {
         if (c.cancelMidway) {
             answer(2 + 10);
             f.dialogs.answer(Answer::Cancel);
-            engine.OnWaitTimeout();
+            timeOutBlock();
         }
         answer();
         EXPECT_EQ(host.result, std::optional<bool>(!c.cancelMidway));

@@ -88,6 +88,15 @@ constexpr std::array kMessages{
                                     "写入数据完成，但无法从电台读回：写入未经校验。")},
     std::pair{Msg::WriteBackupIs, L("The document written is in the backup %1", "写入的文档保存在备份 %1 中")},
     std::pair{Msg::PlanRefused, L("The plan %1 does not fit %2:", "频道方案 %1 不适合 %2：")},
+    std::pair{Msg::StopWriting, L("Stop writing? The radio will hold part of the new data and part of the old until "
+                                  "it is written again.",
+                                  "停止写入？在再次写入之前，电台中将是一部分新数据和一部分旧数据。")},
+    std::pair{Msg::ReadStopped, L("Reading stopped. The document is as it was.", "已停止读取。文档保持不变。")},
+    std::pair{Msg::WriteStoppedEarly, L("Writing stopped before any data was sent. The radio is as it was.",
+                                        "写入在发送任何数据之前已停止。电台保持不变。")},
+    std::pair{Msg::WritePartial, L("The radio holds part of the new data (up to %1 %). Write again, or write the "
+                                   "backup's image to put it back.",
+                                   "电台中只有部分新数据（最多 %1 %）。请重新写入，或写入备份的映像加以恢复。")},
 };
 
 constexpr bool messagesInEnumOrder() {

@@ -47,8 +47,12 @@ enum class Msg {
     VerifyNotRead,          // a write whose read-back failed: written, but not verified
     WriteBackupIs,          // "The document written is in the backup %1" (below a verify failure)
     PlanRefused,            // a channel plan that does not fit the group (%1 the plan, %2 the group); reasons follow
+    StopWriting,            // question: stop a write under way? The radio keeps part of the new data
+    ReadStopped,            // a read the user stopped; the document is unchanged
+    WriteStoppedEarly,      // a write the user stopped before any block went out
+    WritePartial,           // a write that did not finish: the radio holds part of it (%1 percent at most)
 };
 // The last identity: a new one goes before this line and becomes it.
-inline constexpr Msg kLastMsg = Msg::PlanRefused;
+inline constexpr Msg kLastMsg = Msg::WritePartial;
 
 }  // namespace rv38

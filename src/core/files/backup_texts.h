@@ -14,6 +14,8 @@ inline constexpr LabelTable kRestoreModelHeader{{"", "Model", "机型"}};
 inline constexpr LabelTable kRestoreChannelsHeader{{"", "Channels", "信道数"}};
 inline constexpr LabelTable kRestoreKindRead{{"", "Read", "读取"}};
 inline constexpr LabelTable kRestoreKindWrite{{"", "Write", "写入"}};
+// A write that did not finish: the radio holds part of this image.
+inline constexpr LabelTable kRestoreKindWriteIncomplete{{"", "Write (not completed)", "写入（未完成）"}};
 inline constexpr LabelTable kRestoreOpen{{"", "&Open", "打开(&O)"}};
 inline constexpr LabelTable kRestoreWriteImage{{"", "&Write Image to Radio", "将映像写入电台(&W)"}};
 inline constexpr LabelTable kRestoreClose{{"", "Close", "关闭"}};

@@ -30,6 +30,8 @@ constexpr std::string_view kTimePattern = "####-##-##_######";
 constexpr std::array<std::string_view, 3> kExtensions = {".img", ".dat", ".fre"};
 constexpr std::size_t kExtensionLength = 4;
 constexpr unsigned kAllFiles = (1u << kExtensions.size()) - 1;
+// Beside a write's backup when that write did not finish: the radio holds part of its image.
+constexpr std::string_view kIncompleteMark = ".incomplete";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSafe(char c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '-'; }
@@ -89,6 +91,7 @@ std::optional<BackupName> parseStem(std::string_view stem) {
 struct FoundBackup {
     BackupName name;
     unsigned files = 0;
+    bool incomplete = false;  // the marker of an unfinished write is there
     bool complete() const { return files == kAllFiles; }
 };
 
@@ -101,6 +104,14 @@ std::vector<FoundBackup> scanFolder(const fs::path& folder) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::string file = it->path().filename().string();
+        if (file.size() > kIncompleteMark.size() && file.ends_with(kIncompleteMark)) {
+            if (const auto name = parseStem(std::string_view(file).substr(0, file.size() - kIncompleteMark.size()))) {
+                FoundBackup& found = byStem[name->stem];
+                found.name = *name;
+                found.incomplete = true;
+            }
+            continue;
+        }
         if (file.size() <= kExtensionLength) continue;
         const std::string_view extension = std::string_view(file).substr(file.size() - kExtensionLength);
         const auto known = std::ranges::find(kExtensions, extension);
@@ -135,6 +146,8 @@ void prune(const fs::path& folder) {
             std::error_code ignored;
             fs::remove(fileOf(folder, found.name.stem, extension), ignored);
         }
+        std::error_code ignored;
+        fs::remove(fileOf(folder, found.name.stem, kIncompleteMark), ignored);
     }
 }
 
@@ -250,10 +263,20 @@ std::vector<BackupEntry> ListBackups(const fs::path& folder) {
         entry.when = shownTime(found.name.time);
         entry.kind = found.name.kind;
         entry.model = found.name.model;
+        entry.completed = !found.incomplete;
         entry.channels = countChannels(entry.dataFile());
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::optional<FileFailure> MarkBackupIncomplete(const fs::path& backupFile) {
+    fs::path mark = backupFile;
+    mark.replace_extension(kIncompleteMark);
+    const FileWrite file{mark, {}};
+    FileFailure failure;
+    if (!WriteFilesAtomically(std::span(&file, 1), &failure)) return failure;
+    return std::nullopt;
 }
 
 std::optional<RadioImage> ReadBackupImage(const fs::path& imageFile, FileFailure* failure) {

@@ -5,7 +5,8 @@
 // and time, the kind and the radio model:
 //   2026-12-13_110955_read_ZB7171K.img / .dat / .fre
 // A second backup within the same second gets "-2", "-3", ... after the time.
-// Only the newest kBackupsKept backups are kept.
+// Only the newest kBackupsKept backups are kept. A write that did not finish leaves a fourth,
+// empty file beside its backup, NAME.incomplete.
 
 #include <chrono>
 #include <cstddef>
@@ -30,7 +31,8 @@ struct BackupEntry {
     std::string when;             // local date and time, "2026-12-13 11:09:55"
     BackupKind kind = BackupKind::Read;
     std::string model;
-    int channels = -1;  // programmed channels of its document; -1 when that cannot be read
+    int channels = -1;      // programmed channels of its document; -1 when that cannot be read
+    bool completed = true;  // false for a write that did not finish: the radio holds part of it
 
     std::filesystem::path dataFile() const;  // the .dat beside the image
 };
@@ -57,6 +59,10 @@ std::optional<FileFailure> StoreBackup(const std::filesystem::path& folder, Back
 // Every complete backup of the folder (all three files present, name well formed), newest
 // first. An unreadable or missing folder gives an empty list.
 std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder);
+
+// Marks the backup of a write that did not finish, given by any of its files: a marker file
+// beside them (NAME.incomplete), listed with the backup and removed with it.
+std::optional<FileFailure> MarkBackupIncomplete(const std::filesystem::path& backupFile);
 
 // The image of a backup: exactly memmap::kImageSize bytes, or nothing (and why).
 std::optional<RadioImage> ReadBackupImage(const std::filesystem::path& imageFile, FileFailure* failure = nullptr);

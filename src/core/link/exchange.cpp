@@ -51,8 +51,6 @@ std::vector<uint8_t> BlockWrite(const RadioImage& image, int address, int length
 
 namespace {
 
-bool isAck(std::span<const uint8_t> r) { return r.size() == frame::kAckLength && r[0] == frame::kAck; }
-bool isProgramAccepted(std::span<const uint8_t> r) { return std::ranges::equal(r, frame::kProgramAccepted); }
 bool isIdent(std::span<const uint8_t> r) { return r.size() == frame::kIdentReplyLength && r[0] == frame::kIdentPrefix; }
 std::string identField(std::span<const uint8_t> r, std::size_t at, std::size_t length) {
     const auto field = r.subspan(at, length);
@@ -90,15 +88,42 @@ void LinkEngine::ResetState() {
     state_.BlockAddress = -state_.BlockLength;
     state_.ProgramRetries = 0;
     state_.IdentRetries = 0;
+    state_.BlockAttempts = 0;
     state_.LastPercent = 0;
     portLost_.reset();
     writeBackedUp_ = false;
+    slowestTrip_ = std::chrono::microseconds{0};
+    resentAfterSilence_ = false;
+    settling_ = false;
+    writtenEnd_ = 0;
+    stoppedByUser_ = false;
 }
 
 void LinkEngine::send(const std::vector<uint8_t>& bytes, int expectedLength) {
     state_.ExpectedLength = expectedLength;
-    host_.startWaitTimer();
-    host_.send(bytes, expectedLength);
+    if (&bytes != &request_) request_ = bytes;
+    received_.clear();
+    echoDropped_ = false;
+    host_.startWaitTimer(replyWaitMs());
+    sentAt_ = host_.now();
+    host_.send(request_, expectedLength);
+}
+
+void LinkEngine::resend() { send(request_, state_.ExpectedLength); }
+
+int LinkEngine::replyWaitMs() const {
+    const int16_t current = state_.LinkOperation == LinkOp::Write ? state_.WriteStep : state_.ReadStep;
+    const bool block = current == step::ReadBlocks || current == step::WriteBlocks;
+    if (!block || slowestTrip_.count() == 0) return kWaitTimeoutMs;
+    // Twice the slowest recent round trip and a margin for a busy computer.
+    const auto wait = 2 * slowestTrip_.count() / 1000 + 20;
+    return static_cast<int>(std::clamp<long long>(wait, kMinBlockWaitMs, kWaitTimeoutMs));
+}
+
+void LinkEngine::measureRoundTrip() {
+    const auto trip = std::chrono::duration_cast<std::chrono::microseconds>(host_.now() - sentAt_);
+    // A slow reply counts at once; it is forgotten slowly, a sixteenth a block.
+    slowestTrip_ = std::max(trip, slowestTrip_ - slowestTrip_ / 16);
 }
 
 void LinkEngine::StartLink() {
@@ -116,35 +141,94 @@ void LinkEngine::StartLink() {
             state_.ReadStep = state_.WriteStep = step::None;
             return;
     }
+    settling_ = false;
+    resentAfterSilence_ = false;
     send(frame::ProgramRequest(), frame::kProgramReplyLength);
 }
 
-bool LinkEngine::acceptBlock(std::span<const uint8_t> r) const {
+std::ptrdiff_t LinkEngine::findBlockReply() const {
     using namespace frame;
-    const std::size_t length = static_cast<std::size_t>(state_.BlockLength);
-    if (r.size() != length + kBlockOverhead || r[kCommandAt] != kWrite || r.back() != kAck) return false;
-    const int address = r[kAddressAt] << 8 | r[kAddressAt + 1];
-    if (address != state_.BlockAddress || r[kLengthAt] != state_.BlockLength) return false;
-    return Checksum(r.subspan(kAddressAt, kDataAt - kAddressAt + length)) == r[kDataAt + length];
+    const auto length = static_cast<std::size_t>(state_.BlockLength);
+    const std::size_t whole = length + kBlockOverhead;
+    const uint8_t header[] = {kWrite, static_cast<uint8_t>((state_.BlockAddress >> 8) & 0xFF),
+                              static_cast<uint8_t>(state_.BlockAddress & 0xFF), static_cast<uint8_t>(length)};
+    const auto complete = [&](std::size_t at) {
+        const auto r = std::span(received_).subspan(at, whole);
+        return r[kLengthAt] == length && r.back() == kAck &&
+               Checksum(r.subspan(kAddressAt, kDataAt - kAddressAt + length)) == r[kDataAt + length];
+    };
+    bool pending = false;
+    std::size_t explained = 0;  // bytes up to the end of a whole reply to another block
+    for (std::size_t at = 0; at < received_.size(); ++at) {
+        if (received_[at] != kWrite) continue;
+        const std::size_t have = std::min(received_.size() - at, whole);
+        if (std::equal(header, header + std::min(have, sizeof header), received_.begin() + at)) {
+            if (have < whole) {
+                pending = true;
+            } else if (complete(at)) {
+                return static_cast<std::ptrdiff_t>(at);
+            }
+        } else if (have == whole && complete(at)) {
+            // A late reply to a block asked for before: not this one, and not garbage.
+            explained = at + whole;
+        }
+    }
+    return pending || received_.size() - explained < whole ? kPending : kNoReply;
 }
 
-void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
-    if (!running() || prompting_) return;
-    // Only the reply the current step waits for moves the exchange on; anything else is
-    // dropped and the wait time-out decides.
+void LinkEngine::OnReceive(std::span<const uint8_t> bytes) {
+    if (!running() || prompting_ || settling_ || bytes.empty()) return;
+    // A line pouring out noise must not grow the buffer without end; nothing awaited is
+    // longer than a block reply behind the echo of a block.
+    constexpr std::size_t kKept = 256;
+    if (received_.size() > 16 * kKept) received_.erase(received_.begin(), received_.end() - kKept);
+    received_.insert(received_.end(), bytes.begin(), bytes.end());
+    if (dropEcho()) takeReply();
+}
+
+bool LinkEngine::dropEcho() {
+    if (echoDropped_) return true;
+    if (received_.empty() || request_.empty()) return false;
+    // No reply starts with the first byte of its request, so bytes that do are the request
+    // handed back by the cable (single-wire and half-duplex cables do). A block's reply is
+    // looked for anywhere among what arrived, echo or not.
+    const bool blockReply = step() == step::ReadBlocks;
+    if (!blockReply && received_.front() == request_.front()) {
+        if (received_.size() < request_.size()) return false;
+        received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(request_.size()));
+    }
+    echoDropped_ = true;
+    return true;
+}
+
+void LinkEngine::takeReply() {
+    const std::span<const uint8_t> r(received_);
+    if (r.empty()) return;
+    // Only the reply the current step waits for moves the exchange on. Anything else before
+    // a block is dropped and the wait time-out decides; a block's reply that came garbled
+    // costs that block only.
     switch (step()) {
         case step::Program:
-            if (!isProgramAccepted(reply)) return;
+            // A radio waking up may send a stray byte before its acceptance.
+            if (std::ranges::search(r, frame::kProgramAccepted).empty()) return;
             break;
-        case step::Ident:
-            if (!isIdent(reply)) return;
-            state_.RadioModel = TrimAtNul(identField(reply, frame::kIdentModel, frame::kIdentModelLength));
-            app_.CurrentDataVersion = identField(reply, frame::kIdentVersion, frame::kIdentVersionLength);
+        case step::Ident: {
+            if (r.size() < frame::kIdentReplyLength) return;
+            const auto ident = r.first(frame::kIdentReplyLength);
+            if (!isIdent(ident)) return;
+            state_.RadioModel = TrimAtNul(identField(ident, frame::kIdentModel, frame::kIdentModelLength));
+            app_.CurrentDataVersion = identField(ident, frame::kIdentVersion, frame::kIdentVersionLength);
             break;
+        }
         case step::ReadBlocks: {
-            if (state_.LinkOperation != LinkOp::Read || !acceptBlock(reply)) return;
+            if (state_.LinkOperation != LinkOp::Read) return;
+            const std::ptrdiff_t at = findBlockReply();
+            if (at == kPending) return;
+            if (at == kNoReply) return retryBlock(false);
+            measureRoundTrip();
             RadioImage& into = verifying_ ? readBack_ : image_;
-            std::copy_n(reply.begin() + frame::kDataAt, state_.BlockLength, into.bytes.begin() + state_.BlockAddress);
+            std::copy_n(r.begin() + at + static_cast<std::ptrdiff_t>(frame::kDataAt), state_.BlockLength,
+                        into.bytes.begin() + state_.BlockAddress);
             // The next request goes out before the progress is shown: showing it may paint,
             // and the line would stand idle meanwhile.
             const int percent = TransferPercent(state_.BlockAddress, state_.EndAddress);
@@ -153,13 +237,37 @@ void LinkEngine::OnReceive(std::span<const uint8_t> reply) {
             return;
         }
         case step::WriteBlocks:
+            if (r.front() != frame::kAck) return retryBlock(false);
+            measureRoundTrip();
+            if (std::exchange(resentAfterSilence_, false)) {
+                // The block went out twice, and the acknowledge of the first may only now be
+                // on its way: it must not be taken for the next block's. The line is given
+                // the time of a reply to fall quiet.
+                host_.stopWaitTimer();
+                settling_ = true;
+                received_.clear();
+                host_.startWaitTimer(replyWaitMs());
+                return;
+            }
+            break;
         case step::End:
         case step::EndFailed:
-            if (!isAck(reply)) return;
+            if (r.front() != frame::kAck) return;
             break;
         default: return;
     }
     OnReplyOk();
+}
+
+void LinkEngine::retryBlock(bool timedOut) {
+    host_.stopWaitTimer();
+    if (state_.BlockAttempts >= kBlockAttempts) {
+        restartPrompt();
+        return;
+    }
+    ++state_.BlockAttempts;
+    if (timedOut && state_.LinkOperation == LinkOp::Write) resentAfterSilence_ = true;
+    resend();
 }
 
 void LinkEngine::OnReplyOk() {
@@ -214,6 +322,7 @@ void LinkEngine::OnReplyOk() {
 void LinkEngine::nextReadBlock() {
     state_.ReadStep = step::ReadBlocks;
     state_.BlockAddress += state_.BlockLength;
+    state_.BlockAttempts = 1;
     if (state_.BlockAddress >= state_.EndAddress) {
         state_.ReadStep = step::End;
         send(frame::EndRequest(), frame::kAckLength);
@@ -224,11 +333,13 @@ void LinkEngine::nextReadBlock() {
 
 void LinkEngine::nextWriteBlock() {
     state_.BlockAddress += state_.BlockLength;
+    state_.BlockAttempts = 1;
     if (state_.BlockAddress >= state_.EndAddress) {
         state_.WriteStep = step::End;
         send(frame::EndRequest(), frame::kAckLength);
         return;
     }
+    writtenEnd_ = std::max(writtenEnd_, state_.BlockAddress + state_.BlockLength);
     send(frame::BlockWrite(image_, state_.BlockAddress, state_.BlockLength), frame::kAckLength);
     showProgress(TransferPercent(state_.BlockAddress, state_.EndAddress));  // after the block is on its way
 }
@@ -250,6 +361,7 @@ void LinkEngine::startVerify() {
     state_.BlockAddress = -state_.BlockLength;
     state_.ProgramRetries = 0;
     state_.IdentRetries = 0;
+    state_.BlockAttempts = 0;
     state_.LastPercent = 0;
     host_.verifyStarting();
     host_.showProgress(0);
@@ -293,10 +405,15 @@ void LinkEngine::showProgress(int percent) {
 void LinkEngine::OnWaitTimeout() {
     host_.stopWaitTimer();
     if (!running() || prompting_) return;
+    if (settling_) {
+        settling_ = false;
+        OnReplyOk();
+        return;
+    }
     switch (step()) {
         case step::Program:
-            if (state_.ProgramRetries == 0) {
-                state_.ProgramRetries = 1;
+            if (state_.ProgramRetries + 1 < kProgramAttempts) {
+                ++state_.ProgramRetries;
                 StartLink();
             } else {
                 state_.ProgramRetries = 0;
@@ -313,7 +430,7 @@ void LinkEngine::OnWaitTimeout() {
             }
             return;
         case step::ReadBlocks:
-        case step::WriteBlocks: restartPrompt(); return;
+        case step::WriteBlocks: retryBlock(true); return;
         case step::End:
             // A radio that never acknowledges the end still holds a complete transfer.
             transferEnded();
@@ -350,6 +467,7 @@ void LinkEngine::restartPrompt() {
     }
     state_.ProgramRetries = 0;
     state_.IdentRetries = 0;
+    state_.BlockAttempts = 0;
     StartLink();
     state_.BlockAddress = -state_.BlockLength;
     state_.LastPercent = 0;
@@ -363,10 +481,53 @@ void LinkEngine::OnPortFailure(const std::string& reason) {
     FinishLink(false);
 }
 
+void LinkEngine::RequestStop() {
+    if (!running() || prompting_) return;
+    // The transfer is complete and only the end request is out: it ends on its own.
+    if (step() == step::End) return;
+    if (state_.LinkOperation == LinkOp::Write && writtenEnd_ > 0) {
+        Answer answer;
+        {
+            PromptGuard guard(prompting_);
+            answer = app_.ask(Msg::StopWriting, Buttons::YesNo, Icon::Warning);
+        }
+        if (endIfPortLost() || !running()) return;
+        if (answer != Answer::Yes) {
+            // What arrived during the question was dropped: the request goes out again, and
+            // a block twice is harmless but may bring a second acknowledge.
+            if (settling_) {
+                host_.startWaitTimer(replyWaitMs());
+                return;
+            }
+            if (step() == step::WriteBlocks) resentAfterSilence_ = true;
+            resend();
+            return;
+        }
+    }
+    stoppedByUser_ = true;
+    FinishLink(false);
+}
+
 bool LinkEngine::endIfPortLost() {
     if (!portLost_) return false;
     FinishLink(false);
     return true;
+}
+
+void LinkEngine::reportPartialWrite() {
+    if (writtenEnd_ <= 0) {
+        // Nothing went out: the radio is as it was. Only a stop by the user needs saying so;
+        // other ends told their own reason.
+        if (stoppedByUser_) app_.ask(Msg::WriteStoppedEarly);
+        return;
+    }
+    std::string backupLine;
+    if (!writeBackup_.empty()) {
+        if (auto failure = MarkBackupIncomplete(writeBackup_); failure && !backupFailure_) backupFailure_ = failure;
+        backupLine = MessageText(Msg::WriteBackupIs, app_.UiLanguage, {writeBackup_.string()});
+    }
+    const std::string percent = std::to_string(TransferPercent(writtenEnd_, state_.EndAddress));
+    app_.ask(Msg::WritePartial, {percent}, Buttons::OK, Icon::Warning, backupLine);
 }
 
 void LinkEngine::backUpWrite() {
@@ -408,8 +569,11 @@ void LinkEngine::FinishLink(bool success) {
     if (lost) {
         app_.ask(Msg::ConnectionLost, Buttons::OK, Icon::Critical, *lost);
     }
+    if (stoppedByUser_ && operation == LinkOp::Read && !verifying_) app_.ask(Msg::ReadStopped);
     if (verifying_) {
         success = reportVerification(success);
+    } else if (operation == LinkOp::Write && !success) {
+        reportPartialWrite();
     } else if (success) {
         if (operation == LinkOp::Read) {
             host_.beforeReadDecoded();
@@ -433,6 +597,10 @@ void LinkEngine::FinishLink(bool success) {
     }
     imageToWrite_.reset();
     writeBackedUp_ = false;
+    settling_ = false;
+    resentAfterSilence_ = false;
+    writtenEnd_ = 0;
+    stoppedByUser_ = false;
     verify_ = false;
     verifying_ = false;
     writeBackup_.clear();

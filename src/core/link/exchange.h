@@ -4,6 +4,7 @@
 // The engine owns no port and no timer; its host sends bytes, runs the timer, closes the
 // port and shows the progress, and feeds received replies and time-outs back in.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -24,6 +25,19 @@ struct AppContext;
 
 inline constexpr int kWaitTimeoutMs = 300;
 
+// Real cables lose and garble bytes. A block whose reply is lost, late or garbled is asked
+// for (or sent) again, up to this many times in all, before the user is asked whether to
+// go on: one bad reply costs a block, not the transfer.
+inline constexpr int kBlockAttempts = 8;
+// A radio may take a while to leave programming mode after an exchange, and ignores the
+// line meanwhile: the programming request is repeated silently this many times in all
+// (three seconds of waits) before the user is asked.
+inline constexpr int kProgramAttempts = 10;
+// How long a block's reply is waited for: a few times the slowest recent round trip, not
+// less than kMinBlockWaitMs and not more than kWaitTimeoutMs. Until a block has been
+// answered the full kWaitTimeoutMs.
+inline constexpr int kMinBlockWaitMs = 50;
+
 enum class LinkOp : int16_t { Idle = 0, Read = 1, Write = 2 };
 
 // Steps of an exchange; reads use 1, 3, 5, 69, 70 and writes 1, 3, 4, 69, 70.
@@ -41,10 +55,14 @@ inline constexpr int16_t EndFailed = 70;  // end request sent after a refused id
 class LinkHost {
 public:
     virtual ~LinkHost() = default;
-    // Empties both port buffers, waits for `expectedLength` bytes and writes the frame.
+    // Empties both port buffers and writes the frame; `expectedLength` is the length of the
+    // reply it waits for. Whatever arrives afterwards goes to OnReceive as it comes.
     virtual void send(std::span<const uint8_t> frame, int expectedLength) = 0;
-    virtual void startWaitTimer() = 0;
+    // The one-shot wait timer: OnWaitTimeout once `milliseconds` have passed.
+    virtual void startWaitTimer(int milliseconds) = 0;
     virtual void stopWaitTimer() = 0;
+    // The clock the round trips of the blocks are measured with.
+    virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
     virtual void closePort() = 0;
     // The progress window: a new percentage, and its end.
     virtual void showProgress(int percent) = 0;
@@ -106,8 +124,9 @@ struct LinkState {
     int BlockAddress = -static_cast<int>(memmap::kBlockSize);
     int BlockLength = static_cast<int>(memmap::kBlockSize);
     int EndAddress = static_cast<int>(memmap::kTransferEnd);
-    int16_t ProgramRetries = 0;
+    int16_t ProgramRetries = 0;  // silent repeats of the programming request
     int16_t IdentRetries = 0;
+    int16_t BlockAttempts = 0;  // times the current block was asked for or sent
     int16_t LastPercent = 0;
     std::string RadioModel;  // as the radio identified itself
     int ExpectedLength = 0;  // of the reply the last request waits for
@@ -142,8 +161,8 @@ public:
     void ResetState();
     // Begins (or begins again) the chosen exchange with the programming request.
     void StartLink();
-    // A complete reply as the port delivered it.
-    void OnReceive(std::span<const uint8_t> reply);
+    // Bytes as the port delivered them: a reply, part of one, an echo of the request, noise.
+    void OnReceive(std::span<const uint8_t> bytes);
     void OnWaitTimeout();
     // The port failed under the exchange (cable pulled, adapter removed): the exchange ends
     // without success and "Connection to the radio was lost." is shown with `reason`. While
@@ -156,6 +175,10 @@ public:
     Answer Ask(const MessageRequest& request);
     // The port failed and the exchange has not reported it yet.
     bool PortLost() const { return portLost_.has_value(); }
+    // The user closed the progress window (Escape, the close box). A read, the read-back of
+    // a write and a write that has sent no block yet stop at once and say so; a write under
+    // way asks first and goes on after No.
+    void RequestStop();
 
     bool running() const { return state_.LinkOperation != LinkOp::Idle; }
 
@@ -163,6 +186,19 @@ private:
     int16_t& step() { return state_.LinkOperation == LinkOp::Write ? state_.WriteStep : state_.ReadStep; }
     void send(const std::vector<uint8_t>& bytes, int expectedLength);
     void OnReplyOk();
+    // Whether the echo of the request has been taken off what arrived; false while part of
+    // it may still come.
+    bool dropEcho();
+    // Looks for the awaited reply among what arrived and acts on it.
+    void takeReply();
+    // The current block asked for or sent again after a reply that was lost, late
+    // (`timedOut`) or garbled; the restart question once its attempts are used up.
+    void retryBlock(bool timedOut);
+    // Sends the last request again, as it was.
+    void resend();
+    // The wait for the reply to the request about to go out.
+    int replyWaitMs() const;
+    void measureRoundTrip();
     void nextReadBlock();
     void nextWriteBlock();
     // The end request was answered (or never will be): the write goes on to its read-back
@@ -175,7 +211,13 @@ private:
     void showProgress(int percent);
     void retryPrompt();
     void restartPrompt();
-    bool acceptBlock(std::span<const uint8_t> reply) const;
+    // Where the reply to the block asked for starts among the bytes received; kPending
+    // while one may still complete, kNoReply when none can.
+    static constexpr std::ptrdiff_t kPending = -1;
+    static constexpr std::ptrdiff_t kNoReply = -2;
+    std::ptrdiff_t findBlockReply() const;
+    // A write that ends without success once blocks went out: what the radio now holds.
+    void reportPartialWrite();
     // Ends the exchange when the port failed during a question; true when it did.
     bool endIfPortLost();
     // The backup of the write about to start: once per exchange, however often it restarts.
@@ -199,6 +241,16 @@ private:
     RadioImage readBack_;                       // what the radio gave back
     std::string writtenModel_;                  // the radio that was written, as it identified itself
     std::filesystem::path writeBackup_;         // the write's backup (its data file), when taken
+    // Reception: the last request, the bytes received since, and what is known of the line.
+    std::vector<uint8_t> request_;
+    std::vector<uint8_t> received_;
+    bool echoDropped_ = false;  // the echo of request_ (if any) is off received_
+    std::chrono::steady_clock::time_point sentAt_{};
+    std::chrono::microseconds slowestTrip_{0};  // decaying maximum of recent block round trips
+    bool resentAfterSilence_ = false;           // the current write block was sent again after a time-out
+    bool settling_ = false;                     // waiting out a duplicate acknowledge before the next block
+    int writtenEnd_ = 0;                        // end of the furthest block sent in this write
+    bool stoppedByUser_ = false;
 };
 
 // Percentage of a transfer, to the nearest integer with halves to even.

@@ -28,7 +28,10 @@ void FillBackupList(QTableWidget& list, const std::vector<BackupEntry>& entries,
     list.setRowCount(static_cast<int>(entries.size()));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const BackupEntry& e = entries[i];
-        const QString kind = qs(e.kind == BackupKind::Read ? kRestoreKindRead[language] : kRestoreKindWrite[language]);
+        const LabelTable& kindText = e.kind == BackupKind::Read ? kRestoreKindRead
+                                     : e.completed              ? kRestoreKindWrite
+                                                                : kRestoreKindWriteIncomplete;
+        const QString kind = qs(kindText[language]);
         const QString channels = e.channels >= 0 ? QString::number(e.channels) : QString("-");
         const QString cells[] = {QString::fromStdString(e.when), kind, QString::fromStdString(e.model), channels};
         for (int c = 0; c < 4; ++c) {

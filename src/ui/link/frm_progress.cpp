@@ -67,10 +67,11 @@ void FrmProgress::runModal() {
 }
 
 void FrmProgress::reject() {
-    // The window has no button of its own; closing it cancels the exchange instead of
-    // leaving it running without a window.
+    // The window has no button of its own. Escape and the close box stop the exchange: a
+    // read at once, a write under way only after asking, as the radio would be left half
+    // written. The exchange closes the window when it ends.
     if (!finished_ && host_.engine().running()) {
-        host_.engine().FinishLink(false);
+        host_.engine().RequestStop();
         return;
     }
     QDialog::reject();

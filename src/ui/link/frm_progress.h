@@ -25,7 +25,7 @@ public:
     QLabel* Label2 = nullptr;
 
 protected:
-    void reject() override;  // Escape or the close button: ends the exchange
+    void reject() override;  // Escape or the close button: asks the exchange to stop
 
 private:
     void Form_Load();
