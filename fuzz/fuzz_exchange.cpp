@@ -2,15 +2,18 @@
 // small radio, late ones, or any bytes), wait time-outs, port failures and the user's
 // answers to the questions on the way.
 //
-// Input: byte 0 chooses the operation (bit 0: read or write) and what the radio says it is
+// Input: byte 0 chooses the operation (bit 0: read or write), what the radio says it is
 // (bits 1..3: 0..4 the expected model and version, 5 another model, 6 a version another
-// installed software handles, 7 a version nobody handles). Then operations, one byte each,
-// by its value modulo 4:
-//   0  the next byte gives a length k; the k bytes after it arrive as one reply
+// installed software handles, 7 a version nobody handles) and the cable (bit 4: it hands
+// every request back before the radio's reply). Then operations, one byte each, by its
+// value modulo 4:
+//   0  the next byte gives a length k; the k bytes after it arrive at once
 //   1  the wait time-out fires (only while the timer runs, as a real timer would)
-//   2  the radio answers properly, next byte + 1 times (up to 64 replies in a row)
-//   3  the port fails when the byte is exactly 3; otherwise the radio's proper answer to
-//      the request before the last one arrives late
+//   2  the radio answers properly, next byte + 1 times (up to 64 replies in a row), each
+//      behind the echo of its request on an echoing cable
+//   3  the port fails when the byte is exactly 3; the user closes the progress window when
+//      it is 7; otherwise the radio's proper answer to the request before the last one
+//      arrives late
 // Every question takes the next byte as the user's choice among its buttons (a plain
 // message takes none). When the program is used up, time-outs fire and every question is
 // refused until the exchange ends.
@@ -32,8 +35,9 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int kTransferEnd = static_cast<int>(memmap::kTransferEnd);
 constexpr int kBlock = static_cast<int>(memmap::kBlockSize);
-// Enough for any state to reach the end once nothing answers and every question is refused.
-constexpr int kDrainSteps = 20;
+// Enough for any state to reach the end once nothing answers and every question is refused:
+// the programming request's silent repeats are the longest run.
+constexpr int kDrainSteps = 40;
 
 // What the radio holds before the exchange: the start-up document as a write would send it.
 const RadioImage& radioMemory() {
@@ -89,6 +93,13 @@ struct FakeRadio {
     }
 };
 
+std::vector<int> withoutRepeats(std::vector<int> addresses) {
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+    return addresses;
+}
+
+bool isProperReply(const Bytes& request, std::span<const uint8_t> reply);
+
 std::vector<int> allBlockAddresses() {
     std::vector<int> out;
     for (int a = 0; a < kTransferEnd; a += kBlock) out.push_back(a);
@@ -112,6 +123,8 @@ struct FakeHost : LinkHost {
     // The data of every block reply the exchange accepted, at the block's address.
     RadioImage accepted;
     bool decodedOnce = false;
+    // Everything delivered since the last request went out.
+    Bytes since;
 
     void send(std::span<const uint8_t> frameBytes, int expectedLength) override {
         CHECK(timerRunning);
@@ -119,6 +132,7 @@ struct FakeHost : LinkHost {
         CHECK(progressOpen);
         CHECK(!frameBytes.empty());
         const Bytes f(frameBytes.begin(), frameBytes.end());
+        if (f != last && !last.empty()) checkAnswered(f);
         if (f == frame::ProgramRequest()) {
             CHECK(expectedLength == frame::kProgramReplyLength);
             readAddresses.clear();
@@ -146,11 +160,51 @@ struct FakeHost : LinkHost {
             writeAddresses.push_back(address);
             std::copy(f.begin() + 4, f.begin() + 4 + kBlock, written.bytes.begin() + address);
         }
-        beforeLast = std::move(last);
+        if (f != last) beforeLast = std::move(last);
         last = f;
+        since.clear();
         ++sends;
     }
-    void startWaitTimer(int) override { timerRunning = true; }
+
+    // The exchange moves on from the last request to `next`: when that is the step after
+    // it, the last request must have had its reply, and no other, among what arrived.
+    void checkAnswered(const Bytes& next) {
+        const bool nextBlock = next.size() >= 4 && (next[0] == 'R' || next[0] == 'W') && last.size() >= 4 &&
+                               last[0] == next[0] && (next[1] << 8 | next[2]) == (last[1] << 8 | last[2]) + kBlock;
+        const bool lastBlockDone = next == frame::EndRequest() && last.size() >= 4 &&
+                                   (last[0] == 'R' || last[0] == 'W') &&
+                                   (last[1] << 8 | last[2]) + kBlock == kTransferEnd;
+        const bool identAsked = next == frame::IdentRequest() && last == frame::ProgramRequest();
+        if (!nextBlock && !lastBlockDone && !identAsked) return;
+        if (last[0] == 'R') {
+            // The first whole reply for the block asked, with its sum right, wherever it is.
+            const int address = last[1] << 8 | last[2];
+            const std::size_t whole = kBlock + frame::kBlockOverhead;
+            for (std::size_t at = 0; at + whole <= since.size(); ++at) {
+                const auto reply = std::span(since).subspan(at, whole);
+                if (isProperReply(last, reply)) {
+                    std::copy(reply.begin() + 4, reply.begin() + 4 + kBlock, accepted.bytes.begin() + address);
+                    CHECK(std::equal(reply.begin() + 4, reply.begin() + 4 + kBlock,
+                                     engine->image().bytes.begin() + address));
+                    return;
+                }
+            }
+            CHECK(false);
+        }
+        // Behind the echo of the request, when the cable gave one.
+        std::span<const uint8_t> reply(since);
+        if (!reply.empty() && reply[0] == last[0] && reply.size() >= last.size()) reply = reply.subspan(last.size());
+        if (last == frame::ProgramRequest()) {
+            const Bytes accepted = {0x5A, 0x42, 0x06};
+            CHECK(std::search(reply.begin(), reply.end(), accepted.begin(), accepted.end()) != reply.end());
+        } else {
+            CHECK(!reply.empty() && reply[0] == 0x06);  // a block written
+        }
+    }
+    void startWaitTimer(int milliseconds) override {
+        CHECK(milliseconds >= kMinBlockWaitMs && milliseconds <= kWaitTimeoutMs);
+        timerRunning = true;
+    }
     void stopWaitTimer() override { timerRunning = false; }
     void closePort() override { portOpen = false; }
     void showProgress(int percent) override {
@@ -159,10 +213,10 @@ struct FakeHost : LinkHost {
     }
     void closeProgress() override { progressOpen = false; }
     void beforeReadDecoded() override {
-        // A document is only ever replaced by a complete read: every block asked for once,
-        // in order, since the exchange last started over.
+        // A document is only ever replaced by a complete read: every block asked for, in
+        // order (again when its reply did not come), since the exchange last started over.
         CHECK(engine->state().LinkOperation == LinkOp::Read);
-        CHECK(readAddresses == allBlockAddresses());
+        CHECK(withoutRepeats(readAddresses) == allBlockAddresses());
         CHECK(!portOpen);
         CHECK(!progressOpen);
         CHECK(!decodedOnce);
@@ -189,19 +243,10 @@ bool isProperReply(const Bytes& request, std::span<const uint8_t> reply) {
            r[4 + kBlock] == (sum & 0xFF) && r.back() == 0x06;
 }
 
-// Hands a reply to the exchange. When the exchange moved on (a new request, or its end),
-// the reply must have been the one the last request waited for.
-void deliver(LinkEngine& engine, FakeHost& host, std::span<const uint8_t> reply) {
-    const Bytes request = host.last;
-    const int sends = host.sends;
-    const int finished = host.finishedCount;
-    engine.OnReceive(reply);
-    if (host.sends == sends && host.finishedCount == finished) return;
-    CHECK(isProperReply(request, reply));
-    if (request[0] == 'R') {
-        const int address = request[1] << 8 | request[2];
-        std::copy(reply.begin() + 4, reply.begin() + 4 + kBlock, host.accepted.bytes.begin() + address);
-    }
+// Hands bytes to the exchange, as the port does.
+void deliver(LinkEngine& engine, FakeHost& host, std::span<const uint8_t> bytes) {
+    host.since.insert(host.since.end(), bytes.begin(), bytes.end());
+    engine.OnReceive(bytes);
 }
 
 }  // namespace
@@ -234,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     FakeRadio radio;
     radio.identity = kIdentities[(setup >> 1) & 7];
+    const bool echo = (setup & 0x10) != 0;
     FakeHost host;
     LinkEngine engine(app, host);
     host.engine = &engine;
@@ -266,15 +312,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             case 2: {
                 const int count = in.next() % 64 + 1;
                 for (int i = 0; i < count && engine.running(); ++i) {
+                    Bytes line = echo ? host.last : Bytes{};
                     const Bytes reply = radio.reply(host.last);
                     if (reply.empty()) break;
-                    deliver(engine, host, reply);
+                    line.insert(line.end(), reply.begin(), reply.end());
+                    const int sends = host.sends;
+                    deliver(engine, host, line);
+                    // A write block sent again waits for the line to fall quiet.
+                    if (host.sends == sends && engine.running() && host.timerRunning) engine.OnWaitTimeout();
                 }
                 break;
             }
             case 3:
                 if (op == 3) {
                     engine.OnPortFailure("device removed");
+                } else if (op == 7) {
+                    engine.RequestStop();
                 } else if (!host.beforeLast.empty()) {
                     const Bytes late = radio.reply(host.beforeLast);
                     deliver(engine, host, late);
@@ -317,8 +370,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         CHECK(!app.Untitled);
     }
     if (operation == LinkOp::Write && host.success) {
-        // Every block went out once, in order, carrying the document as encoded.
-        CHECK(host.writeAddresses == allBlockAddresses());
+        // Every block went out, in order (again when its acknowledge did not come), carrying
+        // the document as encoded.
+        CHECK(withoutRepeats(host.writeAddresses) == allBlockAddresses());
         RadioImage expected;
         expected.Prepare();
         EncodeAll(app.Live, expected);

@@ -152,13 +152,15 @@ Bytes properReplies(int count) {
 void makeExchangeSeeds() {
     // Programming, identification, 1692 blocks and the end: 1695 replies.
     constexpr int kWholeExchange = 3 + static_cast<int>(memmap::kTransferEnd / memmap::kBlockSize);
-    for (const auto& [name, setup] : {std::pair{"read", 0x00}, std::pair{"write", 0x01}}) {
+    for (const auto& [name, setup] : {std::pair{"read", 0x00}, std::pair{"write", 0x01}, std::pair{"read-echo", 0x10},
+                                      std::pair{"write-echo", 0x11}}) {
         Bytes program = {static_cast<uint8_t>(setup)};
         const Bytes all = properReplies(kWholeExchange);
         program.insert(program.end(), all.begin(), all.end());
         put("fuzz_exchange", name, program);
 
-        // Halfway a reply goes missing; the user restarts (OK) and the exchange completes.
+        // Halfway a reply goes missing twice; the block is asked for again and the exchange
+        // completes.
         Bytes restarted = {static_cast<uint8_t>(setup)};
         const Bytes half = properReplies(800);
         restarted.insert(restarted.end(), half.begin(), half.end());
@@ -166,6 +168,13 @@ void makeExchangeSeeds() {
         restarted.push_back(1);  // OK to start again
         restarted.insert(restarted.end(), all.begin(), all.end());
         put("fuzz_exchange", std::string(name) + "-restarted", restarted);
+
+        // Halfway the user closes the progress window: a read stops, a write asks (Yes).
+        Bytes stopped = {static_cast<uint8_t>(setup)};
+        stopped.insert(stopped.end(), half.begin(), half.end());
+        stopped.push_back(7);  // the window closed
+        stopped.push_back(1);  // Yes, when asked
+        put("fuzz_exchange", std::string(name) + "-stopped", stopped);
     }
     // A radio of another model, and one whose version another software handles (Yes).
     put("fuzz_exchange", "wrong-model", Bytes{0x0A, 2, 8});

@@ -210,7 +210,10 @@ void LinkEngine::takeReply() {
     switch (step()) {
         case step::Program:
             // A radio waking up may send a stray byte before its acceptance.
-            if (std::ranges::search(r, frame::kProgramAccepted).empty()) return;
+            if (std::search(r.begin(), r.end(), std::begin(frame::kProgramAccepted),
+                            std::end(frame::kProgramAccepted)) == r.end()) {
+                return;
+            }
             break;
         case step::Ident: {
             if (r.size() < frame::kIdentReplyLength) return;
