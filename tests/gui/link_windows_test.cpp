@@ -469,5 +469,42 @@ TEST_F(ProgressWindow, LineCutMidTransferShowsOneMessageOfItsOwn) {
     }
 }
 
+// An adapter pulled out during a read: the read ends with the port named and the document
+// kept; plugged back in, the next read opens it in the same run and completes.
+TEST_F(ProgressWindow, AnUnpluggedAdapterWorksAgainOncePluggedBack) {
+    const auto link = dir / "ttyRADIO";
+    test::Simulator sim(RV38_SIM, {"--memory", memory.string(), "--idle-exit", "20", "--link", link.string(),
+                                   "--unplug-after", "300", "--replug-after", "300"});
+    ASSERT_TRUE(sim.running());
+    ModalDialogs dialogs;
+    AppContext app(dialogs, f.app->paths);
+    MakeDefaultDocument(app);
+    const Document before = app.Live;
+    app.port.portName = link.string();
+    QtLinkHost host(app);
+    dialogs.answer(Answer::OK);
+    ASSERT_TRUE(BeginRead(app, host.engine(), host, PortNaming::DeviceNames));
+    FrmProgress cut(host, app.UiLanguage);
+    cut.runModal();
+    ModalDialogs::processEventsFor(100);
+    ASSERT_EQ(dialogs.texts().size(), 2u) << testing::PrintToString(dialogs.texts());
+    EXPECT_EQ(dialogs.texts()[1], "Connection to the radio was lost.");
+    EXPECT_NE(dialogs.shown[1].detail.find(link.string()), std::string::npos) << dialogs.shown[1].detail;
+    EXPECT_EQ(app.Live, before);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (!std::filesystem::exists(link) && clock.elapsed() < 10000) ModalDialogs::processEventsFor(50);
+    dialogs.answer(Answer::OK);
+    ASSERT_TRUE(BeginRead(app, host.engine(), host, PortNaming::DeviceNames));
+    FrmProgress again(host, app.UiLanguage);
+    again.runModal();
+    EXPECT_EQ(dialogs.texts().back(), "Read Data Completed.");
+    Document expected = before;
+    DecodeDocument(radio, expected);
+    BringIntoRange(expected);
+    EXPECT_EQ(app.Live, expected);
+}
+
 }  // namespace
 }  // namespace rv38

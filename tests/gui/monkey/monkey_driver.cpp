@@ -54,6 +54,7 @@
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
 #include "ui/editors/weather/frm_tvch.h"
+#include "ui/link/frm_progress.h"
 #include "ui/link/frm_several_radios.h"
 #include "ui/plans/frm_channel_plan.h"
 #include "ui/shell/frm_main.h"
@@ -149,11 +150,15 @@ struct Line {
 
 Line lineFor(int kind, int detail) {
     const std::string seed = std::to_string(detail);
-    switch (kind % 12) {
+    switch (kind % 16) {
         case 0:
         case 1:
         case 2:
         case 3: return {"clean", {}};
+        case 12: return {"an echoing cable", {"--echo"}};
+        case 13: return {"a noisy line", {"--noise", seed + ":0.05"}};
+        case 14: return {"bytes in bursts", {"--burst", "3"}};
+        case 15: return {"the adapter pulled out", {"--unplug-after", std::to_string(detail % 1692 + 1)}};
         case 4: return {"a reply lost now and then", {"--loss", seed + ":0.2"}};
         case 5: return {"slow replies", {"--delay", "2"}};
         case 6: return {"a corrupt block", {"--corrupt-block", std::to_string(detail % 1692 * 16)}};
@@ -926,6 +931,16 @@ private:
         return radio;
     }
 
+    // Escape on the progress window partway through, as a hand would, when p3 says so.
+    static void stopPartway(const Action& a) {
+        if (a.p[3] % 4 != 0) return;
+        QTimer::singleShot(20 + a.p[1] % 400, [] {
+            if (auto* w = qobject_cast<FrmProgress*>(QApplication::activeModalWidget())) {
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+    }
+
     std::optional<Problem> portClosed(const char* check) {
         if (program_->link->isOpen()) return Problem{check, "the port is still open"};
         if (program_->link->engine().running()) return Problem{check, "the exchange still runs"};
@@ -944,6 +959,7 @@ private:
         if (!radio) return Problem{"simulator", "the radio simulator did not start"};
         const Document before = app.Live;
         const bool pending = EditPending(window());
+        stopPartway(a);
         if (a.p[2] % 2 == 0 || !clickButton("ReadRadio")) menu("mnuReadFromRadio");
         settle();
         if (auto p = portClosed("read")) return p;
@@ -1071,6 +1087,7 @@ private:
         if (!radio) return Problem{"simulator", "the radio simulator did not start"};
         const bool pending = EditPending(window());
         const Document before = app.Live;
+        stopPartway(a);
         if (a.p[2] % 2 == 0 || !clickButton("WriteRadio")) menu("mnuWriteToRadio");
         // The write starts from a timer once the editors have stored what is typed; it has
         // ended when it asked its first question (the confirmation, or that the port cannot
@@ -1097,12 +1114,16 @@ private:
         if (radio->sim->stop() != 0) return Problem{"simulator", "the radio simulator failed"};
         if (!pending && !sameButSaved(before, app.Live))
             return Problem{"write", "the write changed the document: " + DocumentDifference(before, app.Live)};
+        const auto memory = ReadFileBytes(radio->saved).value_or(std::vector<uint8_t>{});
         if (!written) {
             ++out.writesFailed;
+            // A write that ended early with blocks in the radio says what the radio holds.
+            if (!memory.empty() && !sameMemory(memory, radio->memory) && !dialogs_.saw(Msg::WritePartial))
+                return Problem{"write", std::string("a write cut off (") + radio->line.name +
+                                            ") changed the radio and did not say so"};
             return std::nullopt;
         }
         ++out.writesCompleted;
-        const auto memory = ReadFileBytes(radio->saved).value_or(std::vector<uint8_t>{});
         const bool holdsImage = sameMemory(memory, program_->link->engine().image());
         // The simulator keeps every block it acknowledges: a difference found is a false one.
         if (differs)
