@@ -1,8 +1,10 @@
 #pragma once
 // The programming exchange with the radio: requests and replies over the serial line,
-// driven by two events, a reply of the expected length and the 300 ms wait time-out.
-// The engine owns no port and no timer; its host sends bytes, runs the timer, closes the
-// port and shows the progress, and feeds received replies and time-outs back in.
+// driven by two events, bytes received and the wait time-out. The engine owns no port and
+// no timer; its host sends bytes, runs the timer, closes the port and shows the progress,
+// and feeds what it receives and the time-outs back in. Real lines lose, garble and echo
+// bytes: the engine finds the awaited reply among what arrives and asks again for a block
+// whose reply did not come whole.
 
 #include <chrono>
 #include <cstdint>
