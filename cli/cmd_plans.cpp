@@ -1,4 +1,5 @@
-// rv38-cli plans: the channel plans, one a line: id, name, region, channels (tab-separated).
+// rv38-cli plans: the channel plans, one a line: id, name, region, channels and the settings
+//   it makes ("Tx Offset 0.1000 MHz", "-" for none) (tab-separated).
 // rv38-cli plan ID BANK GROUP IN.dat OUT.dat [--keep]: IN.dat with group GROUP of bank BANK
 //   filled from plan ID, saved as OUT.dat; when the plan does not fit, the reasons on stderr,
 //   exit status 2 and nothing written.
@@ -36,7 +37,8 @@ int CommandPlans(const Invocation&) {
     const AppContext& app = *session.app;
     for (const ChannelPlan& plan : plansOf(app)) {
         std::cout << plan.id << '\t' << oneColumn(plan.nameIn(app.UiLanguage)) << '\t'
-                  << oneColumn(plan.regionIn(app.UiLanguage)) << '\t' << plan.channels.size() << '\n';
+                  << oneColumn(plan.regionIn(app.UiLanguage)) << '\t' << plan.channels.size() << '\t'
+                  << (plan.txOffset ? plan.settingsIn(app.UiLanguage) : "-") << '\n';
     }
     std::cout.flush();
     return kExitOk;
@@ -69,6 +71,9 @@ int CommandPlan(const Invocation& call) {
         std::cerr.flush();
         return kExitRefused;
     }
+    // What else the plan did, or what its repeater channels take from the document.
+    for (const std::string& line : result.notices) std::cerr << line << '\n';
+    std::cerr.flush();
     app.CurrentFileName = args[4];
     return SaveDataFile(app) ? kExitOk : kExitFailed;
 }

@@ -54,6 +54,28 @@ TEST_F(ChannelPlanWindow, APlanIsOneStepAndTheChannelWindowShowsTheGroup) {
     EXPECT_TRUE(SameEdits(f.app->Live, before)) << "undo takes the whole plan back";
 }
 
+// The 10 m plan's repeaters need Tx Offset 0.1000 MHz: the window says the plan sets it,
+// applying sets it in the same step and says so, and undo takes it back with the channels.
+TEST_F(ChannelPlanWindow, APlanSetsTheTxOffsetItsRepeatersNeedInTheSameStep) {
+    f.app->Live.Settings.TxOffset = 100;
+    f.app->CommitStep();
+    const Document before = f.app->Live;
+    FrmChannelPlan w(*f.app, *window, RV38_PLANS, own.path());
+    w.PlanList->setCurrentRow(rowOf(w, "10m-fm-r1"));
+    EXPECT_TRUE(w.NoteText->text().endsWith("Sets Tx Offset 0.1000 MHz.")) << w.NoteText->text().toStdString();
+    w.BankList->setCurrentIndex(kHamBank);
+    w.GroupList->setCurrentIndex(0);
+    w.CommandApply->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(f.app->Live.Settings.TxOffset, 1000);
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::PlanNotices);
+    EXPECT_EQ(f.dialogs.shown.back().text, "The plan 10 m FM (IARU Region 1) is in HAM A.");
+    EXPECT_EQ(f.dialogs.shown.back().detail, "Tx Offset set to 0.1000 MHz, as its repeater channels need.");
+    entry("mnuUndo")->trigger();
+    EXPECT_TRUE(SameEdits(f.app->Live, before)) << "one step: channels and Tx Offset";
+}
+
 // A plan that does not fit says why and the window stays; File > Add Plan copies a CSV
 // file into the user's folder and lists it.
 TEST_F(ChannelPlanWindow, ARefusedPlanSaysWhyAndAUsersPlanIsAdded) {
@@ -67,13 +89,19 @@ TEST_F(ChannelPlanWindow, ARefusedPlanSaysWhyAndAUsersPlanIsAdded) {
     ASSERT_FALSE(f.dialogs.shown.empty());
     EXPECT_EQ(f.dialogs.shown.back().id, Msg::PlanRefused);
     EXPECT_EQ(f.dialogs.shown.back().text, "The plan CEPT 40 FM does not fit HAM A:");
-    EXPECT_NE(f.dialogs.shown.back().detail.find("26.9650 is outside the band"), std::string::npos);
+    // One reason shared by every channel is said once, naming the plan's channels.
+    EXPECT_EQ(
+        f.dialogs.shown.back().detail.rfind(
+            "CEPT 40 FM, all 40 channels, RxMHz: 26.9650 - 27.4050 is outside the band 28.0000 - 29.7000 MHz.", 0),
+        0u)
+        << f.dialogs.shown.back().detail;
     EXPECT_TRUE(SameEdits(f.app->Live, before));
 
     const auto file = own / "club.csv";
     std::ofstream(file) << "Bank,Group,Channel,RxMHz,TxMHz,Mode\nHF,A,1,27.1850,27.1850,AM\n";
     f.dialogs.file(file.string());
     w.AddPlan->trigger();
+    EXPECT_EQ(f.dialogs.titles.back(), "Add Plan") << "the title, not the menu entry with its letter";
     EXPECT_TRUE(std::filesystem::exists(own / "plans" / "club.csv"));
     ASSERT_GE(w.PlanList->currentRow(), 0);
     EXPECT_EQ(w.plans()[static_cast<std::size_t>(w.PlanList->currentRow())].id, "club");

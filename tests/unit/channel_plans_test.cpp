@@ -12,6 +12,7 @@
 
 #include "core/base/label_tables.h"
 #include "core/base/text_util.h"
+#include "core/interchange/channel_sheet.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
 #include "core/startup/factory_document.h"
@@ -109,10 +110,69 @@ TEST(ChannelPlans, EveryShippedPlanHoldsTheChannelsOfWhatItFollows) {
             if (repeater) {
                 EXPECT_EQ(ch.RepShift, 2) << "slot " << slot;
             }
-            EXPECT_EQ(ch.UkEnable, std::string_view(e.id) == "uk-27-81" ? 1 : 0) << "slot " << slot;
+            // The UK group's window greys the UK flag: its channels hold what typing them in gives.
+            EXPECT_EQ(ch.UkEnable, 0) << "slot " << slot;
+            // Not public: a public channel would transmit the options' public mode instead.
+            EXPECT_EQ(ch.Public, 0) << "slot " << slot;
         }
         EXPECT_EQ(doc.Settings.Options.GroupValid[e.bank][e.group], 1) << "the group is switched on";
+
+        // The mode each channel really gets, as the channel sheet prints it: the plan's, even
+        // where the options' public mode is another.
+        doc.Settings.Options.PubMode = 1;  // AM, as in the factory document
+        const ChannelSheet sheet = MakeChannelSheet(doc, "plan.dat", "2026-12-14", kEnglish);
+        const std::string title = std::string(kBankNames[static_cast<std::size_t>(e.bank)]) + " · Group " +
+                                  std::string(GroupNames(e.bank)[static_cast<std::size_t>(e.group - 1)]) + " · ";
+        const auto table = std::find_if(sheet.tables.begin(), sheet.tables.end(),
+                                        [&](const SheetTable& t) { return t.title.rfind(title, 0) == 0; });
+        ASSERT_NE(table, sheet.tables.end()) << title;
+        const auto modeColumn =
+            std::find(table->headers.begin(), table->headers.end(), "Mode") - table->headers.begin();
+        ASSERT_LT(static_cast<std::size_t>(modeColumn), table->headers.size());
+        ASSERT_EQ(table->rows.size(), plan->channels.size());
+        for (const auto& row : table->rows) EXPECT_EQ(row[static_cast<std::size_t>(modeColumn)], e.mode) << row[0];
     }
+}
+
+// A plan carries the radio-wide settings its channels need, set in the same step; repeater
+// channels that take the document's offset are told of; the UK flag is kept where the
+// window lets it be chosen.
+TEST(ChannelPlans, RadioWideSettingsAndWhatTheUserIsTold) {
+    const std::vector<ChannelPlan> plans = shipped();
+    const ChannelPlan& tenMetres = *FindChannelPlan(plans, "10m-fm-r1");
+    EXPECT_EQ(tenMetres.settingsIn(kEnglish), "Tx Offset 0.1000 MHz");
+    Document doc = factoryDocument();
+    doc.Settings.TxOffset = 100;  // 0.0100 MHz
+    PlanApplied result = ApplyChannelPlan(tenMetres, doc, kHamBank, 1, false, kEnglish);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(doc.Settings.TxOffset, 1000);
+    EXPECT_EQ(result.notices, std::vector<std::string>{"Tx Offset set to 0.1000 MHz, as its repeater channels need."});
+
+    // A plan of repeater channels without the setting says what they transmit.
+    test::TempDir dir;
+    const std::string own = "Channel,RxMHz,TxMHz,Mode,Rep,RepShift\n1,29.6200,29.6200,FM,On,-\n";
+    const auto plan = ReadChannelPlan(own, dir / "club.csv", kEnglish);
+    ASSERT_TRUE(plan);
+    doc = factoryDocument();
+    doc.Settings.TxOffset = 100;
+    result = ApplyChannelPlan(*plan, doc, kHamBank, 2, false, kEnglish);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(doc.Settings.TxOffset, 100);
+    EXPECT_EQ(result.notices, std::vector<std::string>{"Its repeater channels (REP) transmit 0.0100 MHz (Tx Offset, in "
+                                                       "Option Features) away from what they receive."});
+    EXPECT_EQ(doc.Store(kHamBank, 2, 1).Public, 0) << "a plan without a Public column makes no public channel";
+
+    // Settings a plan cannot make are no plan.
+    std::string why;
+    EXPECT_FALSE(ReadChannelPlan("# TxOffset: 7\n" + own, dir / "far.csv", kEnglish, &why));
+    EXPECT_EQ(why, "TxOffset: \"7\" is no offset in MHz (0.0001 to 5.0000).");
+
+    // In the HF memory group the UK flag is the user's choice, and the UK plan makes it.
+    doc = factoryDocument();
+    ASSERT_TRUE(
+        ApplyChannelPlan(*FindChannelPlan(plans, "uk-27-81"), doc, kHfBank, MemoryGroup(kHfBank), false, kEnglish)
+            .ok());
+    EXPECT_EQ(doc.Store(kHfBank, MemoryGroup(kHfBank), 1).UkEnable, 1);
 }
 
 TEST(ChannelPlans, APlanThatDoesNotFitIsRefusedWithItsReasonsAndChangesNothing) {
@@ -124,7 +184,8 @@ TEST(ChannelPlans, APlanThatDoesNotFitIsRefusedWithItsReasonsAndChangesNothing) 
         const char* reason;
     };
     const Case cases[] = {
-        {"cept-40-fm", kHamBank, 1, "Line 10, RxMHz: 26.9650 is outside the band 28.0000 - 29.7000 MHz."},
+        {"cept-40-fm", kHamBank, 1,
+         "CEPT 40 FM, all 40 channels, RxMHz: 26.9650 - 27.4050 is outside the band 28.0000 - 29.7000 MHz."},
         {"uk-27-81", kHfBank, 3, "Its channels are UK channels: they go into the UK group (or MEM) of the HF bank"},
         {"cept-40-fm", kHamBank, VfoGroup(kHamBank), "The plan fills channels up to 40; HAM VFO has 1."},
     };

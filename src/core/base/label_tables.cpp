@@ -97,6 +97,7 @@ constexpr std::array kMessages{
     std::pair{Msg::WritePartial, L("The radio holds part of the new data (up to %1 %). Write again, or write the "
                                    "backup's image to put it back.",
                                    "电台中只有部分新数据（最多 %1 %）。请重新写入，或写入备份的映像加以恢复。")},
+    std::pair{Msg::PlanNotices, L("The plan %1 is in %2.", "频道方案 %1 已填入 %2。")},
 };
 
 constexpr bool messagesInEnumOrder() {

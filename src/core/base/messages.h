@@ -51,8 +51,9 @@ enum class Msg {
     ReadStopped,            // a read the user stopped; the document is unchanged
     WriteStoppedEarly,      // a write the user stopped before any block went out
     WritePartial,           // a write that did not finish: the radio holds part of it (%1 percent at most)
+    PlanNotices,            // a plan put into a group (%1 the plan, %2 the group); what else it did follows
 };
 // The last identity: a new one goes before this line and becomes it.
-inline constexpr Msg kLastMsg = Msg::WritePartial;
+inline constexpr Msg kLastMsg = Msg::PlanNotices;
 
 }  // namespace rv38

@@ -1,6 +1,8 @@
 #include "core/interchange/channel_plans.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -8,6 +10,7 @@
 #include "core/base/label_tables.h"
 #include "core/base/text_util.h"
 #include "core/codec/memory_map.h"
+#include "core/editing/options/option_catalogue.h"
 #include "core/files/data_file.h"
 #include "core/files/document_ranges.h"
 #include "core/files/file_io.h"
@@ -30,7 +33,7 @@ std::string say(int language, std::string english, std::string chinese) {
 }
 
 // "# Key: value" lines at the head of a plan file. Returns how many lines they took.
-int readHeadLines(std::string_view& text, ChannelPlan& plan) {
+int readHeadLines(std::string_view& text, ChannelPlan& plan, std::string& txOffset) {
     int lines = 0;
     while (!text.empty() && text.front() == '#') {
         const std::size_t end = text.find('\n');
@@ -50,6 +53,7 @@ int readHeadLines(std::string_view& text, ChannelPlan& plan) {
         else if (SameIgnoringCase(base, "Region")) plan.region[slot] = value;
         else if (SameIgnoringCase(base, "Follows")) plan.follows[slot] = value;
         else if (SameIgnoringCase(base, "Note")) plan.note[slot] = value;
+        else if (!zh && SameIgnoringCase(base, "TxOffset")) txOffset = value;
     }
     return lines;
 }
@@ -59,6 +63,15 @@ int columnNamed(const std::vector<std::string>& header, std::string_view name) {
         if (SameIgnoringCase(TrimBlanks(header[i]), name)) return static_cast<int>(i);
     }
     return -1;
+}
+
+// Tx Offset as the options window takes it: MHz with at most four decimals, 0.0001 to 5.
+std::optional<int32_t> offsetOf(const std::string& text) {
+    const auto mhz = ParseNumber(text);
+    if (!mhz || *mhz < 0.0001 || *mhz > 5.0) return std::nullopt;
+    const double stored = *mhz * 10000.0;
+    if (std::abs(stored - std::round(stored)) > 1e-6) return std::nullopt;
+    return static_cast<int32_t>(std::llround(stored));
 }
 
 std::string groupText(int bank, int group) {
@@ -74,6 +87,12 @@ const std::string& ChannelPlan::regionIn(int language) const { return inLanguage
 const std::string& ChannelPlan::followsIn(int language) const { return inLanguage(follows, language); }
 const std::string& ChannelPlan::noteIn(int language) const { return inLanguage(note, language); }
 
+std::string ChannelPlan::settingsIn(int language) const {
+    if (!txOffset) return {};
+    return std::string(kTxOffsetLabel[language == kChinese ? kChinese : kEnglish]) + ' ' +
+           FormatFixed(*txOffset / 10000.0, 4) + " MHz";
+}
+
 std::optional<ChannelPlan> ReadChannelPlan(std::string_view bytes, const std::filesystem::path& file, int language,
                                            std::string* why) {
     const auto refuse = [&](std::string reason) -> std::optional<ChannelPlan> {
@@ -85,8 +104,16 @@ std::optional<ChannelPlan> ReadChannelPlan(std::string_view bytes, const std::fi
     plan.id = file.stem().string();
     std::string_view text = bytes;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const int headLines = readHeadLines(text, plan);
+    std::string txOffset;
+    const int headLines = readHeadLines(text, plan, txOffset);
     if (plan.name[0].empty()) plan.name[0] = plan.id;
+    if (!txOffset.empty()) {
+        plan.txOffset = offsetOf(txOffset);
+        if (!plan.txOffset) {
+            return refuse(say(language, "TxOffset: \"" + txOffset + "\" is no offset in MHz (0.0001 to 5.0000).",
+                              "TxOffset：“" + txOffset + "”不是以 MHz 为单位的偏移（0.0001 至 5.0000）。"));
+        }
+    }
 
     const CsvTable table = ReadCsv(text);
     if (table.unclosedQuoteLine != 0) {
@@ -126,7 +153,14 @@ std::optional<ChannelPlan> ReadChannelPlan(std::string_view bytes, const std::fi
         return out + "\r\n";
     };
     plan.separator = table.separator;
-    plan.table = row(header);
+    // Without a Public column the channels are not public: a public channel would transmit
+    // the options' public mode, not the plan's.
+    const bool addPublic = columnNamed(header, CsvColumnName(CsvColumn::Public)) < 0;
+    const auto withPublic = [&](std::vector<std::string> fields, std::string_view value) {
+        if (addPublic) fields.emplace_back(value);
+        return fields;
+    };
+    plan.table = row(withPublic(header, CsvColumnName(CsvColumn::Public)));
     std::set<int> seen;
     std::string twice;
     for (std::size_t i = 1; i < table.records.size(); ++i) {
@@ -150,7 +184,7 @@ std::optional<ChannelPlan> ReadChannelPlan(std::string_view bytes, const std::fi
         if (SameIgnoringCase(cell(record, ukColumn), "On")) plan.uk = true;
         plan.channels.push_back(*slot);
         plan.lines.push_back(line);
-        plan.table += row(record.fields);
+        plan.table += row(withPublic(record.fields, "Off"));
     }
     if (groups.size() > 1) {
         std::string list;
@@ -195,6 +229,73 @@ const ChannelPlan* FindChannelPlan(const std::vector<ChannelPlan>& plans, std::s
     return nullptr;
 }
 
+namespace {
+
+std::string ShownTxOffsetOf(const Document& doc) { return FormatFixed(doc.Settings.TxOffset / 10000.0, 4); }
+
+std::vector<std::string> PlanRefusalLines(const ChannelPlan& plan, const CsvTable& rows,
+                                          const std::vector<CsvRefusal>& refusals, int language) {
+    // Line 1 of the import is the header row; row k of the plan stands on line k + 1.
+    const auto& header = rows.records[0].fields;
+    struct Told {
+        std::string column;
+        std::string value;                               // the first channel's value, as the plan gives it
+        std::string last;                                // the last channel's
+        std::vector<std::pair<int, std::string>> slots;  // each channel and its reason
+    };
+    std::vector<Told> told;
+    std::map<std::string, std::size_t> byReason;  // the reason with the value taken out
+    std::vector<std::string> lines;
+    for (const CsvRefusal& refusal : refusals) {
+        const std::size_t row = refusal.line >= 2 ? static_cast<std::size_t>(refusal.line - 2) : plan.channels.size();
+        if (row >= plan.channels.size()) {
+            lines.push_back(RefusalLine(refusal, language));
+            continue;
+        }
+        const int column = columnNamed(header, refusal.column);
+        const auto& fields = rows.records[row + 1].fields;
+        const std::string value = column >= 0 && static_cast<std::size_t>(column) < fields.size()
+                                      ? TrimBlanks(fields[static_cast<std::size_t>(column)])
+                                      : std::string();
+        std::string key = refusal.column + '\n' + refusal.reason;
+        if (!value.empty()) {
+            if (const auto at = key.find(value, refusal.column.size()); at != std::string::npos)
+                key.erase(at, value.size());
+        }
+        auto [it, added] = byReason.try_emplace(key, told.size());
+        if (added) told.push_back(Told{refusal.column, value, value, {}});
+        told[it->second].slots.emplace_back(plan.channels[row], refusal.reason);
+        told[it->second].last = value;
+    }
+    const std::string name = plan.nameIn(language);
+    for (const Told& t : told) {
+        const std::string where = t.column.empty() ? "" : (language == kChinese ? "，" : ", ") + t.column;
+        if (t.slots.size() > 1 && t.slots.size() == plan.channels.size()) {
+            // Every channel for the same reason: said once, with the values it spans.
+            std::string reason = t.slots.front().second;
+            if (!t.value.empty() && t.value != t.last) {
+                if (const auto at = reason.find(t.value); at != std::string::npos) {
+                    reason.replace(at, t.value.size(), t.value + " - " + t.last);
+                }
+            }
+            lines.push_back(say(language, name + ", all " + std::to_string(t.slots.size()) + " channels" + where + ": ",
+                                name + "，全部 " + std::to_string(t.slots.size()) + " 个信道" + where + "：") +
+                            reason);
+            continue;
+        }
+        for (const auto& [slot, reason] : t.slots) {
+            lines.push_back(say(language, name + " channel " + std::to_string(slot) + where + ": ",
+                                name + " 信道 " + std::to_string(slot) + where + "：") +
+                            reason);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string PlanGroupText(int bank, int group) { return groupText(bank, group); }
+
 std::string PlanRefusedHeading(const ChannelPlan& plan, int bank, int group, int language) {
     return MessageText(Msg::PlanRefused, language, {plan.nameIn(language), groupText(bank, group)});
 }
@@ -226,32 +327,32 @@ PlanApplied ApplyChannelPlan(const ChannelPlan& plan, Document& doc, int bank, i
         return out;
     }
 
-    // The plan's rows as an import of that group: the same rules as typing them in.
+    // The plan's rows as an import of that group: the same rules as typing them in. The UK
+    // flag is a choice of the memory group's channels alone (the window greys it elsewhere):
+    // elsewhere a channel keeps what typing it in gives.
     const char separator = plan.separator;
-    const std::string prefix = CsvCell(std::string(kBankNames[bank]), separator) + separator +
-                               CsvCell(std::string(GroupNames(bank)[static_cast<std::size_t>(group - 1)]), separator) +
-                               separator;
+    const CsvTable planRows = ReadCsv(plan.table);
+    if (planRows.records.empty()) return out;
+    const bool ukChoice = bank == kHfBank && group == MemoryGroup(kHfBank);
+    const int ukColumn = ukChoice ? -1 : columnNamed(planRows.records[0].fields, CsvColumnName(CsvColumn::UkEnable));
+    const std::string bankCell = CsvCell(std::string(kBankNames[bank]), separator);
+    const std::string groupCell =
+        CsvCell(std::string(GroupNames(bank)[static_cast<std::size_t>(group - 1)]), separator);
     std::string csv;
-    bool header = true;
-    for (std::size_t at = 0; at < plan.table.size();) {
-        const std::size_t end = plan.table.find("\r\n", at);
-        const std::string line = plan.table.substr(at, end - at);
-        csv += (header ? std::string(CsvColumnName(CsvColumn::Bank)) + separator +
-                             std::string(CsvColumnName(CsvColumn::Group)) + separator
-                       : prefix) +
-               line + "\r\n";
-        header = false;
-        at = end == std::string::npos ? plan.table.size() : end + 2;
+    for (std::size_t r = 0; r < planRows.records.size(); ++r) {
+        const auto& fields = planRows.records[r].fields;
+        csv += r == 0 ? std::string(CsvColumnName(CsvColumn::Bank)) + separator +
+                            std::string(CsvColumnName(CsvColumn::Group))
+                      : bankCell + separator + groupCell;
+        for (std::size_t c = 0; c < fields.size(); ++c) {
+            if (static_cast<int>(c) != ukColumn) csv += separator + CsvCell(fields[c], separator);
+        }
+        csv += "\r\n";
     }
     Document trial = doc;
     const CsvImport result = ImportChannelsCsv(csv, trial, language);
     if (!result.ok()) {
-        for (CsvRefusal refusal : result.refusals) {
-            // Line 1 is the header row; row k of the plan stands on line k + 1.
-            const std::size_t row = refusal.line >= 2 ? static_cast<std::size_t>(refusal.line - 2) : 0;
-            if (row < plan.lines.size()) refusal.line = plan.lines[row];
-            out.refusals.push_back(RefusalLine(refusal, language));
-        }
+        out.refusals = PlanRefusalLines(plan, planRows, result.refusals, language);
         return out;
     }
     if (keep) {
@@ -262,6 +363,21 @@ PlanApplied ApplyChannelPlan(const ChannelPlan& plan, Document& doc, int bank, i
         RecountChannels(trial);
     }
     if (group <= memmap::kGroupValidGroups) trial.Settings.Options.GroupValid[bank][group] = 1;
+    if (plan.txOffset) {
+        trial.Settings.TxOffset = *plan.txOffset;
+        out.notices.push_back(say(language,
+                                  "Tx Offset set to " + ShownTxOffsetOf(trial) + " MHz, as its repeater channels need.",
+                                  "Tx Offset 已设为 " + ShownTxOffsetOf(trial) + " MHz，供其中继信道使用。"));
+    } else if (std::ranges::any_of(plan.channels,
+                                   [&](int slot) { return trial.Store(bank, group, slot).RepOn != 0; })) {
+        // A repeater channel transmits Tx Offset away from what it receives: whatever the
+        // document holds, the user hears of it.
+        out.notices.push_back(say(
+            language,
+            "Its repeater channels (REP) transmit " + ShownTxOffsetOf(trial) +
+                " MHz (Tx Offset, in Option Features) away from what they receive.",
+            "其中继信道（REP）的发射频率与接收频率相差 " + ShownTxOffsetOf(trial) + " MHz（Tx Offset，见可选功能）。"));
+    }
     BringIntoRange(trial);
     out.changed = !(trial == doc);
     doc = std::move(trial);

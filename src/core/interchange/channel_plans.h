@@ -7,7 +7,14 @@
 // channel columns of the CSV export: a header row and one row per channel, "Channel" being
 // the slot in the group it fills. A file the CSV export wrote (with Bank and Group columns)
 // is a plan too when it holds the channels of one group; it is named after its file.
+//
+// A plan's channels transmit the plan's own mode: a file without a Public column makes
+// channels with Public Off (a public channel would take the options' public mode instead).
+// A plan may carry radio-wide settings its channels need, as head lines too:
+// "# TxOffset: 0.1000" (MHz) for repeater channels whose inputs are that far from their
+// outputs. Putting the plan into a group sets them in the same step.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,11 +33,16 @@ struct ChannelPlan {
     bool own = false;  // the user's, from the per-user plan folder
     // Texts in English and Chinese (a Chinese text left out is the English one).
     std::string name[2], region[2], follows[2], note[2];
-    std::vector<int> channels;  // the slots the plan fills, in its order
-    std::string table;          // the channel columns: the header row and the rows, as CSV
-    char separator = ',';       // the file's, kept so that a decimal comma stays one
-    bool uk = false;            // it sets the UK flag of its channels (UkEnable On)
-    std::vector<int> lines;     // the file's line of each row, for messages
+    std::vector<int> channels;        // the slots the plan fills, in its order
+    std::string table;                // the channel columns: the header row and the rows, as CSV
+    char separator = ',';             // the file's, kept so that a decimal comma stays one
+    bool uk = false;                  // it sets the UK flag of its channels (UkEnable On)
+    std::vector<int> lines;           // the file's line of each row, for messages
+    std::optional<int32_t> txOffset;  // Tx Offset it sets, MHz x 10000, when it says
+
+    // The radio-wide settings it makes, in the language ("Tx Offset 0.1000 MHz"); empty when
+    // none.
+    std::string settingsIn(int language) const;
 
     const std::string& nameIn(int language) const;
     const std::string& regionIn(int language) const;
@@ -55,6 +67,9 @@ const ChannelPlan* FindChannelPlan(const std::vector<ChannelPlan>& plans, std::s
 
 struct PlanApplied {
     std::vector<std::string> refusals;  // why the plan does not fit, one a line; empty when applied
+    // What else the user must know once it is in: a setting it made, repeater channels that
+    // use the document's Tx Offset. One a line, in the language.
+    std::vector<std::string> notices;
     bool changed = false;
     bool ok() const { return refusals.empty(); }
 };
@@ -71,5 +86,8 @@ PlanApplied ApplyChannelPlan(const ChannelPlan& plan, Document& doc, int bank, i
 // "The plan CEPT / EU 40 FM does not fit HAM A:" in the language, for the head of a
 // refusal.
 std::string PlanRefusedHeading(const ChannelPlan& plan, int bank, int group, int language);
+
+// "HF A": a group as plans name it.
+std::string PlanGroupText(int bank, int group);
 
 }  // namespace rv38

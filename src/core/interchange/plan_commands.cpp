@@ -38,7 +38,15 @@ bool FillGroupFromPlan(AppContext& app, ShellHost& host, const ChannelPlan& plan
         app.Live.Settings.WorkBand = static_cast<int16_t>(bank);
         app.Live.Settings.CurrentPos[bank][0] = static_cast<int16_t>(group);
     });
-    return app.CommitStep();
+    const bool changed = app.CommitStep();
+    // A setting the plan made, or repeater channels that use the document's Tx Offset.
+    if (!result.notices.empty()) {
+        std::string detail;
+        for (const std::string& line : result.notices) detail += (detail.empty() ? "" : "\n") + line;
+        app.ask(Msg::PlanNotices, {plan.nameIn(app.UiLanguage), PlanGroupText(bank, group)}, Buttons::OK,
+                Icon::Information, detail);
+    }
+    return changed;
 }
 
 }  // namespace rv38

@@ -8,6 +8,10 @@ namespace rv38 {
 inline constexpr LabelTable kPlanCaption{{"", "Fill Group from Channel Plan", "用频道方案填充组"}};
 inline constexpr LabelTable kPlanFileMenu{{"", "&File", "文件(&F)"}};
 inline constexpr LabelTable kPlanAdd{{"", "&Add Plan...", "添加方案(&A)..."}};
+// The title of Add Plan's file dialog: the menu entry without its letter.
+inline constexpr LabelTable kPlanAddTitle{{"", "Add Plan", "添加方案"}};
+// Before the radio-wide settings a plan makes ("Sets Tx Offset 0.1000 MHz.").
+inline constexpr LabelTable kPlanSets{{"", "Sets ", "设置 "}};
 inline constexpr LabelTable kPlanList{{"", "&Plans:", "方案(&P)："}};
 inline constexpr LabelTable kPlanRegion{{"", "Region:", "地区："}};
 inline constexpr LabelTable kPlanFollows{{"", "Follows:", "依据："}};

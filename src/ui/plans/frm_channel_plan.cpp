@@ -173,7 +173,14 @@ void FrmChannelPlan::showPlan() {
     const int language = app_.UiLanguage;
     RegionText->setText(qs(plan.regionIn(language)));
     FollowsText->setText(qs(plan.followsIn(language)));
-    NoteText->setText(qs(plan.noteIn(language)));
+    std::string note = plan.noteIn(language);
+    if (const std::string sets = plan.settingsIn(language); !sets.empty()) {
+        if (!note.empty()) note += '\n';
+        note += kPlanSets[language];
+        note += sets;
+        note += language == kChinese ? "。" : ".";
+    }
+    NoteText->setText(qs(note));
     const CsvTable table = ReadCsv(plan.table);
     if (table.records.empty()) return;
     const auto& header = table.records.front().fields;
@@ -205,7 +212,7 @@ bool FrmChannelPlan::CommandApply_Click() {
 
 void FrmChannelPlan::AddPlan_Click() {
     const int language = app_.UiLanguage;
-    const auto chosen = app_.dialogs.openFileName(CsvFileFilter(language), std::string(kPlanAdd[language]));
+    const auto chosen = app_.dialogs.openFileName(CsvFileFilter(language), std::string(kPlanAddTitle[language]));
     if (!chosen || chosen->empty()) return;
     const std::filesystem::path from = *chosen;
     FileFailure failure;
