@@ -411,20 +411,172 @@ TEST(ChannelCsv, StatesTheWindowsCannotMakeAreNotImported) {
     for (const auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) EXPECT_EQ((*refs)[kHfBank][3], 45);
 }
 
+// The optional columns, as the summary names them when a file lacks them all.
+constexpr std::string_view kAllOptional =
+    "Mode, RxTone, TxTone, Scan, Busy, Rep, RepShift, Roger, Public, HiCut, NbAnl, Echo, Add10K, UkEnable";
+
 TEST(ChannelCsv, SaysWhatItDid) {
     Document doc = knownDocument();
+    const auto lost = [&](int bank, int group, int kept) {
+        return std::to_string(ProgrammedSlots(doc.Store, bank, group).size() - static_cast<std::size_t>(kept));
+    };
+    const std::string hfA = lost(kHfBank, 1, 1), hfB = lost(kHfBank, 2, 1), hamA = lost(kHamBank, 1, 0);
     CsvImport result = ImportChannelsCsv(
-        "Bank,Group,Channel,RxMHz,TxMHz\nHF,A,1,27.0000,27.0000\nHF,B,1,27.1000,27.1000\nHAM,A,1,28.1000,28.1000\n"
-        "HAM,A,2,28.2000,28.2000\n",
+        "Bank,Group,Channel,RxMHz,TxMHz\nHF,A,1,27.0000,27.0000\nHF,B,1,27.1000,27.1000\nHAM,A,2,28.1000,28.1000\n"
+        "HAM,A,3,28.2000,28.2000\n",
         doc, kEnglish);
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(ImportSummary(result, kEnglish), "4 channels imported into 3 groups (HF A, HF B, HAM A).");
-    EXPECT_EQ(ImportSummary(result, kChinese), "已将 4 个信道导入 3 个组（HF A、HF B、HAM A）。");
-    result = ImportChannelsCsv("Bank,Group,Channel,RxMHz,TxMHz\nHF,A,2,27.0000,27.0000\n", doc, kEnglish);
+    EXPECT_EQ(ImportSummary(result, kEnglish),
+              "4 channels imported into 3 groups (HF A, HF B, HAM A). " + hfA + " channels of HF A, " + hfB +
+                  " channels of HF B, " + hamA +
+                  " channels of HAM A removed. Columns not in the file, factory values "
+                  "taken: " +
+                  std::string(kAllOptional) + ".");
+    EXPECT_EQ(ImportSummary(result, kChinese),
+              "已将 4 个信道导入 3 个组（HF A、HF B、HAM A）。已删除 HF A 的 " + hfA + " 个信道、HF B 的 " + hfB +
+                  " 个信道、HAM A 的 " + hamA +
+                  " 个信道。文件中没有的列，已取出厂值：Mode、RxTone、TxTone、Scan、"
+                  "Busy、Rep、RepShift、Roger、Public、HiCut、NbAnl、Echo、Add10K、UkEnable。");
+
+    // One channel kept, one removed, a column far from any ignored and named.
+    result = ImportChannelsCsv(
+        "Bank,Group,Channel,RxMHz,TxMHz,Notes,Mode,RxTone,TxTone,Scan,Busy,Rep,RepShift,Roger,Public,HiCut,NbAnl,Echo,"
+        "Add10K\nHAM,A,2,28.1000,28.1000,club,FM,Off,Off,Add,Off,Off,+,Off,On,Off,On,Off,Off\n",
+        doc, kEnglish);
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(ImportSummary(result, kEnglish), "1 channel imported into 1 group (HF A).");
+    EXPECT_EQ(ImportSummary(result, kEnglish),
+              "1 channel imported into 1 group (HAM A). 1 channel of HAM A removed. Unknown columns ignored: Notes. "
+              "Columns not in the file, factory values taken: UkEnable.");
+    EXPECT_EQ(ImportSummary(result, kChinese),
+              "已将 1 个信道导入 1 个组（HAM A）。已删除 HAM A 的 1 个信道。已忽略未知的列：Notes。"
+              "文件中没有的列，已取出厂值：UkEnable。");
     result = ImportChannelsCsv(ExportChannelsCsv(doc), doc, kEnglish);
     EXPECT_EQ(ImportSummary(result, kEnglish), "The file holds what the document already has. Nothing changed.");
+}
+
+// A spreadsheet user's file: a new row with a few cells filled, columns renamed or added,
+// values as the windows show them.
+TEST(ChannelCsv, FilesAsSpreadsheetUsersTypeThem) {
+    Document base = knownDocument();
+    ChannelData& seven = base.Store(kHfBank, 1, 7);
+    seven.Mode = kModeUSB;
+    seven.Busy = 1;
+    const std::string header = ReadCsv(ExportChannelsCsv(base)).firstLine;
+    const auto renamed = [&](const std::string& from, const std::string& to) {
+        std::string h = "," + header + ",";
+        h.replace(h.find("," + from + ","), from.size() + 2, "," + to + ",");
+        return h.substr(1, h.size() - 2);
+    };
+    const std::string row7 = "HF,A,7,27.1235,27.1235";
+    const std::string row9 = "HF,A,9,26.9650,26.9650";
+    const std::string empties(kCsvColumnCount - 5, ',');
+    // What the five required columns alone make: the factory values of everything else.
+    Document fiveColumns = base;
+    ASSERT_TRUE(
+        ImportChannelsCsv("Bank,Group,Channel,RxMHz,TxMHz\n" + row7 + "\n" + row9 + "\n", fiveColumns, kEnglish).ok());
+    ASSERT_NE(fiveColumns.Store(kHfBank, 1, 7).Mode, kModeUSB);
+    const auto hfA7 = [](const Document& d) { return d.Store(kHfBank, 1, 7); };
+
+    struct Case {
+        std::string name;
+        std::string text;
+        std::function<bool(const Document&)> done;  // the import is made and this holds
+        std::string refused;                        // or this is its first refusal line
+    };
+    const Case cases[] = {
+        {"five cells filled, the others empty", header + "\n" + row7 + empties + "\n" + row9 + empties + "\n",
+         [&](const Document& d) { return d == fiveColumns; }, ""},
+        {"the same with blanks in the empty cells", header + "\n" + row7 + ", , \t,,,,,,,,,,,,\n" + row9 + empties,
+         [&](const Document& d) { return d == fiveColumns; }, ""},
+        {"a header that ends in a tab", "Bank,Group,Channel,RxMHz,TxMHz,Mode\t\n" + row7 + ",LSB\n",
+         [&](const Document& d) { return hfA7(d).Mode == kModeLSB; }, ""},
+        {"a header that ends in a separator", header + ",\n" + row7 + ",AM" + empties.substr(1) + "\n",
+         [&](const Document& d) { return hfA7(d).Mode == kModeAM; }, ""},
+        {"tabs and blanks around values",
+         "Bank,Group,Channel,RxMHz,TxMHz,Mode\n \tHF\t, A ,\t7,27.1235 , 27.1235\t, lsb \n",
+         [&](const Document& d) { return hfA7(d).Mode == kModeLSB; }, ""},
+        {"a quoted decimal comma among commas",
+         "Bank,Group,Channel,RxMHz,TxMHz,RxTone\nHF,A,7,\"26,965\",\"26,97\",\"88,5\"\n",
+         [&](const Document& d) {
+             return hfA7(d).RxFreq.str() == "269650  " && hfA7(d).TxFreq.str() == "269700  " &&
+                    ToneShortText(hfA7(d).RxTone) == "88.5";
+         },
+         ""},
+        {"a unit after the frequency", "Bank,Group,Channel,RxMHz,TxMHz\nHF,A,7,26.965 MHz,26.9700mhz\n",
+         [&](const Document& d) { return hfA7(d).RxFreq.str() == "269650  " && hfA7(d).TxFreq.str() == "269700  "; },
+         ""},
+        {"DCS codes in short", "Bank,Group,Channel,RxMHz,TxMHz,RxTone,TxTone\nHF,A,7,27.1235,27.1235,D023,d754\n",
+         [&](const Document& d) {
+             return hfA7(d).ToneOn == 1 && ToneShortText(hfA7(d).RxTone) == "D023N" &&
+                    ToneShortText(hfA7(d).TxTone) == "D754N";
+         },
+         ""},
+        {"a column far from any", renamed("Roger", "Power") + ",Channel Name\n" + row7 + empties + ",x,Seven\n",
+         [&](const Document& d) { return hfA7(d) == fiveColumns.Store(kHfBank, 1, 7); }, ""},
+        {"a four-letter name two letters from a missing column", renamed("Mode", "Note") + "\n" + row7 + empties + "\n",
+         [&](const Document& d) { return hfA7(d).Mode == fiveColumns.Store(kHfBank, 1, 7).Mode; }, ""},
+        {"an unquoted decimal comma among commas", "Bank,Group,Channel,RxMHz,TxMHz\nHF,A,7,26,965,26,965\n", nullptr,
+         "Line 2, TxMHz: 965 is outside the band 24.7150 - 30.1050 MHz."},
+        {"a bare three digits are no DCS code", "Bank,Group,Channel,RxMHz,TxMHz,RxTone\n" + row7 + ",023\n", nullptr,
+         "Line 2, RxTone: \"023\" is not in the tone list."},
+        {"an empty TxMHz", "Bank,Group,Channel,RxMHz,TxMHz\nHF,A,7,27.1235,\n", nullptr,
+         "Line 2, TxMHz: A channel needs a frequency."},
+        {"Roger Beep", renamed("Roger", "Roger Beep") + "\n" + row7 + "\n", nullptr,
+         "Line 1, Roger Beep: no such column; did you mean Roger?"},
+        {"blanks and marks", renamed("RxMHz", "rx_mhz") + "\n" + row7 + "\n", nullptr,
+         "Line 1, rx_mhz: no such column; did you mean RxMHz?"},
+        {"a letter left out", renamed("Roger", "Rogr") + "\n" + row7 + "\n", nullptr,
+         "Line 1, Rogr: no such column; did you mean Roger?"},
+        {"two letters swapped", renamed("Public", "Pubilc") + "\n" + row7 + "\n", nullptr,
+         "Line 1, Pubilc: no such column; did you mean Public?"},
+        {"a part of a name", renamed("TxTone", "Tone") + "\n" + row7 + "\n", nullptr,
+         "Line 1, Tone: no such column; did you mean TxTone?"},
+        {"a column twice", header + ",mode\n" + row7 + "\n", nullptr,
+         "Line 1, Mode: The column stands twice, as columns 6 and 20."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc = base;
+        const CsvImport result = ImportChannelsCsv(c.text, doc, kEnglish);
+        if (c.done) {
+            ASSERT_TRUE(result.ok()) << RefusalLine(result.refusals.front(), kEnglish);
+            EXPECT_TRUE(c.done(doc));
+        } else {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(RefusalLine(result.refusals.front(), kEnglish), c.refused);
+            EXPECT_EQ(result.refusals.size(), 1u) << RefusalLine(result.refusals.back(), kEnglish);
+            EXPECT_TRUE(doc == base);
+        }
+    }
+
+    // What was ignored and what was missing, for the summary.
+    Document doc = base;
+    const CsvImport far = ImportChannelsCsv(cases[8].text, doc, kEnglish);
+    EXPECT_EQ(far.ignored, (std::vector<std::string>{"Power", "Channel Name"}));
+    EXPECT_EQ(far.missing, std::vector<std::string>{"Roger"});
+    const CsvImport misnamed = ImportChannelsCsv(renamed("Roger", "Roger Beep") + "\n" + row7 + "\n", doc, kChinese);
+    EXPECT_EQ(RefusalLine(misnamed.refusals[0], kChinese), "第 1 行，Roger Beep：没有此列；是否指 Roger？");
+    // A misnamed required column is told as such, not as missing besides.
+    const CsvImport chan = ImportChannelsCsv("Bank,Group,Chan,RxMHz,TxMHz\n" + row7 + "\n", doc, kEnglish);
+    ASSERT_EQ(chan.refusals.size(), 1u);
+    EXPECT_EQ(RefusalLine(chan.refusals[0], kEnglish), "Line 1, Chan: no such column; did you mean Channel?");
+}
+
+TEST(ChannelCsv, ThousandsOfRefusalsAreCountedNotAllListed) {
+    Document doc = knownDocument();
+    std::string text = "Bank,Group,Channel,RxMHz,TxMHz\n";
+    for (int i = 0; i < 1284; ++i) text += "CB,A,1,27.0000,27.0000\n";
+    const CsvImport result = ImportChannelsCsv(text, doc, kEnglish);
+    ASSERT_EQ(result.refusals.size(), 1284u);
+    const auto lines = RefusalLines(result, kEnglish);
+    ASSERT_EQ(lines.size(), kRefusalsShown + 1);
+    EXPECT_EQ(lines.front(), "Line 2, Bank: \"CB\" is no bank; HF or HAM.");
+    EXPECT_EQ(lines[kRefusalsShown - 1], "Line 51, Bank: \"CB\" is no bank; HF or HAM.");
+    EXPECT_EQ(lines.back(), "... and 1234 more (1284 in all).");
+    EXPECT_EQ(RefusalLines(result, kChinese).back(), "……另有 1234 条（共 1284 条）。");
+    // As many as are shown: all of them, and no count.
+    const std::vector<CsvRefusal> few(result.refusals.begin(), result.refusals.begin() + 3);
+    EXPECT_EQ(RefusalLines(few, kEnglish, 3).size(), 3u);
 }
 
 // Files LibreOffice Calc wrote from the export of expected.dat (see the README beside them).

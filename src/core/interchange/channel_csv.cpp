@@ -30,6 +30,8 @@ enum class Why {
     NoHeader,
     ColumnsMissing,
     QuoteNotClosed,
+    NoSuchColumn,
+    ColumnTwice,
     NoBank,
     NoGroup,
     NoChannel,
@@ -48,7 +50,6 @@ enum class Why {
     UkRefused,
 };
 
-// {0}, {1}, ... stand for the arguments.
 const LabelTable& whyText(Why why) {
     static const std::map<Why, LabelTable> texts = {
         {Why::NoHeader, {{"", "The file holds no header row.", "文件没有标题行。"}}},
@@ -59,6 +60,9 @@ const LabelTable& whyText(Why why) {
            "标题行中缺少 {0}。文件按 {1} 文本读取，值之间以{2}分隔，其第一行为：{3}"}}},
         {Why::QuoteNotClosed,
          {{"", "The quoted value that starts on this line is never closed.", "从此行开始的引号值没有结束引号。"}}},
+        {Why::NoSuchColumn, {{"", "no such column; did you mean {0}?", "没有此列；是否指 {0}？"}}},
+        {Why::ColumnTwice,
+         {{"", "The column stands twice, as columns {0} and {1}.", "此列出现了两次：第 {0} 列和第 {1} 列。"}}},
         {Why::NoBank, {{"", "\"{0}\" is no bank; HF or HAM.", "“{0}”不是频段；应为 HF 或 HAM。"}}},
         {Why::NoGroup, {{"", "\"{0}\" is no group of {1}.", "“{0}”不是 {1} 的组。"}}},
         {Why::NoChannel,
@@ -86,8 +90,24 @@ const LabelTable& whyText(Why why) {
     return texts.at(why);
 }
 
-std::string say(Why why, int language, std::vector<std::string> args = {}) {
-    std::string text(whyText(why)[language == kChinese ? kChinese : kEnglish]);
+// What an accepted import tells beside its counts, and the end of a cut refusal list.
+enum class Told { Removed, OfGroup, Ignored, FactoryValues, More };
+
+const LabelTable& toldText(Told told) {
+    static const std::map<Told, LabelTable> texts = {
+        {Told::Removed, {{"", "{0} removed.", "已删除 {0}。"}}},
+        {Told::OfGroup, {{"", "{0} of {1}", "{1} 的 {0}"}}},
+        {Told::Ignored, {{"", "Unknown columns ignored: {0}.", "已忽略未知的列：{0}。"}}},
+        {Told::FactoryValues,
+         {{"", "Columns not in the file, factory values taken: {0}.", "文件中没有的列，已取出厂值：{0}。"}}},
+        {Told::More, {{"", "... and {0} more ({1} in all).", "……另有 {0} 条（共 {1} 条）。"}}},
+    };
+    return texts.at(told);
+}
+
+// {0}, {1}, ... stand for the arguments.
+std::string filled(const LabelTable& table, int language, const std::vector<std::string>& args) {
+    std::string text(table[language == kChinese ? kChinese : kEnglish]);
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string mark = std::to_string(i);
         mark.insert(mark.begin(), '{');
@@ -99,13 +119,34 @@ std::string say(Why why, int language, std::vector<std::string> args = {}) {
     return text;
 }
 
+std::string say(Why why, int language, std::vector<std::string> args = {}) {
+    return filled(whyText(why), language, args);
+}
+
+std::string say(Told told, int language, std::vector<std::string> args = {}) {
+    return filled(toldText(told), language, args);
+}
+
+// A cell without the blanks around it: spaces, tabs (a text editor's, or a value pasted
+// from another table) and no-break spaces (a value copied from a web page).
+std::string_view cellView(std::string_view text) {
+    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    for (std::size_t before = std::string_view::npos; before != text.size();) {
+        before = text.size();
+        text = TrimmedView(text, " \t");
+        if (text.starts_with(kNoBreakSpace)) text.remove_prefix(kNoBreakSpace.size());
+        if (text.ends_with(kNoBreakSpace)) text.remove_suffix(kNoBreakSpace.size());
+    }
+    return text;
+}
+
 // Equal but for blanks around them and the case of letters (column names and choices are
 // ASCII); called for every cell of every row, so nothing is copied.
-bool same(std::string_view a, std::string_view b) { return SameIgnoringCase(TrimmedView(a), TrimmedView(b)); }
+bool same(std::string_view a, std::string_view b) { return SameIgnoringCase(cellView(a), cellView(b)); }
 
-std::string joined(const std::vector<std::string>& entries) {
+std::string joined(const std::vector<std::string>& entries, std::string_view separator = ", ") {
     std::string out;
-    for (const auto& e : entries) out += (out.empty() ? "" : ", ") + e;
+    for (const auto& e : entries) out += (out.empty() ? "" : std::string(separator)) + e;
     return out;
 }
 
@@ -119,32 +160,57 @@ std::string shownTone(const ChannelData& ch, int tone) {
     return text.empty() ? std::to_string(tone) : text;
 }
 
-// A number as a spreadsheet may have written it: with a decimal comma too, where the
-// values are not separated by commas ("26,965").
-std::optional<double> numberIn(std::string_view text, bool decimalComma) {
-    const std::string t = TrimBlanks(text);
-    if (decimalComma && t.find('.') == std::string::npos && std::count(t.begin(), t.end(), ',') == 1) {
-        std::string withPoint = t;
+// A number as a spreadsheet may have written it: with a decimal comma too ("26,965"). The
+// numbers of a channel list (MHz, CTCSS hertz) are never a thousand or more, so one comma
+// and no point can only be a decimal comma. Where commas separate the values such a cell
+// was quoted (LibreOffice Calc writes it so in the locales of a decimal comma); unquoted, it
+// is two cells and never comes here.
+std::optional<double> numberIn(std::string_view text) {
+    const std::string_view t = cellView(text);
+    if (t.find('.') == std::string_view::npos && std::count(t.begin(), t.end(), ',') == 1) {
+        std::string withPoint(t);
         withPoint[withPoint.find(',')] = '.';
         return ParseNumber(withPoint);
     }
     return ParseNumber(t);
 }
 
+// A frequency as the windows show it, the unit after it or not ("26.965 MHz", "26.965mhz").
+std::optional<double> frequencyIn(std::string_view text) {
+    std::string_view t = cellView(text);
+    if (t.size() >= 3 && SameIgnoringCase(t.substr(t.size() - 3), "MHz")) t.remove_suffix(3);
+    return numberIn(t);
+}
+
+// A DCS code as people shorten the list's "D023N": "D023", "d23", "023N". Every code of the
+// radio is a normal one (N), so the letter adds nothing; a bare "023" stays a number.
+std::optional<std::string> dcsCode(std::string_view text) {
+    std::string_view t = text;
+    const bool d = t.starts_with('d');
+    if (d) t.remove_prefix(1);
+    const bool n = t.ends_with('n');
+    if (n) t.remove_suffix(1);
+    if (!(d || n) || t.empty() || t.size() > 3 ||
+        !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '7'; }))
+        return std::nullopt;
+    return "d" + std::string(3 - t.size(), '0') + std::string(t) + "n";
+}
+
 // Whole hertz, so that 27.185 and 27.1850 are the same frequency whatever binary noise
 // either carries.
 int64_t hertz(double mhz) { return RoundHalfEven(mhz * 1'000'000.0); }
 
-// The tone number of a text: "Off", a CTCSS frequency (with or without "Hz"), a DCS code,
-// or a details list entry as it stands; nothing for any other text.
-std::optional<int> toneNumber(std::string_view text, bool decimalComma) {
+// The tone number of a text: "Off", a CTCSS frequency (with or without "Hz"), a DCS code
+// (in short too), or a details list entry as it stands; nothing for any other text.
+std::optional<int> toneNumber(std::string_view text) {
     const auto& list = CombinedToneList();
-    std::string t = LowerAscii(TrimBlanks(text));
+    std::string t = LowerAscii(cellView(text));
     if (t.ends_with("hz")) t.resize(t.size() - 2);
-    const auto frequency = numberIn(t, decimalComma);
+    const auto frequency = numberIn(t);
+    const auto code = dcsCode(t);
     for (std::size_t n = 0; n < list.size(); ++n) {
         const int number = static_cast<int>(n);
-        if (same(t, list[n]) || same(t, ToneShortText(number))) return number;
+        if (same(t, list[n]) || same(code.value_or(t), ToneShortText(number))) return number;
         if (n > 0 && frequency && !list[n].starts_with("D") && ParseNumber(ToneShortText(number)) == frequency)
             return number;
     }
@@ -226,6 +292,9 @@ static_assert(inColumnOrder());
 
 std::string columnName(CsvColumn column) { return std::string(kColumns[static_cast<std::size_t>(column)].name); }
 
+// Where each column stands in the file's rows, when it does.
+using ColumnPlaces = std::array<std::optional<std::size_t>, kCsvColumnCount>;
+
 struct Row {
     int line = 0;
     int bank = 0;
@@ -241,23 +310,22 @@ class RowImport {
 public:
     // `scratch`: an untouched document, but for the slots of rows before this one, where
     // the factory channel of the row's slot is made.
-    RowImport(Document& doc, Document& scratch, const Row& row, const std::map<std::string, std::size_t>& columns,
-              bool decimalComma, int language, std::vector<CsvRefusal>& refusals)
-        : doc_(doc),
-          scratch_(scratch),
-          row_(row),
-          columns_(columns),
-          decimalComma_(decimalComma),
-          language_(language),
-          refusals_(refusals) {}
+    RowImport(Document& doc, Document& scratch, const Row& row, const ColumnPlaces& places, int language,
+              std::vector<CsvRefusal>& refusals)
+        : doc_(doc), scratch_(scratch), row_(row), places_(places), language_(language), refusals_(refusals) {}
 
     void run();
 
 private:
+    // The cell of a column in this row; nothing when the file has no such column, or for an
+    // optional column whose cell is empty: a spreadsheet user's new row fills a few cells,
+    // and the others mean what a missing column means.
     std::optional<std::string> value(CsvColumn column) const {
-        const auto it = columns_.find(LowerAscii(CsvColumnName(column)));
-        if (it == columns_.end() || it->second >= row_.fields->size()) return std::nullopt;
-        return TrimBlanks((*row_.fields)[it->second]);
+        const auto at = places_[static_cast<std::size_t>(column)];
+        if (!at || *at >= row_.fields->size()) return std::nullopt;
+        std::string text(cellView((*row_.fields)[*at]));
+        if (text.empty() && !kColumns[static_cast<std::size_t>(column)].required) return std::nullopt;
+        return text;
     }
     void refuse(CsvColumn column, std::string reason) {
         refusals_.push_back({row_.line, columnName(column), std::move(reason)});
@@ -272,8 +340,7 @@ private:
     Document& doc_;
     Document& scratch_;
     const Row& row_;
-    const std::map<std::string, std::size_t>& columns_;
-    bool decimalComma_;
+    const ColumnPlaces& places_;
     int language_;
     std::vector<CsvRefusal>& refusals_;
 };
@@ -281,7 +348,7 @@ private:
 // The text as the grid stores it, or nothing when refused: in the band, and with no more
 // decimals than the grid keeps ("28.01500" is 28.0150, "28.00005" is refused).
 std::optional<std::string> RowImport::checkedFrequency(CsvColumn column, const std::string& text) {
-    const auto f = numberIn(text, decimalComma_);
+    const auto f = frequencyIn(text);
     if (!f) {
         refuse(column, say(Why::NotAFrequency, language_, {text}));
         return std::nullopt;
@@ -303,7 +370,7 @@ std::optional<std::string> RowImport::checkedFrequency(CsvColumn column, const s
 bool RowImport::sameFrequency(const std::string& text, const FixedText<8>& stored) const {
     const std::string shown = shownFrequency(stored);
     if (text.empty() || shown.empty()) return text.empty() && shown.empty();
-    const auto a = numberIn(text, decimalComma_);
+    const auto a = frequencyIn(text);
     const auto b = ParseNumber(shown);
     return a && b ? hertz(*a) == hertz(*b) : same(text, shown);
 }
@@ -313,8 +380,8 @@ bool RowImport::sameTone(const std::optional<std::string>& text, const ChannelDa
     if (!text) return false;
     const std::string shown = shownTone(ch, tone);
     if (same(*text, shown)) return true;
-    const auto a = toneNumber(*text, decimalComma_);
-    return a && a == toneNumber(shown, false);
+    const auto a = toneNumber(*text);
+    return a && a == toneNumber(shown);
 }
 
 void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
@@ -347,8 +414,8 @@ void RowImport::frequencies(ChannelData& ch, const ChannelData& base) {
     }
     // A memory channel's one frequency is both.
     if (memory && !(txKept && rxKept) && refusals_.size() == refusedBefore) {
-        const auto rxValue = numberIn(rx, decimalComma_);
-        const auto txValue = numberIn(tx, decimalComma_);
+        const auto rxValue = frequencyIn(rx);
+        const auto txValue = frequencyIn(tx);
         if (!rx.empty() && !same(rx, tx) && !(rxValue && txValue && hertz(*rxValue) == hertz(*txValue))) {
             refuse(CsvColumn::RxMHz, say(Why::MemoryOneFrequency, language_));
         } else {
@@ -374,7 +441,7 @@ void RowImport::tones(ChannelData& ch, const ChannelData& base, const ChannelDat
     // The tone of each direction by its number in the combined list (0 Off).
     const auto numberOf = [&](const std::optional<std::string>& text, CsvColumn column, int shown) -> int {
         if (!text) return shown;
-        if (const auto n = toneNumber(*text, decimalComma_)) return *n;
+        if (const auto n = toneNumber(*text)) return *n;
         refuse(column, say(Why::NoTone, language_, {*text}));
         return -1;
     };
@@ -463,7 +530,7 @@ void RowImport::choices(ChannelData& ch, const ChannelData& base, const ChannelD
             ch.RogerOn = 0;
         } else if (std::find_if(choices.begin() + 1, choices.end(), [&](const auto& c) { return same(*roger, c); }) !=
                    choices.end()) {
-            ChooseRoger(ch, TrimBlanks(*roger));
+            ChooseRoger(ch, *roger);
         } else {
             refuse(CsvColumn::Roger, say(Why::RogerNotInUse, language_, {*roger, joined(choices)}));
         }
@@ -520,6 +587,132 @@ std::string groupText(int bank, int group) {
     return std::string(kBankNames[bank]) + ' ' + std::string(GroupNames(bank)[static_cast<std::size_t>(group - 1)]);
 }
 
+// ---- The header row -------------------------------------------------------------------
+
+// A column name by its letters and digits alone, case-blind: "Roger Beep", "roger_beep" and
+// "ROGER-BEEP" are all "rogerbeep". Bytes of other scripts stay as they are.
+std::string bareName(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || static_cast<unsigned char>(c) >= 0x80) out += c;
+    }
+    return out;
+}
+
+// The edits from one name to the other: a letter typed, left out or changed, or two
+// neighbours swapped.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// How close an unknown column name is to a known one (the rule is in channel_csv.h): 0 when
+// equal but for blanks, marks and case, 1 when one is within the other, 1 + the edits
+// between them otherwise; nothing when it is not close.
+std::optional<std::size_t> closeness(std::string_view name, std::string_view known) {
+    const std::string a = bareName(name);
+    const std::string b = bareName(known);
+    const std::size_t shorter = std::min(a.size(), b.size());
+    if (a.empty()) return std::nullopt;
+    if (a == b) return 0;
+    if (shorter >= 2 && (a.starts_with(b) || b.starts_with(a))) return 1;
+    if (shorter < 4) return std::nullopt;
+    if (a.find(b) != std::string::npos || b.find(a) != std::string::npos) return 1;
+    const std::size_t edits = editDistance(a, b);
+    if (edits <= (shorter >= 6 ? 2u : 1u)) return 1 + edits;
+    return std::nullopt;
+}
+
+// Where each column stands, from the header row; nothing when the header is refused, with
+// the refusals in `result`. The unknown columns and the missing optional ones go into
+// `result` too.
+std::optional<ColumnPlaces> readHeader(const CsvTable& table, int language, CsvImport& result) {
+    const CsvRecord& header = table.records.front();
+    ColumnPlaces places;
+    std::vector<std::pair<std::size_t, CsvRefusal>> refused;  // by the cell they name
+    std::vector<std::size_t> unknown;
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
+        const std::string_view name = cellView(header.fields[i]);
+        if (name.empty()) continue;  // a trailing separator, or a column nobody named
+        const auto known = std::find_if(std::begin(kColumns), std::end(kColumns),
+                                        [&](const ColumnRow& c) { return SameIgnoringCase(name, c.name); });
+        if (known == std::end(kColumns)) {
+            unknown.push_back(i);
+            continue;
+        }
+        // Two columns of one name: which of them the user meant is anyone's guess.
+        auto& place = places[static_cast<std::size_t>(known->column)];
+        if (place) {
+            refused.emplace_back(
+                i, CsvRefusal{header.line, std::string(known->name),
+                              say(Why::ColumnTwice, language, {std::to_string(*place + 1), std::to_string(i + 1)})});
+        } else {
+            place = i;
+        }
+    }
+
+    // An unknown name close to a column the file lacks is that column misnamed. When no
+    // column at all was found, the file was read wrongly (its separator or encoding) and
+    // the message that says how it was read is the one that helps.
+    std::array<bool, kCsvColumnCount> named{};
+    const bool anyKnown = std::any_of(places.begin(), places.end(), [](const auto& p) { return p.has_value(); });
+    for (const std::size_t i : unknown) {
+        const std::string name(cellView(header.fields[i]));
+        const ColumnRow* best = nullptr;
+        std::size_t bestCloseness = 0;
+        for (const ColumnRow& column : kColumns) {
+            if (!anyKnown || places[static_cast<std::size_t>(column.column)]) continue;
+            const auto c = closeness(name, column.name);
+            if (c && (!best || *c < bestCloseness)) {
+                best = &column;
+                bestCloseness = *c;
+            }
+        }
+        if (best) {
+            named[static_cast<std::size_t>(best->column)] = true;
+            refused.emplace_back(
+                i, CsvRefusal{header.line, name, say(Why::NoSuchColumn, language, {std::string(best->name)})});
+        } else {
+            result.ignored.push_back(name);
+        }
+    }
+
+    std::vector<std::string> missing;
+    for (const ColumnRow& column : kColumns) {
+        const auto c = static_cast<std::size_t>(column.column);
+        if (places[c] || named[c]) continue;
+        if (column.required) missing.emplace_back(column.name);
+        else result.missing.emplace_back(column.name);
+    }
+    if (!missing.empty()) {
+        // Say how the file was read, so that a wrong separator or encoding shows.
+        constexpr std::size_t kShown = 120;
+        std::string line = table.firstLine.substr(0, kShown);
+        if (table.firstLine.size() > kShown) line += "...";
+        for (std::size_t at = line.find('\t'); at != std::string::npos; at = line.find('\t', at)) {
+            line.replace(at, 1, " \xE2\x86\x92 ");  // an arrow for each tab
+        }
+        result.refusals.push_back({header.line, "",
+                                   say(Why::ColumnsMissing, language,
+                                       {joined(missing), std::string(CsvEncodingName(table.encoding)),
+                                        std::string(CsvSeparatorName(table.separator, language)), line})});
+    }
+    std::stable_sort(refused.begin(), refused.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [cell, refusal] : refused) result.refusals.push_back(std::move(refusal));
+    if (!result.refusals.empty()) return std::nullopt;
+    return places;
+}
+
 }  // namespace
 
 std::string_view CsvColumnName(CsvColumn column) { return kColumns[static_cast<std::size_t>(column)].name; }
@@ -546,7 +739,6 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     auto& refusals = result.refusals;
     const CsvTable table = ReadCsv(text);
     const std::vector<CsvRecord>& records = table.records;
-    const bool decimalComma = table.separator != ',';
     if (table.unclosedQuoteLine > 0) {
         refusals.push_back({table.unclosedQuoteLine, "", say(Why::QuoteNotClosed, language)});
         return result;
@@ -555,33 +747,13 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
         refusals.push_back({1, "", say(Why::NoHeader, language)});
         return result;
     }
-    std::map<std::string, std::size_t> columns;
-    for (std::size_t i = 0; i < records[0].fields.size(); ++i) {
-        columns.emplace(LowerAscii(TrimBlanks(records[0].fields[i])), i);
-    }
-    std::vector<std::string> missing;
-    for (const ColumnRow& column : kColumns) {
-        if (column.required && !columns.contains(LowerAscii(column.name))) missing.emplace_back(column.name);
-    }
-    if (!missing.empty()) {
-        // Say how the file was read, so that a wrong separator or encoding shows.
-        constexpr std::size_t kShown = 120;
-        std::string header = table.firstLine.substr(0, kShown);
-        if (table.firstLine.size() > kShown) header += "...";
-        for (std::size_t at = header.find('\t'); at != std::string::npos; at = header.find('\t', at)) {
-            header.replace(at, 1, " \xE2\x86\x92 ");  // an arrow for each tab
-        }
-        refusals.push_back({records[0].line, "",
-                            say(Why::ColumnsMissing, language,
-                                {joined(missing), std::string(CsvEncodingName(table.encoding)),
-                                 std::string(CsvSeparatorName(table.separator, language)), header})});
-        return result;
-    }
+    const auto places = readHeader(table, language, result);
+    if (!places) return result;
 
     // Where each row goes; the same slot twice is refused.
     const auto field = [&](const CsvRecord& r, CsvColumn column) {
-        const std::size_t at = columns.at(LowerAscii(CsvColumnName(column)));
-        return at < r.fields.size() ? TrimBlanks(r.fields[at]) : std::string();
+        const std::size_t at = *(*places)[static_cast<std::size_t>(column)];
+        return at < r.fields.size() ? std::string(cellView(r.fields[at])) : std::string();
     };
     std::vector<Row> rows;
     std::map<std::tuple<int, int, int>, int> taken;  // slot -> line
@@ -628,10 +800,14 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     Document work = doc;
     for (const auto& [key, line] : groups) {
         const auto [bank, group] = key;
+        int removed = 0;
         for (int slot : ProgrammedSlots(work.Store, bank, group)) {
-            if (shownSlot(bank, group, slot) && !taken.contains(std::tuple{bank, group, slot}))
+            if (shownSlot(bank, group, slot) && !taken.contains(std::tuple{bank, group, slot})) {
                 DeleteChannel(work, bank, group, slot);
+                ++removed;
+            }
         }
+        if (removed > 0) result.removed.push_back({groupText(bank, group), removed});
     }
     // Each slot comes once, so one document serves every row for its factory channel.
     Document scratch;
@@ -645,7 +821,7 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
             ch.TxFreq = FixedText<8>{};
             ch.RxFreq = FixedText<8>{};
         }
-        RowImport(work, scratch, row, columns, decimalComma, language, refusals).run();
+        RowImport(work, scratch, row, *places, language, refusals).run();
         if (fresh) ch.SpareFreq = ch.TxFreq;
     }
     // The group settings that name channels follow a group whose channels changed.
@@ -658,8 +834,10 @@ CsvImport ImportChannelsCsv(std::string_view text, Document& doc, int language) 
     }
     // In the order of the file: by line, then by column.
     const auto columnAt = [&](const std::string& name) {
-        const auto it = columns.find(LowerAscii(name));
-        return it == columns.end() ? std::size_t{0} : it->second + 1;
+        for (const ColumnRow& c : kColumns) {
+            if (c.name == name) return (*places)[static_cast<std::size_t>(c.column)].value_or(0) + 1;
+        }
+        return std::size_t{0};
     };
     std::stable_sort(refusals.begin(), refusals.end(), [&](const CsvRefusal& a, const CsvRefusal& b) {
         return std::pair{a.line, columnAt(a.column)} < std::pair{b.line, columnAt(b.column)};
@@ -679,17 +857,52 @@ std::string RefusalLine(const CsvRefusal& refusal, int language) {
     return text + (language == kChinese ? "：" : ": ") + refusal.reason;
 }
 
+std::vector<std::string> RefusalLines(const std::vector<CsvRefusal>& refusals, int language, std::size_t most) {
+    std::vector<std::string> lines;
+    const std::size_t shown = std::min(most, refusals.size());
+    for (std::size_t i = 0; i < shown; ++i) lines.push_back(RefusalLine(refusals[i], language));
+    if (shown < refusals.size()) {
+        lines.push_back(
+            say(Told::More, language, {std::to_string(refusals.size() - shown), std::to_string(refusals.size())}));
+    }
+    return lines;
+}
+
+std::vector<std::string> RefusalLines(const CsvImport& result, int language, std::size_t most) {
+    return RefusalLines(result.refusals, language, most);
+}
+
 std::string ImportSummary(const CsvImport& result, int language) {
-    if (!result.changed) return MessageText(Msg::CsvUnchanged, language);
     const bool zh = language == kChinese;
-    std::string names;
-    for (const std::string& g : result.groups) names += (names.empty() ? "" : zh ? "、" : ", ") + g;
     const auto count = [&](std::size_t n, const char* one, const char* many, const char* chinese) {
         return std::to_string(n) + (zh ? chinese : n == 1 ? one : many);
     };
-    const std::string channels = count(static_cast<std::size_t>(result.channels), " channel", " channels", " 个信道");
-    const std::string groups = count(result.groups.size(), " group", " groups", " 个组");
-    return MessageText(Msg::CsvImported, language, {channels, groups, names});
+    const std::string_view listed = zh ? "、" : ", ";
+    std::string text;
+    if (!result.changed) {
+        text = MessageText(Msg::CsvUnchanged, language);
+    } else {
+        std::string names;
+        for (const std::string& g : result.groups) names += (names.empty() ? "" : std::string(listed)) + g;
+        const std::string channels =
+            count(static_cast<std::size_t>(result.channels), " channel", " channels", " 个信道");
+        const std::string groups = count(result.groups.size(), " group", " groups", " 个组");
+        text = MessageText(Msg::CsvImported, language, {channels, groups, names});
+    }
+    // What else it did, each a sentence of its own; Chinese puts no blank between them.
+    const auto add = [&](const std::string& sentence) { text += (zh ? "" : " ") + sentence; };
+    if (!result.removed.empty()) {
+        std::vector<std::string> lost;
+        for (const CsvRemoved& r : result.removed) {
+            lost.push_back(
+                say(Told::OfGroup, language,
+                    {count(static_cast<std::size_t>(r.channels), " channel", " channels", " 个信道"), r.group}));
+        }
+        add(say(Told::Removed, language, {joined(lost, listed)}));
+    }
+    if (!result.ignored.empty()) add(say(Told::Ignored, language, {joined(result.ignored, listed)}));
+    if (!result.missing.empty()) add(say(Told::FactoryValues, language, {joined(result.missing, listed)}));
+    return text;
 }
 
 }  // namespace rv38

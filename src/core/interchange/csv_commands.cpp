@@ -63,7 +63,8 @@ bool ImportChannels(AppContext& app, ShellHost& host) {
     const CsvImport result = ImportChannelsCsv(text, checked, app.UiLanguage);
     if (!result.ok()) {
         std::string detail;
-        for (const CsvRefusal& refusal : result.refusals) detail += RefusalLine(refusal, app.UiLanguage) + "\n";
+        // Thousands of refused values are counted, not all listed.
+        for (const std::string& line : RefusalLines(result, app.UiLanguage)) detail += line + "\n";
         detail.pop_back();
         app.ask(Msg::CsvRefused, Buttons::OK, Icon::Critical, detail);
         return false;
