@@ -108,13 +108,17 @@ int ReportUnexpectedError(const std::string& what) {
     return kExitFailed;
 }
 
-CliSession::CliSession() {
+CliSession::CliSession(int language) {
     app = std::make_unique<AppContext>(dialogs, RunningProgramPaths());
     app->launcher = &launcher;
     IniFile versionTable(QString::fromStdString(app->paths.VersionFile().string()));
     IniFile settings(QString::fromStdString(ProgramSettingsFile(app->paths).string()));
     Startup(*app, StartupFiles{versionTable, settings, /*writeSettings=*/false});
     app->BackupFolder = ProgramBackupFolder();
+    if (language == kEnglish || language == kChinese) {
+        app->UiLanguage = static_cast<int16_t>(language);
+        app->ShownLanguage = app->UiLanguage;
+    }
 }
 
 }  // namespace rv38::cli

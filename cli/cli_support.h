@@ -68,13 +68,16 @@ private:
     ProgressReport* progress_ = nullptr;
 };
 
-// The application as after start-up, against the installation the program runs from.
+// The application as after start-up, against the installation the program runs from. Its
+// words (the output of a worded command and every message) are in the interface language
+// of the user's settings (CurrentLanguage), as the program would start, unless `language`
+// (kEnglish or kChinese, from --language) says otherwise; 0 keeps the interface language.
 struct CliSession {
     CliDialogs dialogs;
     QtProcessLauncher launcher;
     std::unique_ptr<AppContext> app;
 
-    CliSession();
+    explicit CliSession(int language = 0);
 };
 
 struct CommandRow;
@@ -111,6 +114,11 @@ struct OptionRow {
     bool repeatable = false;  // may be given more than once (each value is kept)
 };
 
+// `--language en|zh` of the commands whose output is worded.
+inline constexpr OptionRow kLanguageOption = {"--language", "en|zh",
+                                              "the language of the output and the messages: English or Chinese "
+                                              "(default: the interface language of your settings)"};
+
 // A command as the user sees it. The usage line is "rv38-cli NAME ARGUMENTS"; the parser
 // takes only the options listed, and between minOperands and maxOperands other arguments.
 struct CommandRow {
@@ -146,6 +154,14 @@ struct Invocation {
 // On stderr: "rv38-cli NAME: WHAT" when there is a what, then the command's usage line.
 // Returns kExitRefused.
 int UsageError(const CommandRow& command, const std::string& what = {});
+
+// The language `--language` asks for, for CliSession: kEnglish or kChinese, 0 when the
+// option is not given. Any other value is a usage error: printed, and `valid` false.
+struct LanguageChoice {
+    bool valid = true;
+    int language = 0;
+};
+LanguageChoice ReadLanguageOption(const Invocation& call);
 
 // The list of commands ("" for command) or one command's usage and options, on stdout.
 int PrintHelp(std::string_view command);

@@ -1,7 +1,8 @@
 // rv38-cli export-csv IN.dat OUT.csv: the channels of IN.dat as CSV ("-": on stdout).
-// rv38-cli import-csv IN.csv BASE.dat OUT.dat: BASE.dat with the channels of IN.csv, saved
-//   as OUT.dat; every refused value on stderr and nothing written when any is refused, or
-//   what was imported on stderr.
+// rv38-cli import-csv [--language en|zh] IN.csv BASE.dat OUT.dat: BASE.dat with the
+//   channels of IN.csv, saved as OUT.dat; every refused value on stderr and nothing written
+//   when any is refused, or what was imported on stderr, in the interface language unless
+//   told.
 
 #include <iostream>
 
@@ -30,6 +31,8 @@ int CommandExportCsv(const Invocation& call) {
 
 int CommandImportCsv(const Invocation& call) {
     const Args& args = call.operands;
+    const LanguageChoice language = ReadLanguageOption(call);
+    if (!language.valid) return kExitRefused;
     if (RefuseStandardOutputForDocument(call.command, args[2])) return kExitRefused;
     FileFailure failure;
     const auto bytes = ReadFileBytes(args[0], kLargestCsv, &failure);
@@ -37,13 +40,14 @@ int CommandImportCsv(const Invocation& call) {
         if (failure.problem == FileProblem::TooLarge) failure.reason = "larger than any channel list";
         return RefuseInputFile(failure);
     }
-    CliSession session;
+    CliSession session(language.language);
     AppContext& app = *session.app;
     if (OpenDataFile(app, args[1]) != OpenResult::Loaded) return kExitRefused;
     const CsvImport result = ImportChannelsCsv(std::string(bytes->begin(), bytes->end()), app.Live, app.UiLanguage);
     if (!result.ok()) {
         std::cerr << app.message(Msg::CsvRefused) << "\n";
-        for (const CsvRefusal& refusal : result.refusals) std::cerr << RefusalLine(refusal, app.UiLanguage) << "\n";
+        // As the program lists them: thousands of refused values are counted, not all listed.
+        for (const std::string& line : RefusalLines(result, app.UiLanguage)) std::cerr << line << "\n";
         std::cerr.flush();
         return kExitRefused;
     }

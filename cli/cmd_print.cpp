@@ -1,6 +1,6 @@
-// rv38-cli print [--page a4|letter] IN.dat OUT.pdf: opens IN.dat with the checks of the
-// Open command and writes its channel sheet as a PDF file ("-": on stdout), on A4 paper
-// unless told.
+// rv38-cli print [--page a4|letter] [--language en|zh] IN.dat OUT.pdf: opens IN.dat with
+// the checks of the Open command and writes its channel sheet as a PDF file ("-": on
+// stdout), on A4 paper unless told, in the interface language unless told.
 
 #include <QDate>
 
@@ -32,7 +32,9 @@ int CommandPrint(const Invocation& call) {
         return UsageError(call.command,
                           std::string("--page takes a4 or letter, not '").append(call.value("--page")).append("'"));
     }
-    CliSession session;
+    const LanguageChoice language = ReadLanguageOption(call);
+    if (!language.valid) return kExitRefused;
+    CliSession session(language.language);
     AppContext& app = *session.app;
     if (OpenDataFile(app, call.operands[0]) != OpenResult::Loaded) return kExitRefused;
     const ChannelSheet sheet =

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cli_support.h"
+#include "core/base/label_tables.h"
 #include "rv38_version.h"
 
 namespace rv38::cli {
@@ -181,6 +182,16 @@ int UsageError(const CommandRow& command, const std::string& what) {
     if (!what.empty()) std::cerr << "rv38-cli " << command.name << ": " << what << "\n";
     std::cerr << "usage: " << usageLine(command) << std::endl;
     return kExitRefused;
+}
+
+LanguageChoice ReadLanguageOption(const Invocation& call) {
+    if (!call.has(kLanguageOption.name)) return {};
+    const std::string chosen = call.value(kLanguageOption.name);
+    if (chosen == "en") return {true, kEnglish};
+    if (chosen == "zh") return {true, kChinese};
+    UsageError(call.command,
+               std::string(kLanguageOption.name).append(" takes en or zh, not ").append(inQuotes(chosen)));
+    return {false, 0};
 }
 
 int PrintHelp(std::string_view name) {

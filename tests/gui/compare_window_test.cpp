@@ -101,6 +101,7 @@ struct CompareWindow : test::MainWindowFixture {
     // the window before it is closed with its own button.
     struct Shown {
         bool seen = false;
+        bool radioOnly = false;  // the check box as the window came up
         QString caption, label1, label2, check1;
         QStringList headers;
         Rows rows;
@@ -113,6 +114,7 @@ struct CompareWindow : test::MainWindowFixture {
                 shown.label1 = w.Label1->text();
                 shown.label2 = w.Label2->text();
                 shown.check1 = w.Check1->text();
+                shown.radioOnly = w.Check1->isChecked();
                 for (int c = 0; c < w.List1->columnCount(); ++c)
                     shown.headers << w.List1->horizontalHeaderItem(c)->text();
                 shown.rows = rowsOf(w.List1);
@@ -153,7 +155,7 @@ TEST_F(CompareWindow, AChosenFileIsListedInTheWordsOfTheWindowsAndTheDocumentSta
     EXPECT_EQ(shown.check1, "Only what the &radio holds");
     EXPECT_EQ(
         shown.rows,
-        (Rows{{"HF A 7, VFO Freq", "27.1235", "26.9650"}, {"HAM MEM 3", "(none)", "28.4000"}, {"Beep", "ON", "OFF"}}));
+        (Rows{{"HF A 7, VFO Freq", "27.1235", "26.9650"}, {"HAM MEM 3M", "(none)", "28.4000"}, {"Beep", "ON", "OFF"}}));
     EXPECT_TRUE(f.app->Live == before);
     EXPECT_EQ(f.app->CurrentFileName, f.file("mine.dat"));
     EXPECT_FALSE(IsModified(*f.app));
@@ -235,7 +237,9 @@ TEST_F(CompareWindow, ARefusedFileShowsItsMessageAndNothingElse) {
     EXPECT_TRUE(f.dialogs.allAnswered());
 }
 
-// With backups, a window offers them newest first; File... leads to the open dialog.
+// With backups, a window offers them newest first; File... leads to the open dialog. A
+// backup chosen from the list is compared as the radio holds it from the start; the same
+// file chosen through File... is compared as any file.
 TEST_F(CompareWindow, ABackupIsChosenFromTheListOrAFileInstead) {
     test::TempDir backups;
     f.app->BackupFolder = backups.path();
@@ -243,6 +247,7 @@ TEST_F(CompareWindow, ABackupIsChosenFromTheListOrAFileInstead) {
     image.Prepare();
     Document read = f.app->Live;
     read.Settings.Options.Tot = 5;
+    read.Settings.Options.DwCh1[kHfBank][1] = 7;  // the channel window shows it; no read brings it back
     const auto now = std::chrono::system_clock::now();
     ASSERT_FALSE(StoreBackup(backups.path(), BackupKind::Read, image, read, "ZB7171K", now - 60s));
     ASSERT_FALSE(StoreBackup(backups.path(), BackupKind::Write, image, f.app->Live, "ZB7171K", now));
@@ -263,18 +268,20 @@ TEST_F(CompareWindow, ABackupIsChosenFromTheListOrAFileInstead) {
     EXPECT_TRUE(chooserSeen);
     ASSERT_TRUE(shown.seen);
     EXPECT_TRUE(shown.label1.endsWith(QString::fromStdString(readFile))) << shown.label1.toStdString();
+    EXPECT_TRUE(shown.radioOnly);
     EXPECT_EQ(shown.rows, (Rows{{"TOT", "90 s", "150 s"}}));
     EXPECT_TRUE(f.dialogs.filters.empty()) << "no open dialog for a backup";
 
-    // File... instead: the open dialog, here with the write backup's document.
+    // File... instead: the open dialog, here with the same backup's document, compared whole.
     chooserSeen = false;
     whenShown<FrmCompareSource>(
         [&](FrmCompareSource& chooser) { QTest::mouseClick(chooser.CommandFile, Qt::LeftButton); }, chooserSeen);
-    f.dialogs.file(ListBackups(backups.path()).front().dataFile().string());
+    f.dialogs.file(readFile);
     const Shown viaFile = compareThroughMenu();
     EXPECT_TRUE(chooserSeen);
     ASSERT_TRUE(viaFile.seen);
-    EXPECT_EQ(viaFile.label2, "The documents are equal.");
+    EXPECT_FALSE(viaFile.radioOnly);
+    EXPECT_EQ(viaFile.rows, (Rows{{"HF A, DW CHX1", "1", "7"}, {"TOT", "90 s", "150 s"}}));
     EXPECT_EQ(f.dialogs.filters.size(), 1u);
 
     // Cancel: neither the open dialog nor the list of differences.

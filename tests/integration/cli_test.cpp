@@ -337,7 +337,7 @@ TEST(CliCommandLine, MistakesNameThemselvesAndShowTheUsage) {
          "usage: rv38-cli ports [--json]\n"},
         {{"print", "--page", "a3", out, out},
          "rv38-cli print: --page takes a4 or letter, not 'a3'\n",
-         "usage: rv38-cli print [--page a4|letter] IN.dat OUT.pdf\n"},
+         "usage: rv38-cli print [--page a4|letter] [--language en|zh] IN.dat OUT.pdf\n"},
         {{"read", "--port=", out}, "rv38-cli read: option '--port' needs a value (DEVICE)\n", read},
         {{"read", "--port", "", out}, "rv38-cli read: option '--port' needs a value (DEVICE)\n", read},
         {{"dump"}, "rv38-cli dump: 1 file is needed, none given\n", "usage: rv38-cli dump IN.dat\n"},

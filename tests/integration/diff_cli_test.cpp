@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -54,8 +55,18 @@ struct DiffCli : ::testing::Test {
         EXPECT_TRUE(SaveDataFile(app)) << name;
         return app.CurrentFileName;
     }
-    test::ProcessResult run(const std::vector<std::string>& args) {
-        return test::RunProgram(RV38_CLI, args, dir.path());
+    test::ProcessResult run(const std::vector<std::string>& args,
+                            const std::vector<test::EnvironmentSetting>& environment = {}) {
+        return test::RunProgram(RV38_CLI, args, dir.path(), environment);
+    }
+    // A user whose settings file names `language` (1 English, 2 Chinese) as the interface
+    // language: the environment that points the companion at it.
+    std::vector<test::EnvironmentSetting> userSpeaking(int language) {
+        const auto config = dir / ("config-" + std::to_string(language));
+        std::filesystem::create_directories(config / "RV38" / "RV38");
+        std::ofstream(config / "RV38" / "RV38" / "mysetup.ini")
+            << "[language]\nIsFirstRun=0\nSingleLanguage=0\nCurrentLanguage=" << language << "\n";
+        return {{"XDG_CONFIG_HOME", config.string()}};
     }
 };
 
@@ -72,7 +83,7 @@ TEST_F(DiffCli, PrintsOneLinePerDifferenceInTheWordsOfTheWindowsAndExitsWithOne)
     EXPECT_EQ(differ.status, 1) << differ.err;
     EXPECT_EQ(differ.out,
               "HF A 7, VFO Freq 27.1235 → 26.9650\n"
-              "HAM MEM 3 deleted 28.4000\n"
+              "HAM MEM 3M deleted 28.4000\n"
               "Beep ON → OFF\n"
               "Roger Beep 3, Second Tone, Frequency None → 700 Hz\n"
               "Weather Channel 4, Frequency 162.55000 → 162.40000\n");
@@ -80,18 +91,49 @@ TEST_F(DiffCli, PrintsOneLinePerDifferenceInTheWordsOfTheWindowsAndExitsWithOne)
 
     const auto back = run({"diff", b, a});
     EXPECT_EQ(back.status, 1);
-    EXPECT_NE(back.out.find("HAM MEM 3 added 28.4000\n"), std::string::npos) << back.out;
+    EXPECT_NE(back.out.find("HAM MEM 3M added 28.4000\n"), std::string::npos) << back.out;
 
     // The same in Chinese, when asked for.
     const auto chinese = run({"diff", "--language", "zh", a, b});
     EXPECT_EQ(chinese.status, 1) << chinese.err;
     EXPECT_EQ(chinese.out,
               "HF A 7，VFO Freq 27.1235 → 26.9650\n"
-              "HAM MEM 3 已删除 28.4000\n"
+              "HAM MEM 3M 已删除 28.4000\n"
               "提示音 开 → 关\n"
               "RB音 3，第二个音，频率 无 → 700 Hz\n"
               "气象信道 4，频率 162.55000 → 162.40000\n");
     EXPECT_EQ(run({"diff", "--language", "en", a, b}).out, differ.out);
+}
+
+// The lines, and the messages, are in the interface language of the user's settings, as
+// the program would start, unless --language says otherwise.
+TEST_F(DiffCli, SpeaksTheInterfaceLanguageUnlessTold) {
+    const auto a = save("a.dat");
+    const auto b = save("b.dat", [](Document& d) { d.Settings.Options.BeepOn = 0; });
+    const std::string english = "Beep ON → OFF\n";
+    const std::string chinese = "提示音 开 → 关\n";
+    struct Case {
+        int interfaceLanguage;
+        std::vector<std::string> options;
+        std::string out;
+    };
+    const Case cases[] = {
+        {1, {}, english},
+        {2, {}, chinese},
+        {2, {"--language", "en"}, english},
+        {1, {"--language", "zh"}, chinese},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"diff"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {a, b});
+        const auto differ = run(args, userSpeaking(c.interfaceLanguage));
+        EXPECT_EQ(differ.status, 1) << differ.err;
+        EXPECT_EQ(differ.out, c.out) << c.interfaceLanguage << " " << c.options.size();
+    }
+    const auto refused = run({"diff", a, (dir / "none.dat").string()}, userSpeaking(2));
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.rfind("文件错误。", 0), 0u) << refused.err;
 }
 
 // --radio: only what a write sends counts, as the radio holds it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace {
 
 using test::ProcessResult;
 
-ProcessResult run(const std::string& program, const std::vector<std::string>& args, const test::TempDir& dir) {
-    return test::RunProgram(program, args, dir.path());
+ProcessResult run(const std::string& program, const std::vector<std::string>& args, const test::TempDir& dir,
+                  const std::vector<test::EnvironmentSetting>& environment = {}) {
+    return test::RunProgram(program, args, dir.path(), environment);
 }
 
 // The PDF's text, in reading order with the rows kept on their lines.
@@ -79,7 +81,7 @@ TEST_F(PrintCli, WritesTheChannelSheetOnA4UnlessToldLetter) {
 
     const std::string text = pdfText(a4, dir);
     for (const char* expected : {"Channel Sheet", "File: known.dat", "Model: ZB7171K", "HF · Group A · 7 channels",
-                                 "HAM · Group MEM · 7 channels", "28.1450", "Weather Channels", "162.550",
+                                 "HAM · Group MEM · 7 channels", "28.1450", "Weather Channels", "162.55000",
                                  "Optional Features", "Start Char", "7171M", "Page 1 of 5", "Page 5 of 5"}) {
         EXPECT_TRUE(has(text, expected)) << expected;
     }
@@ -108,6 +110,31 @@ TEST_F(PrintCli, WritesTheChannelSheetOnA4UnlessToldLetter) {
     const std::string letterInfo = pdfInfo(letter, dir);
     EXPECT_TRUE(has(letterInfo, "Page size:       612 x 792 pts (letter)")) << letterInfo;
     EXPECT_TRUE(has(pdfText(letter, dir), "27.1235"));
+}
+
+// The sheet is in the interface language of the user's settings, as the program would
+// start, unless --language says otherwise.
+TEST_F(PrintCli, TheSheetIsInTheInterfaceLanguageUnlessTold) {
+    const auto config = dir / "config";
+    std::filesystem::create_directories(config / "RV38" / "RV38");
+    std::ofstream(config / "RV38" / "RV38" / "mysetup.ini")
+        << "[language]\nIsFirstRun=0\nSingleLanguage=0\nCurrentLanguage=2\n";
+    const std::vector<test::EnvironmentSetting> chineseUser = {{"XDG_CONFIG_HOME", config.string()}};
+    struct Case {
+        std::vector<std::string> options;
+        const char* title;
+    };
+    const Case cases[] = {{{}, "信道表"}, {{"--language", "en"}, "Channel Sheet"}, {{"--language", "zh"}, "信道表"}};
+    for (const Case& c : cases) {
+        const auto pdf = dir / "sheet.pdf";
+        std::vector<std::string> args = {"print"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {known.string(), pdf.string()});
+        const ProcessResult printed = run(RV38_CLI, args, dir, chineseUser);
+        ASSERT_EQ(printed.status, 0) << printed.err;
+        const std::string text = pdfText(pdf, dir, 1);
+        EXPECT_TRUE(has(text, c.title)) << c.title << "\n" << text;
+    }
 }
 
 TEST_F(PrintCli, ALongFileNameGivesWayToThePageNumber) {
@@ -144,6 +171,9 @@ TEST_F(PrintCli, RefusedInputAndUsageErrorsExitWithTwo) {
         {"no output", {"print", known.string()}, "usage: rv38-cli print"},
         {"unknown paper", {"print", "--page", "a3", known.string(), out.string()}, "usage: rv38-cli print"},
         {"unknown option", {"print", "--pages", "a4", known.string(), out.string()}, "usage: rv38-cli print"},
+        {"unknown language",
+         {"print", "--language", "fr", known.string(), out.string()},
+         "--language takes en or zh, not 'fr'"},
     };
     for (const Case& c : cases) {
         const ProcessResult printed = run(RV38_CLI, c.args, dir);

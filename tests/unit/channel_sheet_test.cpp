@@ -157,7 +157,8 @@ TEST_F(SmallDocument, WeatherChannelsInUseAndTheMainOptions) {
     const SheetTable* weather = table(sheet, "Weather Channels");
     ASSERT_NE(weather, nullptr);
     EXPECT_EQ(weather->headers, (Strings{"CH No.", "Frequency", "W/N"}));
-    EXPECT_EQ(weather->rows, (std::vector<Strings>{{"3", "162.550", "Wide"}, {"7", "162.40625", "Narrow"}}));
+    // The frequencies as the weather window shows them, always with five decimals.
+    EXPECT_EQ(weather->rows, (std::vector<Strings>{{"3", "162.55000", "Wide"}, {"7", "162.40625", "Narrow"}}));
 
     const SheetTable* options = table(sheet, "Optional Features");
     ASSERT_NE(options, nullptr);

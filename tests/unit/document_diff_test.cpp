@@ -93,12 +93,8 @@ TEST(DocumentDiff, EachChangeIsOneLineInTheWordsOfTheWindows) {
              HamMem3(b).TxFreq = "";
              HfA7(b).TxFreq = "27\"1\x01";
          },
-         {R"(HF A 7, CH Freq 27.1235 → "27\"1\x01")", "HAM MEM 3, MEM Freq 28.4000 → (empty)"},
-         {R"(HF A 7，CH Freq 27.1235 → "27\"1\x01")", "HAM MEM 3，MEM Freq 28.4000 → （空）"}},
-        {"the UK group's channels by the numbers the radio gives them",
-         [](Document&, Document& b) { b.Store(kHfBank, UkGroup(kHfBank), 1).Busy = 1; },
-         {"HF UK 41, BUSY Off → On"},
-         {"HF UK 41，BUSY 关 → 开"}},
+         {R"(HF A 7, CH Freq 27.1235 → "27\"1\x01")", "HAM MEM 3M, MEM Freq 28.4000 → (empty)"},
+         {R"(HF A 7，CH Freq 27.1235 → "27\"1\x01")", "HAM MEM 3M，MEM Freq 28.4000 → （空）"}},
         {"a tone choice: kind, number and switch in one line",
          [](Document&, Document& b) {
              ChooseToneKind(HfA7(b), ToneDirection::Rx, ToneKind::Ctcss);
@@ -124,8 +120,8 @@ TEST(DocumentDiff, EachChangeIsOneLineInTheWordsOfTheWindows) {
              HamMem3(a).ToneOn = HamMem3(b).ToneOn = 1;
              HamMem3(b).RxTone = 500;
          },
-         {"HF A 7, RXCDT 88.5 → Off", "HF A 7, TXCDT D023N → Off", "HAM MEM 3, RXCDT Off → (500)"},
-         {"HF A 7，RXCDT 88.5 → Off", "HF A 7，TXCDT D023N → Off", "HAM MEM 3，RXCDT Off → (500)"}},
+         {"HF A 7, RXCDT 88.5 → Off", "HF A 7, TXCDT D023N → Off", "HAM MEM 3M, RXCDT Off → (500)"},
+         {"HF A 7，RXCDT 88.5 → Off", "HF A 7，TXCDT D023N → Off", "HAM MEM 3M，RXCDT Off → (500)"}},
         {"a roger choice in one line; the sequence kept while it is off is none",
          [](Document&, Document& b) {
              ChooseRoger(HfA7(b), "3");
@@ -140,8 +136,8 @@ TEST(DocumentDiff, EachChangeIsOneLineInTheWordsOfTheWindows) {
              HamMem3(b) = HamMem3(a);
              ChooseRepeater(HamMem3(b), 0);
          },
-         {"HF A 7, REP Off → -", "HAM MEM 3, REP + → Off"},
-         {"HF A 7，REP 关 → -", "HAM MEM 3，REP + → 关"}},
+         {"HF A 7, REP Off → -", "HAM MEM 3M, REP + → Off"},
+         {"HF A 7，REP 关 → -", "HAM MEM 3M，REP + → 关"}},
         {"lists of the details panel; a mode code no list has",
          [](Document& a, Document& b) {
              HfA7(a).Scan = 1;
@@ -149,15 +145,15 @@ TEST(DocumentDiff, EachChangeIsOneLineInTheWordsOfTheWindows) {
              HamMem3(a).Mode = kModeCW;
              HamMem3(b).Mode = 9;
          },
-         {"HF A 7, Scan Add → Del", "HF A 7, Mode FM → USB", "HAM MEM 3, Mode CW → (9)"},
-         {"HF A 7，扫描 添加 → 删除", "HF A 7，Mode FM → USB", "HAM MEM 3，Mode CW → (9)"}},
+         {"HF A 7, Scan Add → Del", "HF A 7, Mode FM → USB", "HAM MEM 3M, Mode CW → (9)"},
+         {"HF A 7，扫描 添加 → 删除", "HF A 7，Mode FM → USB", "HAM MEM 3M，Mode CW → (9)"}},
         {"added and deleted, with the frequency",
          [](Document& a, Document& b) {
              HamMem3(a).Valid = 0;
              HfA7(b).Valid = 0;
          },
-         {"HF A 7 deleted 27.1235", "HAM MEM 3 added 28.4000"},
-         {"HF A 7 已删除 27.1235", "HAM MEM 3 已添加 28.4000"}},
+         {"HF A 7 deleted 27.1235", "HAM MEM 3M added 28.4000"},
+         {"HF A 7 已删除 27.1235", "HAM MEM 3M 已添加 28.4000"}},
         {"a deleted slot's leftovers are no difference",
          [](Document&, Document& b) {
              ChannelData& gone = b.Store(kHamBank, MemoryGroup(kHamBank), 4);
@@ -251,6 +247,113 @@ TEST(DocumentDiff, EachChangeIsOneLineInTheWordsOfTheWindows) {
     }
 }
 
+// The memory and UK groups as the channel window shows them, each edit made through the
+// window's own rules: a memory channel shows one frequency, its rows are "1M".."nM", the
+// UK group's rows 1..40 (as the CSV export numbers them too), and the unlabelled dual-watch
+// lists count only in the groups where they select the stored channel.
+TEST(DocumentDiff, MemoryAndUkEditsAreListedAsTheGridShowsThem) {
+    struct Case {
+        const char* name;
+        int bank;  // the band the channel window works in
+        std::function<void(AppContext& app, Document& b)> edit;
+        Lines english;
+        Lines chinese;
+    };
+    const int hamMem = MemoryGroup(kHamBank);
+    const int hfMem = MemoryGroup(kHfBank);
+    const int uk = UkGroup(kHfBank);
+    const Case cases[] = {
+        {"a memory frequency typed in the grid is its one frequency",
+         kHamBank,
+         [&](AppContext& app, Document&) { StoreChannelFrequency(app, kHamBank, hamMem, 3, 1, "28.45"); },
+         {"HAM MEM 3M, MEM Freq 28.4000 → 28.4500"},
+         {"HAM MEM 3M，MEM Freq 28.4000 → 28.4500"}},
+        {"a memory row typed into, fresh and deleted before",
+         kHamBank,
+         [&](AppContext& app, Document&) {
+             StoreChannelFrequency(app, kHamBank, hamMem, 4, 1, "28.6");
+             StoreChannelFrequency(app, kHamBank, hamMem, 12, 1, "28.5");
+         },
+         {"HAM MEM 4M added 28.6000", "HAM MEM 12M added 28.5000"},
+         {"HAM MEM 4M 已添加 28.6000", "HAM MEM 12M 已添加 28.5000"}},
+        {"a memory row emptied",
+         kHamBank,
+         [&](AppContext& app, Document&) { StoreChannelFrequency(app, kHamBank, hamMem, 3, 1, ""); },
+         {"HAM MEM 3M deleted 28.4000"},
+         {"HAM MEM 3M 已删除 28.4000"}},
+        {"a receive frequency of its own, which no window makes, still shows",
+         kHamBank,
+         [](AppContext&, Document& b) { HamMem3(b).RxFreq = "28500000"; },
+         {"HAM MEM 3M, VFO Freq 28.4000 → 28.5000"},
+         {"HAM MEM 3M，VFO Freq 28.4000 → 28.5000"}},
+        {"a memory channel's details",
+         kHamBank,
+         [](AppContext&, Document& b) {
+             ChooseRepeater(HamMem3(b), 1);
+             HamMem3(b).Mode = kModeLSB;
+         },
+         {"HAM MEM 3M, REP Off → +", "HAM MEM 3M, Mode FM → LSB"},
+         {"HAM MEM 3M，REP 关 → +", "HAM MEM 3M，Mode FM → LSB"}},
+        {"the UK flag, which only the HF memory group sets",
+         kHfBank,
+         [&](AppContext&, Document& b) { ASSERT_TRUE(ChooseUk(b.Store(kHfBank, hfMem, 2), 1)); },
+         {"HF MEM 2M, Mem UK En Off → On"},
+         {"HF MEM 2M，Mem UK En 关 → 开"}},
+        {"a UK row's two frequencies",
+         kHfBank,
+         [&](AppContext& app, Document&) {
+             StoreChannelFrequency(app, kHfBank, uk, 1, 1, "27.6112");
+             StoreChannelFrequency(app, kHfBank, uk, 1, 2, "27.6212");
+         },
+         {"HF UK 1, CH Freq 27.6012 → 27.6112", "HF UK 1, VFO Freq 27.6012 → 27.6212"},
+         {"HF UK 1，CH Freq 27.6012 → 27.6112", "HF UK 1，VFO Freq 27.6012 → 27.6212"}},
+        {"the UK group's last row, and a slot the grid has no row for",
+         kHfBank,
+         [&](AppContext& app, Document& b) {
+             StoreChannelFrequency(app, kHfBank, uk, 40, 1, "27.9912");
+             b.Store(kHfBank, uk, 41) = Channel(41, "27991200", "27991200");
+         },
+         {"HF UK 40 added 27.9912", "HF UK (41) added 27.9912"},
+         {"HF UK 40 已添加 27.9912", "HF UK (41) 已添加 27.9912"}},
+        {"a UK channel's details",
+         kHfBank,
+         [&](AppContext&, Document& b) { b.Store(kHfBank, uk, 1).Busy = 1; },
+         {"HF UK 1, BUSY Off → On"},
+         {"HF UK 1，BUSY 关 → 开"}},
+        {"the dual-watch lists where they select the stored channel, and nowhere else",
+         kHfBank,
+         [](AppContext&, Document& b) {
+             for (int bank = 0; bank < kBankCount; ++bank) {
+                 for (int group = 1; group <= kMaxGroups; ++group) {
+                     const bool hfUk = bank == kHfBank && group == UkGroup(kHfBank);
+                     if (group > 2 && group < MemoryGroup(bank) && !hfUk) continue;
+                     b.Settings.Options.DwCh1[bank][group] += 1;
+                 }
+             }
+         },
+         {"HF A, DW CHX1 1 → 2", "HF B, DW CHX1 1 → 2", "HF UK, DW CHX1 1 → 2", "HF MEM, DW CHX1 2 → 3",
+          "HAM A, DW CHX1 1 → 2", "HAM B, DW CHX1 1 → 2", "HAM VFO, DW CHX1 1 → 2"},
+         {"HF A，DW信道1 1 → 2", "HF B，DW信道1 1 → 2", "HF UK，DW信道1 1 → 2", "HF MEM，DW信道1 2 → 3",
+          "HAM A，DW信道1 1 → 2", "HAM B，DW信道1 1 → 2", "HAM VFO，DW信道1 1 → 2"}},
+    };
+    for (const Case& c : cases) {
+        Document a = Base();
+        a.Store(kHfBank, hfMem, 2) = Channel(2, "27651200", "27651200");
+        RecountChannels(a);
+        // The references of the two groups given channels above name them, as after an edit.
+        RecheckGroupRefs(a, kHfBank, uk);
+        RecheckGroupRefs(a, kHfBank, hfMem);
+        test::AppFixture f;
+        f.app->Live = a;
+        f.app->BandText = kBandTexts[static_cast<std::size_t>(c.bank)];
+        ReadBandLimits(*f.app);
+        c.edit(*f.app, f.app->Live);
+        EXPECT_TRUE(f.dialogs.shown.empty()) << c.name;
+        EXPECT_EQ(LinesOf(a, f.app->Live, kEnglish), c.english) << c.name;
+        EXPECT_EQ(LinesOf(a, f.app->Live, kChinese), c.chinese) << c.name;
+    }
+}
+
 TEST(DocumentDiff, EqualDocumentsGiveNothingAndTheOrderFollowsTheWindows) {
     const Document a = Base();
     EXPECT_TRUE(CompareDocuments(a, a).empty());
@@ -265,7 +368,7 @@ TEST(DocumentDiff, EqualDocumentsGiveNothingAndTheOrderFollowsTheWindows) {
     b.Settings.Options.GroupValid[kHamBank][1] ^= 1;
     std::vector<std::string> whats;
     for (const Difference& d : CompareDocuments(a, b)) whats.push_back(d.what);
-    EXPECT_EQ(whats, (std::vector<std::string>{"HF A 7, ECHO", "HAM A, Group Valid", "HAM MEM 3, Scan", "TOT",
+    EXPECT_EQ(whats, (std::vector<std::string>{"HF A 7, ECHO", "HAM A, Group Valid", "HAM MEM 3M, Scan", "TOT",
                                                "Roger Beep 1, Recycle Times", "Weather Channel 4"}));
     // The comparison goes both ways.
     const auto there = CompareDocuments(a, b);
@@ -370,7 +473,10 @@ bool LeftOut(const Bump& bump, const RadioSettings& s) {
     if (name == "Options.GroupValid") return g > 13;
     if (name.starts_with("Options.EmgCh") || name.starts_with("Options.EmgMode")) return g > (b == kHfBank ? 13 : 10);
     if (name == "Options.GroupCh") return g > 12;
-    if (name.starts_with("Options.DwCh")) return g > GroupCount(b);
+    // The dual-watch lists select nothing in the HF VFO and the HAM memory group.
+    if (name.starts_with("Options.DwCh")) {
+        return g > GroupCount(b) || (b == kHfBank && g == VfoGroup(b)) || (b == kHamBank && g == MemoryGroup(b));
+    }
     // The public roger's sequence while it is off.
     if (name == "Options.PubRoger") return s.Options.PubRogerOn == 0;
     // A switch that was on and stays on.

@@ -137,16 +137,6 @@ void addChannelTables(ChannelSheet& sheet, const Document& doc, int bank) {
     }
 }
 
-// The weather window's frequency text, cut to three decimals where no digit is lost
-// ("162.55000" -> "162.550", "162.40625" stays).
-std::string weatherFrequency(const std::string& shown) {
-    const std::size_t point = shown.find('.');
-    if (point == std::string::npos) return shown;
-    std::size_t end = shown.size();
-    while (end > point + 4 && shown[end - 1] == '0') --end;
-    return shown.substr(0, end);
-}
-
 void addWeatherTable(ChannelSheet& sheet, const RadioSettings& settings) {
     const int language = sheet.language;
     SheetTable table{str(kWeatherTitle[language]),
@@ -155,7 +145,8 @@ void addWeatherTable(ChannelSheet& sheet, const RadioSettings& settings) {
                      {}};
     for (const std::string& number : CurrentChannelList(settings)) {
         const WeatherRow row = ShowWeatherRow(settings.Broadcast[std::stoi(number)], language);
-        table.rows.push_back({number, weatherFrequency(row.frequency), row.bandwidth});
+        // As the weather window shows it, always with five decimals ("162.40000").
+        table.rows.push_back({number, row.frequency, row.bandwidth});
     }
     if (!table.rows.empty()) sheet.tables.push_back(std::move(table));
 }

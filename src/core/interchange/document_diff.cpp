@@ -199,9 +199,15 @@ void CompareChannel(Comparison& c, const std::string& place, int bank, int group
     };
 
     item(kChannelHeader[language], [](const ChannelData& ch) { return std::to_string(ch.ChNo); });
-    item(group == MemoryGroup(bank) ? kMemFreqHeader : kChFreqHeader,
-         [](const ChannelData& ch) { return FrequencyText(ch.TxFreq); });
-    item(kVfoFreqHeader, [](const ChannelData& ch) { return FrequencyText(ch.RxFreq); });
+    const bool memory = group == MemoryGroup(bank);
+    item(memory ? kMemFreqHeader : kChFreqHeader, [](const ChannelData& ch) { return FrequencyText(ch.TxFreq); });
+    // The memory grid hides the VFO column: a memory channel receives on the frequency it
+    // shows, and storing that frequency stores both. Only a receive frequency of its own,
+    // which no window makes but a write sends, is a line of its own.
+    auto ownReceive = [](const ChannelData& ch) { return FrequencyText(ch.RxFreq) != FrequencyText(ch.TxFreq); };
+    if (!memory || ownReceive(x) || ownReceive(y)) {
+        item(kVfoFreqHeader, [](const ChannelData& ch) { return FrequencyText(ch.RxFreq); });
+    }
     item(detail(Detail::RxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::RxTone); });
     item(detail(Detail::TxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::TxTone); });
     // The VFO has one bit for being there and for scanning. A write sets it for a programmed
@@ -233,11 +239,12 @@ void CompareChannel(Comparison& c, const std::string& place, int bank, int group
     item(detail(DetailLabel::Uk), offOn(&ChannelData::UkEnable));
 }
 
-// A slot's name as the details panel titles it ("HF UK 41" for the UK group's first); a slot
-// the grid has no row for by its number in parentheses, as UK slot 41 would otherwise be
-// named like slot 1.
+// A slot by the label of its row in the grid: "HAM MEM 2M" in a memory group, "HF UK 1" for
+// the UK group's first row; the CSV export names the same bank, group and number. A slot
+// the grid has no row for (UK slots 41 to 60) by its number in parentheses.
 std::string SlotPlace(int bank, int group, int slot) {
-    const std::string name = slot <= GridRows(bank, group) ? GetCHName(slot, 0, group) : Unlisted(slot);
+    const int suffix = group == MemoryGroup(bank) ? 1 : 0;
+    const std::string name = slot <= GridRows(bank, group) ? GetCHName(slot, suffix, 0) : Unlisted(slot);
     return GroupPlace(bank, group) + ' ' + name;
 }
 
@@ -257,10 +264,17 @@ void CompareChannels(Comparison& c, int bank, int group) {
     }
 }
 
+// The panel keeps its two unlabelled dual-watch lists in every group, but in the HF VFO
+// and the HAM memory group they select nothing: the values stored there show nowhere.
+bool ShowsDualWatch(int bank, int group) {
+    if (group > GroupCount(bank)) return false;
+    return !(bank == kHfBank && group == VfoGroup(bank)) && !(bank == kHamBank && group == MemoryGroup(bank));
+}
+
 // The settings of a group's panel, for the groups that show them or whose values a write
 // sends: Group Valid, the emergency channels and their modes of the lettered groups (and the
-// few more groups the radio keeps them for), the dual-watch channels of every group, and the
-// group channel, which no window shows but a write sends.
+// few more groups the radio keeps them for), the dual-watch channels where the panel shows
+// them, and the group channel, which no window shows but a write sends.
 void CompareGroupSettings(Comparison& c, int bank, int group) {
     namespace m = memmap;
     const std::string place = GroupPlace(bank, group);
@@ -289,7 +303,7 @@ void CompareGroupSettings(Comparison& c, int bank, int group) {
         item(c.text(kEmgLabel) + "2", number(&RadioOptions::EmgCh2));
         item(c.text(kEmgModeLabel) + "2", mode(&RadioOptions::EmgMode2));
     }
-    if (group <= GroupCount(bank)) {
+    if (ShowsDualWatch(bank, group)) {
         item(c.text(kDwLabel) + "1", number(&RadioOptions::DwCh1));
         item(c.text(kDwLabel) + "2", number(&RadioOptions::DwCh2));
     }

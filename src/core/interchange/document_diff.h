@@ -6,8 +6,9 @@
 //   HF A 7, VFO Freq 27.1850 → 27.1950          a channel programmed in both documents
 //   HF A 7, RXCDT 88.5 → D023N                   its receive tone, kind and switch in one
 //   HF A 7, Roger 3 → Off                        its roger-beep choice
-//   HAM MEM 3 added 28.4000                      programmed only in the second document
-//   HAM MEM 3 deleted 28.4000                    programmed only in the first
+//   HAM MEM 3M, MEM Freq 28.4000 → 28.4500       a memory channel's one frequency
+//   HAM MEM 3M added 28.4000                     programmed only in the second document
+//   HF UK 1 deleted 27.6012                      programmed only in the first
 //   HF B, EMG 1 5 → 6                            a setting of a group's panel
 //   TOT 30 s → Off                               an option by its label and list entry
 //   Tx Offset 0.0200 → 0.0100 MHz                a unit both values carry is written once
@@ -18,13 +19,17 @@
 // unit follows the values. A stored value that has no entry in its list, where the window
 // falls back on the first entry, is written as its number in parentheses ("(85)").
 //
+// A channel is named by its row in the grid, as the CSV export names it: "3M" in a memory
+// group, "1" to "40" in the UK group (whose channels the radio calls 41 to 80).
+//
 // The order is the windows': per band its work group, then each group's settings and
 // channels; the options; the roger-beep sequences; the weather channels and settings.
 // Only programmed channels (Valid = 1) and used weather entries (Used = 1) count: what a
 // deleted slot or a cleared entry still holds is no difference.
 //
 // Left out are the values no window shows and no write sends: the spare fields of channels
-// and options, group names, the model block but its name, the hidden calibration and gate
+// and options, group names, the dual-watch channels of the HF VFO and the HAM memory group
+// (whose lists select nothing), the model block but its name, the hidden calibration and gate
 // values, the weather entries' flag column; and what only follows the windows (the band and
 // positions shown, the data version) or is counted from the channels.
 //

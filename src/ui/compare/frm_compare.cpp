@@ -79,7 +79,7 @@ const BackupEntry* FrmCompareSource::selected() const {
 }
 
 FrmCompare::FrmCompare(Document thisDocument, Document otherDocument, const std::string& thisName,
-                       const std::string& otherName, int language, QWidget* parent)
+                       const std::string& otherName, int language, CompareScope scope, QWidget* parent)
     : QDialog(parent), this_(std::move(thisDocument)), other_(std::move(otherDocument)), language_(language) {
     setObjectName("FrmCompare");
     setWindowTitle(qs(kCompareCaption[language]));
@@ -95,6 +95,7 @@ FrmCompare::FrmCompare(Document thisDocument, Document otherDocument, const std:
     Label2->setObjectName("Label2");
     Check1 = new QCheckBox(qs(kCompareRadioOnly[language]));
     Check1->setObjectName("Check1");
+    Check1->setChecked(scope == CompareScope::Radio);
     countRow->addWidget(Label2);
     countRow->addStretch(1);
     countRow->addWidget(Check1);
@@ -151,10 +152,14 @@ void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent) {
     if (!app.BackupFolder.empty()) backups = ListBackups(app.BackupFolder);
 
     std::string path;
+    CompareScope scope = CompareScope::Document;
     if (!backups.empty()) {
         FrmCompareSource chooser(std::move(backups), language, parent);
         if (chooser.exec() != QDialog::Accepted) return;
-        if (const BackupEntry* backup = chooser.chosenBackup()) path = backup->dataFile().string();
+        if (const BackupEntry* backup = chooser.chosenBackup()) {
+            path = backup->dataFile().string();
+            scope = CompareScope::Radio;
+        }
     }
     if (path.empty()) {
         const auto chosen = app.dialogs.openFileName(DataFileFilter(language), DialogTitle("mnuFileCompare", language));
@@ -164,7 +169,7 @@ void CompareWithCommand(AppContext& app, ShellHost& host, QWidget* parent) {
 
     const std::optional<Document> other = OpenOtherDocument(app, host, path);
     if (!other) return;
-    FrmCompare window(app.Live, *other, FileTitleOf(app.CurrentFileName), path, language, parent);
+    FrmCompare window(app.Live, *other, FileTitleOf(app.CurrentFileName), path, language, scope, parent);
     window.exec();
 }
 

@@ -3,6 +3,8 @@
 // backups, a small window offers them (newest first) and a button for a file; otherwise
 // the open dialog comes straight away. The other document is opened with the checks of
 // File > Open beside the live one, which stays as it is, and the differences are listed.
+// A backup is what a read brought back or a write sent, so it is compared as the radio
+// holds it from the start: every other line would be a value no read brings back.
 
 #include <QDialog>
 #include <optional>
@@ -49,12 +51,12 @@ private:
 
 // The differences: what, its value in this document and in the other, in the words of the
 // windows. The check box lists only what a write sends, as the radio holds it, and the list
-// follows it at once.
+// follows it at once; `scope` is where the box starts.
 class FrmCompare : public QDialog {
     Q_OBJECT
 public:
     FrmCompare(Document thisDocument, Document otherDocument, const std::string& thisName, const std::string& otherName,
-               int language, QWidget* parent = nullptr);
+               int language, CompareScope scope = CompareScope::Document, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;     // the two documents
     QLabel* Label2 = nullptr;     // how many differences, or that there are none
