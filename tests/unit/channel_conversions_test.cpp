@@ -301,12 +301,12 @@ TEST(ChannelConversions, RecheckModesChangesEveryProgrammedChannel) {
         int16_t valid, mode, after;
     };
     const Slot slots[] = {
-        {0, 1, 3, 1, 5, 1},                                                // CW
+        {0, 1, 3, 1, 5, 5},                                                // CW, still enabled, stays
         {0, 1, 7, 1, 2, 2},                                                // USB stays
         {0, 1, 4, 0, 0, 0},                                                // not programmed
         {0, 10, 60, 1, 0, 1}, {1, 1, 1, 1, 3, 1},   {1, 10, 99, 1, 4, 1},  // HAM memory group
         {0, 11, 1, 1, 0, 1},  {0, 12, 47, 1, 0, 1},                        // K and L
-        {0, 13, 1, 1, 5, 1},  {0, 14, 99, 1, 0, 1},                        // UK, HF memory group
+        {0, 13, 1, 1, 5, 5},  {0, 14, 99, 1, 0, 1},                        // UK, HF memory group
         {0, 15, 1, 1, 3, 1},  {1, 11, 1, 1, 0, 1},                         // the VFOs
     };
     for (const auto& s : slots) {
@@ -317,6 +317,19 @@ TEST(ChannelConversions, RecheckModesChangesEveryProgrammedChannel) {
     RecheckModes(doc);
     for (const auto& s : slots) {
         EXPECT_EQ(doc.Store(s.bank, s.group, s.channel).Mode, s.after) << s.bank << "/" << s.group << "/" << s.channel;
+    }
+
+    // CW switched off: its channels fall back to the first voice mode enabled.
+    doc.Settings.Options.CwEnable = 0;
+    RecheckModes(doc);
+    EXPECT_EQ(doc.Store(0, 1, 3).Mode, 1);
+    // CW alone: the lists offer nothing else, and every channel takes it.
+    doc.Settings.Options = enables(0, 0, 0, 0, 0, 1);
+    RecheckModes(doc);
+    for (const auto& s : slots) {
+        if (s.valid == 1) {
+            EXPECT_EQ(doc.Store(s.bank, s.group, s.channel).Mode, 5) << s.group << "/" << s.channel;
+        }
     }
 }
 

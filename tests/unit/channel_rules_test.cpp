@@ -10,6 +10,7 @@
 #include "core/model/channel_store.h"
 #include "core/model/default_document.h"
 #include "core/model/document.h"
+#include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
 
 namespace rv38 {
@@ -300,9 +301,44 @@ TEST_F(ChannelStoring, DeletingInTheMemoryGroupJustDeletes) {
 TEST_F(ChannelStoring, TheGroupRuleCountsLowChannelsWhicheverIsDeleted) {
     ASSERT_EQ(store(45, 1, ""), StoreResult::Deleted);
     EXPECT_EQ(slot(45).Valid, 0);
-    // Group B has no low channel, so even deleting a high one switches it off.
-    EXPECT_EQ(store(44, 1, "", 2), StoreResult::DeletedGroupOff);
-    EXPECT_EQ(opts().GroupValid[kHam][2], 0);
+    // A channel above 40 is no low channel: deleting it never switches its group off, even
+    // in a group that has no low channel at all.
+    const int16_t before = opts().GroupValid[kHam][2];
+    EXPECT_EQ(store(44, 1, "", 2), StoreResult::Deleted);
+    EXPECT_EQ(opts().GroupValid[kHam][2], before);
+}
+
+// The factory document: HF A holds channels 1 and 41 to 46, HF K 41 to 46 alone. Deleting
+// 45 deletes it and nothing else: the group stays on and its references move to a channel
+// that is left.
+TEST(ChannelStoringFactory, DeletingAChannelAbove40LeavesItsGroupOn) {
+    test::AppFixture f;
+    ApplyBuiltInDefaults(*f.app, "20260101");
+    f.app->BandText = kHfBandText;
+    ReadBandLimits(*f.app);
+    for (const int group : {1, 11}) {
+        SCOPED_TRACE(group);
+        Document& doc = f.app->Live;
+        const Document before = doc;
+        ASSERT_EQ(doc.Store(kHf, group, 45).Valid, 1);
+        ASSERT_EQ(StoreChannelFrequency(*f.app, kHf, group, 45, 1, ""), StoreResult::Deleted);
+        EXPECT_EQ(doc.Store(kHf, group, 45).Valid, 0);
+        EXPECT_EQ(doc.Settings.Options.GroupValid[kHf][group], before.Settings.Options.GroupValid[kHf][group]);
+        const RadioOptions& was = before.Settings.Options;
+        const RadioOptions& now = doc.Settings.Options;
+        const std::pair<int16_t, int16_t> refs[] = {{was.EmgCh1[kHf][group], now.EmgCh1[kHf][group]},
+                                                    {was.EmgCh2[kHf][group], now.EmgCh2[kHf][group]},
+                                                    {was.GroupCh[kHf][group], now.GroupCh[kHf][group]},
+                                                    {was.DwCh1[kHf][group], now.DwCh1[kHf][group]},
+                                                    {was.DwCh2[kHf][group], now.DwCh2[kHf][group]}};
+        for (const auto& [before45, after] : refs) {
+            if (before45 != 45) {
+                EXPECT_EQ(after, before45);
+            } else {
+                EXPECT_NE(after, 0);
+            }
+        }
+    }
 }
 
 TEST(ChannelStoringSlots, GridRowsPerGroup) {

@@ -201,11 +201,18 @@ int16_t FirstEnabledMode(const RadioOptions& options, int mode) {
 
 void RecheckModes(Document& doc) {
     const RadioOptions& options = doc.Settings.Options;
+    // With no voice mode enabled the lists offer CW alone, and the channels take it.
+    const bool voice = options.FmEnable > 0 || options.AmEnable > 0 || options.UsbEnable > 0 || options.LsbEnable > 0 ||
+                       options.PaEnable > 0;
     for (int bank = 0; bank < kBankCount; ++bank) {
         for (int group = 1; group <= GroupCount(bank); ++group) {
             for (const int slot : ProgrammedSlots(doc.Store, bank, group)) {
                 ChannelData& ch = doc.Store(bank, group, slot);
-                ch.Mode = FirstEnabledMode(options, ch.Mode);
+                // A channel keeps a mode that is still enabled, CW as well: a click on
+                // another mode's box changes no CW channel.
+                if (ch.Mode == kModeCW && options.CwEnable > 0) continue;
+                ch.Mode =
+                    !voice && options.CwEnable > 0 ? static_cast<int16_t>(kModeCW) : FirstEnabledMode(options, ch.Mode);
             }
         }
     }

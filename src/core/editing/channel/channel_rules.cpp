@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/app/app_context.h"
@@ -96,7 +97,9 @@ void DeleteChannel(Document& doc, int bank, int group, int slot) {
     if (count > 0) --count;
 }
 
-void RecheckGroupRefs(Document& doc, int bank, int group) {
+namespace {
+
+void recheckRefs(Document& doc, int bank, int group, std::optional<int> only) {
     if (!GroupExists(bank, group)) return;
     std::vector<int> numbers;
     ForEachProgrammed(doc.Store, bank, group, [&](int, const ChannelData& ch) { numbers.push_back(ch.ChNo); });
@@ -104,6 +107,7 @@ void RecheckGroupRefs(Document& doc, int bank, int group) {
     RadioOptions& o = doc.Settings.Options;
     for (auto* refs : {&o.EmgCh1, &o.EmgCh2, &o.GroupCh, &o.DwCh1, &o.DwCh2}) {
         int16_t& v = (*refs)[bank][group];
+        if (only && v != *only) continue;
         if (std::find(numbers.begin(), numbers.end(), v) != numbers.end()) continue;
         const bool low = v <= kLowChannelLimit;
         const auto sameSide =
@@ -111,6 +115,12 @@ void RecheckGroupRefs(Document& doc, int bank, int group) {
         v = sameSide == numbers.end() ? int16_t{0} : static_cast<int16_t>(*sameSide);
     }
 }
+
+}  // namespace
+
+void RecheckGroupRefs(Document& doc, int bank, int group) { recheckRefs(doc, bank, group, std::nullopt); }
+
+void RecheckGroupRefsTo(Document& doc, int bank, int group, int number) { recheckRefs(doc, bank, group, number); }
 
 StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row, int col, std::string text) {
     const int rows = GridRows(bank, group);
@@ -138,10 +148,13 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
         if (ch.Valid != 1) return StoreResult::Nothing;
         // A lettered group keeps at least one low channel while it is in use; its last one
         // may only go when another group of the bank still has one, and the group is
-        // switched off. The memory group is no group one switches: a channel there just goes.
-        if (group == MemoryGroup(bank) || CountLowChannels(doc, bank, group) >= 2) {
+        // switched off. A channel above 40 is no low channel and just goes, as does any
+        // channel of the memory group, which is no group one switches.
+        const bool lastLow = ch.ChNo <= kLowChannelLimit && CountLowChannels(doc, bank, group) < 2;
+        if (group == MemoryGroup(bank) || !lastLow) {
+            const int number = ch.ChNo;
             DeleteChannel(doc, bank, group, slot);
-            RecheckGroupRefs(doc, bank, group);
+            RecheckGroupRefsTo(doc, bank, group, number);
             return StoreResult::Deleted;
         }
         if (OtherChannelsOfBank(doc, bank, group, ch.ChNo) > 0) {

@@ -30,6 +30,9 @@ void DeleteChannel(Document& doc, int bank, int group, int slot);
 // channel becomes the first programmed channel on its side (numbers up to 40 / above 40),
 // or 0 when there is none.
 void RecheckGroupRefs(Document& doc, int bank, int group);
+// The same for the references to one channel number only (a channel deleted): the others
+// stay as they are, even where they name no channel (as a radio's group reads back).
+void RecheckGroupRefsTo(Document& doc, int bank, int group, int number);
 
 enum class StoreResult {
     Nothing,         // nothing stored (column 2 on an empty row, refused deletion, ...)
