@@ -117,19 +117,20 @@ TEST_F(RogerReferences, VisitedChannelsAndThePublicChannelMoveToTheFirstUsable) 
     EXPECT_EQ(doc.Settings.Options.PubRoger, 2);
 }
 
-TEST_F(RogerReferences, LaterGroupsAndUnprogrammedSlotsKeepTheirReference) {
-    Program(doc, kHf, 12, 4, 1);
-    Program(doc, kHf, 11, 1, 1);
-    Program(doc, kHf, 14, 99, 1);    // HF memory group
-    Program(doc, kHf, 15, 1, 1);     // HF VFO
-    Program(doc, kHam, 11, 1, 1);    // HAM VFO
+// The groups after the lettered ones move as every other group's channels do; unprogrammed
+// slots keep what they hold.
+TEST_F(RogerReferences, LaterGroupsMoveAndUnprogrammedSlotsKeepTheirReference) {
+    const std::pair<int, int> later[] = {{kHf, 12}, {kHf, 11}, {kHf, 13}, {kHf, 14}, {kHf, 15}, {kHam, 11}};
+    for (const auto& [bank, group] : later) Program(doc, bank, group, 1, 1);
     doc.Store(kHf, 1, 5).Roger = 7;  // never programmed
     doc.Store(kHam, 2, 6).Roger = 0;
     doc.Settings.Options.PubRoger = 5;
 
-    const Document before = doc;
     ReassignRogerBeeps(doc);
-    EXPECT_EQ(doc, before);
+    for (const auto& [bank, group] : later) EXPECT_EQ(roger(bank, group, 1), 2) << bank << "/" << group;
+    EXPECT_EQ(roger(kHf, 1, 5), 7);
+    EXPECT_EQ(roger(kHam, 2, 6), 0);
+    EXPECT_EQ(doc.Settings.Options.PubRoger, 5);
 }
 
 TEST_F(RogerReferences, TheOnlyUsableSequenceCannotBeSwitchedOffByRepeat) {
@@ -157,7 +158,7 @@ TEST_F(RogerReferences, RepeatOffIsAcceptedWithTwoUsableAndReferencesMove) {
     // still beeps, one switched off stays off.
     Program(doc, kHf, 1, 1, 2).RogerOn = 1;
     Program(doc, kHf, 1, 50, 2).RogerOn = 0;
-    Program(doc, kHf, 12, 1, 2);  // not visited
+    Program(doc, kHf, 12, 1, 2);  // HF L, moved as well
     Program(doc, kHam, 10, 50, 2);
     Program(doc, kHam, 3, 3, 5);
     doc.Settings.Options.PubRoger = 2;
@@ -171,7 +172,7 @@ TEST_F(RogerReferences, RepeatOffIsAcceptedWithTwoUsableAndReferencesMove) {
     EXPECT_EQ(roger(kHf, 1, 50), 5);
     EXPECT_EQ(doc.Store(kHf, 1, 50).RogerOn, 0);
     EXPECT_EQ(doc.Settings.Options.PubRogerOn, 1);
-    EXPECT_EQ(roger(kHf, 12, 1), 2);
+    EXPECT_EQ(roger(kHf, 12, 1), 5);
     EXPECT_EQ(roger(kHam, 10, 50), 5);
     EXPECT_EQ(roger(kHam, 3, 3), 5);
     EXPECT_EQ(doc.Settings.Options.PubRoger, 5);

@@ -20,11 +20,6 @@ constexpr int kMaxRepeat = 10;       // the repeat list offers Off, 1..10
 constexpr int kMaxCode = 255;        // lengths, pauses and frequencies are one byte each
 constexpr int kLowestToneCode = 40;  // 400 Hz, the lowest frequency the list offers
 
-// References are kept valid in groups 1..10 of each bank: in HF groups A..J, in HAM the
-// lettered groups A..I and the memory group. HF groups K, L, UK, the HF memory group and
-// both VFOs keep whatever they refer to.
-constexpr int kLastRogerGroup = 10;
-
 constexpr int kMsPerCode = 10;  // lengths and pauses are kept in 10 ms units
 constexpr int kHzPerCode = 10;  // frequencies in 10 Hz units
 constexpr int kShortestStepMs = 5;
@@ -70,7 +65,9 @@ int UsableSequenceOr(const RadioSettings& settings, int n) {
 void ReassignRogerBeeps(Document& doc) {
     const RadioSettings& settings = doc.Settings;
     for (int bank = 0; bank < kBankCount; ++bank) {
-        for (int group = 1; group <= kLastRogerGroup; ++group) {
+        // Every group: a channel of HF K, L, UK, the memory groups or a VFO left on a
+        // sequence that no longer plays would beep with it while its panel shows Off.
+        for (int group = 1; group <= GroupCount(bank); ++group) {
             for (int channel : ProgrammedSlots(doc.Store, bank, group)) {
                 int16_t& roger = doc.Store(bank, group, channel).Roger;
                 roger = static_cast<int16_t>(UsableSequenceOr(settings, roger));
