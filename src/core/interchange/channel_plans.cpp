@@ -231,8 +231,6 @@ const ChannelPlan* FindChannelPlan(const std::vector<ChannelPlan>& plans, std::s
 
 namespace {
 
-std::string ShownTxOffsetOf(const Document& doc) { return FormatFixed(doc.Settings.TxOffset / 10000.0, 4); }
-
 std::vector<std::string> PlanRefusalLines(const ChannelPlan& plan, const CsvTable& rows,
                                           const std::vector<CsvRefusal>& refusals, int language) {
     // Line 1 of the import is the header row; row k of the plan stands on line k + 1.
@@ -365,18 +363,18 @@ PlanApplied ApplyChannelPlan(const ChannelPlan& plan, Document& doc, int bank, i
     if (group <= memmap::kGroupValidGroups) trial.Settings.Options.GroupValid[bank][group] = 1;
     if (plan.txOffset) {
         trial.Settings.TxOffset = *plan.txOffset;
-        out.notices.push_back(say(language,
-                                  "Tx Offset set to " + ShownTxOffsetOf(trial) + " MHz, as its repeater channels need.",
-                                  "Tx Offset 已设为 " + ShownTxOffsetOf(trial) + " MHz，供其中继信道使用。"));
+        out.notices.push_back(
+            say(language, "Tx Offset set to " + ShownTxOffset(trial.Settings) + " MHz, as its repeater channels need.",
+                "Tx Offset 已设为 " + ShownTxOffset(trial.Settings) + " MHz，供其中继信道使用。"));
     } else if (std::ranges::any_of(plan.channels,
                                    [&](int slot) { return trial.Store(bank, group, slot).RepOn != 0; })) {
         // A repeater channel transmits Tx Offset away from what it receives: whatever the
         // document holds, the user hears of it.
-        out.notices.push_back(say(
-            language,
-            "Its repeater channels (REP) transmit " + ShownTxOffsetOf(trial) +
-                " MHz (Tx Offset, in Option Features) away from what they receive.",
-            "其中继信道（REP）的发射频率与接收频率相差 " + ShownTxOffsetOf(trial) + " MHz（Tx Offset，见可选功能）。"));
+        out.notices.push_back(say(language,
+                                  "Its repeater channels (REP) transmit " + ShownTxOffset(trial.Settings) +
+                                      " MHz (Tx Offset, in Option Features) away from what they receive.",
+                                  "其中继信道（REP）的发射频率与接收频率相差 " + ShownTxOffset(trial.Settings) +
+                                      " MHz（Tx Offset，见可选功能）。"));
     }
     BringIntoRange(trial);
     out.changed = !(trial == doc);

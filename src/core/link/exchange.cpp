@@ -371,11 +371,13 @@ void LinkEngine::startVerify() {
     StartLink();
 }
 
+std::string LinkEngine::writeBackupLine() const {
+    if (writeBackup_.empty()) return {};
+    return MessageText(Msg::WriteBackupIs, app_.UiLanguage, {writeBackup_.string()});
+}
+
 bool LinkEngine::reportVerification(bool readBack) {
-    std::string backupLine;
-    if (!writeBackup_.empty()) {
-        backupLine = MessageText(Msg::WriteBackupIs, app_.UiLanguage, {writeBackup_.string()});
-    }
+    const std::string backupLine = writeBackupLine();
     if (!readBack) {
         app_.ask(Msg::VerifyNotRead, Buttons::OK, Icon::Warning, backupLine);
         return false;
@@ -524,13 +526,11 @@ void LinkEngine::reportPartialWrite() {
         if (stoppedByUser_) app_.ask(Msg::WriteStoppedEarly);
         return;
     }
-    std::string backupLine;
     if (!writeBackup_.empty()) {
         if (auto failure = MarkBackupIncomplete(writeBackup_); failure && !backupFailure_) backupFailure_ = failure;
-        backupLine = MessageText(Msg::WriteBackupIs, app_.UiLanguage, {writeBackup_.string()});
     }
     const std::string percent = std::to_string(TransferPercent(writtenEnd_, state_.EndAddress));
-    app_.ask(Msg::WritePartial, {percent}, Buttons::OK, Icon::Warning, backupLine);
+    app_.ask(Msg::WritePartial, {percent}, Buttons::OK, Icon::Warning, writeBackupLine());
 }
 
 void LinkEngine::backUpWrite() {

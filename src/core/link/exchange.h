@@ -207,6 +207,8 @@ private:
     // when it is to be verified, otherwise the exchange ends well.
     void transferEnded();
     void startVerify();
+    // "The document written is in the backup ..." below a message; empty without a backup.
+    std::string writeBackupLine() const;
     // The messages of a verified write's end; whether the radio holds what was sent.
     bool reportVerification(bool readBack);
     // Shows how far the transfer is, when it moved on by a whole percent.
