@@ -3,6 +3,7 @@
 #include "core/codec/channel_codec.h"
 #include "core/codec/memory_map.h"
 #include "core/model/default_document.h"
+#include "core/model/tones.h"
 #include "core/startup/factory_document.h"
 #include "support/app_fixture.h"
 #include "support/output_digest.h"
@@ -172,7 +173,8 @@ TEST(ChannelCodec, TonesAndKinds) {
         EXPECT_EQ(back.Store(0, 1, 1).TxTone, c.txTone) << c.txTone;
     }
 
-    // The editor's kind follows the raw number: 39 with CTCSS kind is still "CTCSS" there.
+    // The editor's kind is the kind of the tone the image holds: DCS code 1 (tone 39, D023N)
+    // is DCS, though its stored number is one a CTCSS tone could have.
     struct Raw {
         uint8_t number;
         int kindBits;
@@ -180,8 +182,8 @@ TEST(ChannelCodec, TonesAndKinds) {
         int16_t tone, editorKind;
     };
     const Raw raws[] = {
-        {39, 1, 1, 39, 1}, {40, 1, 1, 40, 2}, {1, 2, 1, 39, 1}, {40, 2, 1, 78, 2},
-        {5, 1, 0, 5, 0},   {5, 3, 1, 0, 1},   {0, 0, 1, 0, 0},
+        {39, 1, 1, 39, 2}, {40, 1, 1, 40, 2}, {1, 2, 1, 39, 2}, {40, 2, 1, 78, 2},   {38, 1, 1, 38, 1},
+        {5, 1, 0, 5, 0},   {5, 3, 1, 0, 0},   {0, 0, 1, 0, 0},  {104, 2, 1, 142, 2},
     };
     for (const auto& r : raws) {
         RadioImage image = encodeOne(programmed());
@@ -287,8 +289,15 @@ TEST(ChannelCodec, RandomDocumentsSurviveEncodeAndDecode) {
         Document read = before;
         DecodeDocument(image, read);
 
-        // Everything the radio carries comes back; everything else stays as it was.
+        // Everything the radio carries comes back; everything else stays as it was. The
+        // editor's kinds come back as those of the tones (the random documents draw them
+        // from the stored number, as files of earlier reads hold them).
         Document expectTransferred = sent;
+        for (ChannelData& ch : expectTransferred.Store.AllSlots()) {
+            if (ch.Valid != 1) continue;
+            ch.RxToneKind = static_cast<int16_t>(ch.ToneOn ? KindOfTone(ch.RxTone) : ToneKind::Off);
+            ch.TxToneKind = static_cast<int16_t>(ch.ToneOn ? KindOfTone(ch.TxTone) : ToneKind::Off);
+        }
         test::OverlayUntransferred(read, expectTransferred, sent);
         EXPECT_EQ(read, expectTransferred) << "seed " << seed;
         Document expectKept = read;
@@ -358,7 +367,9 @@ TEST(ChannelCodec, DecodeDocumentGivesTheRecordedDocuments) {
         DecodeDocument(image, doc);
         documents.add(doc);
     }
-    EXPECT_EQ(digest.result(), 0x79B828A98ADAB456ull);
+    // Re-recorded when reads began to give DCS codes 1..39 the DCS kind (they came back as
+    // CTC, the kind of their stored number); nothing else of a read changed then.
+    EXPECT_EQ(digest.result(), 0xFCB8B244BB804174ull);
 }
 
 }  // namespace

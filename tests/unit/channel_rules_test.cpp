@@ -614,6 +614,16 @@ TEST(ChannelDetails, ShowDetailsOfChannels) {
     off.ToneOn = 2;  // only 1 means tones on
     EXPECT_EQ(ShowDetails(off).mode, "CW");
     EXPECT_EQ(ShowDetails(off).rxCombined, 0);
+
+    // A file of an earlier read keeps CTC beside the lowest DCS codes: the code shows in
+    // the DCS list all the same. A kind chosen without a tone yet shows as chosen.
+    ChannelData kept = on;
+    kept.RxTone = kFirstDcsToneNumber;
+    kept.RxToneKind = 1;
+    kept.TxTone = 0;
+    kept.TxToneKind = 1;
+    EXPECT_EQ(ShowDetails(kept).rxKind, 2);
+    EXPECT_EQ(ShowDetails(kept).txKind, 1);
 }
 
 // ---- Group settings ------------------------------------------------------------------

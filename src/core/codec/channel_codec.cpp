@@ -146,15 +146,6 @@ ToneParts toneParts(int tone) {
     return {kindBits(ToneKind::Dcs), ClampByte(tone - kCtcssToneCount)};
 }
 
-// The kind the channel window shows for a raw tone number read from the radio, judged by
-// the number alone: one past the CTCSS tones (a raw 39) still counts as CTCSS. Data files
-// keep this kind beside the tone, and those made by reads hold kinds drawn this way, so a
-// read draws them alike for its document to equal theirs.
-int16_t kindOfRaw(int raw) {
-    const ToneKind kind = raw == 0 ? ToneKind::Off : raw <= kCtcssToneCount + 1 ? ToneKind::Ctcss : ToneKind::Dcs;
-    return static_cast<int16_t>(kind);
-}
-
 int16_t toneOf(int raw, int kind) {
     if (kind == kindBits(ToneKind::Ctcss)) return static_cast<int16_t>(raw);
     if (kind == kindBits(ToneKind::Dcs)) return static_cast<int16_t>(raw + kCtcssToneCount);
@@ -215,11 +206,13 @@ void decodeSlot(Document& doc, const RadioImage& image, const RadioSlot& slot) {
     const uint8_t raw = entry[e::RxTone];
     const uint8_t rawTx = entry[e::TxTone];
     for (const auto& [field, member] : kChannelBits) r.*member = static_cast<int16_t>(ReadBits(entry, field));
-    // The editor's tone kinds follow the raw numbers, and are off when tones are off.
-    r.TxToneKind = r.ToneOn ? kindOfRaw(rawTx) : int16_t{0};
-    r.RxToneKind = r.ToneOn ? kindOfRaw(raw) : int16_t{0};
     r.RxTone = toneOf(raw, ReadBits(entry, e::RxKind));
     r.TxTone = toneOf(rawTx, ReadBits(entry, e::TxKind));
+    // The editor's tone kinds are those of the tones the image holds (a DCS code stays DCS
+    // however small its number), and off while tones are off.
+    auto kindOf = [&](int tone) { return static_cast<int16_t>(r.ToneOn ? KindOfTone(tone) : ToneKind::Off); };
+    r.RxToneKind = kindOf(r.RxTone);
+    r.TxToneKind = kindOf(r.TxTone);
 
     const auto tx = frequencyWord(entry, e::TxFreq);
     r.TxFreq.bytes = tx ? textOf(*tx) : kErasedText;

@@ -10,6 +10,7 @@
 #include "core/codec/channel_codec.h"
 #include "core/codec/memory_map.h"
 #include "core/editing/channel/channel_conversions.h"
+#include "core/editing/channel/channel_rules.h"
 #include "core/editing/channel/channel_texts.h"
 #include "core/editing/options/option_catalogue.h"
 #include "core/editing/tones/tone_rules.h"
@@ -179,12 +180,12 @@ private:
 
 // ---- The channel window ---------------------------------------------------------------
 
-// A tone as the details panel leaves it: the tone of its direction while tones are on,
-// "Off" otherwise, whatever the kind list shows then. Kind, number and the switch shared by
-// both directions are one choice of the user's, and one line.
-std::string ToneChoice(const ChannelData& ch, int16_t ChannelData::*tone) {
-    const int number = ch.*tone;
-    if (ch.ToneOn != 1 || number == 0) return ToneShortText(0);
+// A tone as the details panel shows it: the tone of its direction while tones are on, in
+// the list of its kind, "Off" otherwise, whatever the kind list shows then. Kind, number
+// and the switch shared by both directions are one choice of the user's, and one line.
+std::string ToneChoice(const ChannelData& ch, int DetailsView::*tone) {
+    const int number = ShowDetails(ch).*tone;
+    if (number == 0) return ToneShortText(0);
     const std::string shown = ToneShortText(number);
     return shown.empty() ? Unlisted(number) : shown;
 }
@@ -208,8 +209,8 @@ void CompareChannel(Comparison& c, const std::string& place, int bank, int group
     if (!memory || ownReceive(x) || ownReceive(y)) {
         item(kVfoFreqHeader, [](const ChannelData& ch) { return FrequencyText(ch.RxFreq); });
     }
-    item(detail(Detail::RxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::RxTone); });
-    item(detail(Detail::TxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &ChannelData::TxTone); });
+    item(detail(Detail::RxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &DetailsView::rxCombined); });
+    item(detail(Detail::TxToneKind), [](const ChannelData& ch) { return ToneChoice(ch, &DetailsView::txCombined); });
     // The VFO has one bit for being there and for scanning. A write sets it for a programmed
     // VFO whatever its scan choice, and a read gives a programmed VFO whatever the bit says:
     // what the radio holds there cannot be told from the documents.

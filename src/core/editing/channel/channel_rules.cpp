@@ -248,8 +248,11 @@ DetailsView ShowDetails(const ChannelData& ch) {
     DetailsView v;
     v.rxCombined = ch.ToneOn == 1 ? ch.RxTone : 0;
     v.txCombined = ch.ToneOn == 1 ? ch.TxTone : 0;
-    v.rxKind = ch.RxToneKind;
-    v.txKind = ch.TxToneKind;
+    // A tone shows in the list of its kind, whatever kind the file kept beside it (files of
+    // earlier reads keep CTC beside the lowest DCS codes); without a tone the kind chosen.
+    auto kind = [](int shown, int16_t kept) { return shown > 0 ? static_cast<int>(KindOfTone(shown)) : kept; };
+    v.rxKind = kind(v.rxCombined, ch.RxToneKind);
+    v.txKind = kind(v.txCombined, ch.TxToneKind);
     v.rep = ch.RepOn != 0 ? ch.RepShift : 0;
     v.scan = ch.Scan;
     v.busy = ch.Busy;
