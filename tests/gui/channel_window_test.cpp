@@ -388,18 +388,55 @@ TEST_F(ChannelWindow, AMemoryFrequencySetsBothFrequencies) {
     EXPECT_FALSE(w->Text2->isVisible());
 }
 
-// Digits typed on the grid do not jump to a row whose frequency starts with them; the next
-// Enter edits the row the user chose.
-TEST_F(ChannelWindow, TypingOnTheGridKeepsTheCurrentRow) {
-    goToCell(1, 1);  // rows 1 and 41..46 hold channels at 28.0150
+// A digit or a point typed on a cell opens its editor with what was typed, on the row the
+// user chose; Enter then goes on as after typing into an editor opened by Enter.
+TEST_F(ChannelWindow, TypingOnACellOpensItsEditor) {
+    goToCell(2, 1);
+    QTest::keyClicks(w->MSFlexGrid1, "2");
+    ASSERT_TRUE(w->Text1->isVisible());
+    EXPECT_EQ(w->EditRow, 2);
+    EXPECT_EQ(w->Text1->text(), "2") << "what was typed, not the cell's text";
+    QTest::keyClicks(w->Text1, "8.3");
+    QTest::keyClick(w->Text1, Qt::Key_Return);  // to column 2
+    QTest::keyClick(w->Text1, Qt::Key_Return);  // to the next row: stored
+    EXPECT_EQ(channel(1, 1, 2).Valid, 1);
+    EXPECT_EQ(cell(2, 1), "28.3000");
+
+    // A point starts a frequency too, in column 2 as well; keypad digits count.
+    goToCell(1, 2);
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_Period);
+    ASSERT_TRUE(w->Text2->isVisible());
+    EXPECT_EQ(w->Text2->text(), ".");
+    QTest::keyClick(w->Text2, Qt::Key_Escape);
+    goToCell(3, 1);
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_7, Qt::KeypadModifier);
+    EXPECT_EQ(w->Text1->text(), "7");
+    QTest::keyClick(w->Text1, Qt::Key_Escape);
+
+    // Letters are no frequency: nothing opens, and the current row stays.
     const Document before = f.app->Live;
-    QTest::keyClicks(w->MSFlexGrid1, "28");
-    EXPECT_EQ(w->MSFlexGrid1->currentRow(), 0);
+    goToCell(1, 1);
+    QTest::keyClicks(w->MSFlexGrid1, "ab");
     EXPECT_FALSE(w->Text1->isVisible());
+    EXPECT_EQ(w->MSFlexGrid1->currentRow(), 0);
     EXPECT_EQ(f.app->Live, before);
-    QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
-    EXPECT_TRUE(w->Text1->isVisible());
-    EXPECT_EQ(w->EditRow, 1);
+}
+
+// The VFO of a new document is programmed through its second column; typing on its first
+// column opens the second one's editor.
+TEST_F(ChannelWindow, TypingProgramsTheVfoOfANewDocument) {
+    pick(w->Combo6, "VFO");
+    const int vfo = VfoGroup(1);
+    ASSERT_NE(channel(1, vfo, 1).Valid, 1);
+    goToCell(1, 1);
+    QTest::keyClicks(w->MSFlexGrid1, "2");
+    ASSERT_TRUE(w->Text2->isVisible());
+    QTest::keyClicks(w->Text2, "8.7");
+    QTest::keyClick(w->Text2, Qt::Key_Return);
+    EXPECT_EQ(channel(1, vfo, 1).Valid, 1);
+    EXPECT_EQ(cell(1, 1), "28.7000");
+    EXPECT_EQ(cell(1, 2), "28.7000");
+    EXPECT_TRUE(f.dialogs.shown.empty());
 }
 
 // The middle button (paste of the X11 selection) is refused like Ctrl+V and the right button.
@@ -438,20 +475,42 @@ TEST_F(ChannelWindow, WheelChangesOnlyTheFocusedList) {
     EXPECT_EQ(ch.HiCut, 1);
 }
 
-// Escape in a cell editor stores the edit, as the next click would; it does not cancel it.
-TEST_F(ChannelWindow, EscapeInACellEditorStoresIt) {
-    type(2, 1, "28.25");
+// The UK group's emergency lists offer UK's own channels, and a channel typed there is in
+// them at once.
+TEST_F(ChannelWindow, TheUkListsOfferUksChannels) {
+    pick(w->Combo2, "HF -- 24.7150 - 30.1050 MHz");
+    pick(w->Combo6, "A");  // channels 1 and 41..46
+    pick(w->Combo6, "UK");
+    EXPECT_EQ(ListEntries(w->Combo1[GroupSetting::EmgCh1]), QStringList{}) << "UK has no channel yet";
+    type(3, 1, "27.70125");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    ASSERT_EQ(channel(0, UkGroup(0), 3).Valid, 1);
+    EXPECT_EQ(ListEntries(w->Combo1[GroupSetting::EmgCh1]), QStringList{"3"});
+    EXPECT_EQ(ListEntries(w->Combo1[GroupSetting::DwCh2]), QStringList{"3"});
+    pick(w->Combo6, "B");
+    pick(w->Combo6, "UK");
+    EXPECT_EQ(ListEntries(w->Combo1[GroupSetting::EmgCh2]), QStringList{"3"});
+}
+
+// Escape in a cell editor leaves the cell as it was: a mistyped digit deletes nothing.
+TEST_F(ChannelWindow, EscapeInACellEditorLeavesTheCell) {
+    const Document before = f.app->Live;
+    type(1, 1, "5");
     QTest::keyClick(w->Text1, Qt::Key_Escape);
+    EXPECT_FALSE(w->Text1->isVisible());
+    EXPECT_TRUE(w->MSFlexGrid1->hasFocus());
     QTest::mouseClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      w->MSFlexGrid1->visualItemRect(w->MSFlexGrid1->item(0, 0)).center());
-    EXPECT_EQ(channel(1, 1, 2).Valid, 1);
-    EXPECT_EQ(channel(1, 1, 2).TxFreq.str(), "282500  ");
-    EXPECT_EQ(cell(2, 1), "28.2500");
+                      w->MSFlexGrid1->visualItemRect(w->MSFlexGrid1->item(1, 0)).center());
+    EXPECT_EQ(cell(1, 1), "28.0150");
+    EXPECT_TRUE(f.dialogs.shown.empty()) << "no out-of-range message";
 
     type(1, 2, "28.5");
     QTest::keyClick(w->Text2, Qt::Key_Escape);
-    EXPECT_EQ(channel(1, 1, 1).RxFreq.str(), "285000  ");
-    EXPECT_FALSE(w->Text2->isVisible());
+    w->Combo8[2]->setFocus();  // the focus leaving stores nothing either
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(1, 2), "28.0150");
+    EXPECT_EQ(f.app->Live, before);
 }
 
 // What the main window calls before it replaces the document or asks the save question.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -865,6 +866,11 @@ TEST_F(MainWindow, ReadFromTheMenuReplacesTheDocument) {
 // ---- Undo and redo ------------------------------------------------------------------------
 
 struct MainWindowHistory : MainWindow {
+    // The window is the active one, as the user's is: the focus moves as keys move it.
+    MainWindowHistory() {
+        window->activateWindow();
+        settle();
+    }
     // A real click on a toolbar button.
     void clickButton(const char* key) {
         QWidget* button = toolbar()->widgetForAction(window->button(key));
@@ -924,7 +930,7 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
              c->MSFlexGrid1->setCurrentCell(2, 0);
              QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
              QTest::keyClicks(c->Text1, "28.4");
-             QTest::keyClick(c->Text1, Qt::Key_Escape);
+             QTest::keyClick(c->Text1, Qt::Key_Tab);  // stores the edit
          }},
         {"Channel 3 BUSY",
          [&] {
@@ -961,7 +967,7 @@ TEST_F(MainWindowHistory, EveryKindOfStepUndoesAndRedoesThroughTheWindows) {
              ASSERT_TRUE(c->MSFlexGrid1->item(29, 0) == nullptr || c->MSFlexGrid1->item(29, 0)->text().isEmpty());
              QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
              QTest::keyClicks(c->Text1, "28.3");
-             QTest::keyClick(c->Text1, Qt::Key_Escape);
+             QTest::keyClick(c->Text1, Qt::Key_Tab);  // stores the edit
          }},
         {"Group A EMG 1",
          [&] {
@@ -1026,8 +1032,8 @@ TEST_F(MainWindowHistory, UndoKeepsTheShownBandGroupAndRow) {
     c->MSFlexGrid1->setCurrentCell(4, 0);
     QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
     QTest::keyClicks(c->Text1, "27.5");
-    QTest::keyClick(c->Text1, Qt::Key_Escape);
-    c->MSFlexGrid1->setCurrentCell(6, 0);  // the user moves on
+    QTest::keyClick(c->Text1, Qt::Key_Tab);  // stores the edit
+    c->MSFlexGrid1->setCurrentCell(6, 0);    // the user moves on
     clickButton("Undo");
     c = editor<frmCommChInfo>(ChildKind::Channel);
     EXPECT_EQ(c->Combo2->currentIndex(), 0);
@@ -1109,7 +1115,7 @@ TEST_F(MainWindowHistory, UndoTurnsTheChannelWindowToTheChangedGroup) {
     c->MSFlexGrid1->setCurrentCell(4, 0);
     QTest::keyClick(c->MSFlexGrid1, Qt::Key_Return);
     QTest::keyClicks(c->Text1, "27.5");
-    QTest::keyClick(c->Text1, Qt::Key_Escape);
+    QTest::keyClick(c->Text1, Qt::Key_Tab);  // stores the edit
     f.app->CommitStep();
     c->Combo2->setCurrentIndex(1);  // the user turns to HAM
     ASSERT_EQ(c->Combo2->currentIndex(), 1);
@@ -1119,6 +1125,39 @@ TEST_F(MainWindowHistory, UndoTurnsTheChannelWindowToTheChangedGroup) {
     EXPECT_EQ(c->Combo6->currentText(), "C");
     EXPECT_EQ(c->MSFlexGrid1->currentRow(), 4);
     EXPECT_EQ(panel(1)->text(), "Undone: Channel 5 frequency");
+}
+
+// An undo of an option that channels of several groups followed takes back the option and
+// the channels, and leaves the channel window, and the band it sends to the radio, as they
+// were.
+TEST_F(MainWindowHistory, UndoOfAnOptionLeavesTheChannelWindowWhereItIs) {
+    f.app->Live.Settings.Options.AmEnable = 1;
+    f.app->Live.Store(0, 1, 1).Mode = 1;  // AM in HF A and HAM B
+    f.app->Live.Store(1, 2, 1).Mode = 1;
+    f.app->ResetHistory();
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    window->ShowDocumentAfresh([] {});
+    chooseWithKey(c->Combo2, Qt::Key_End);  // HAM
+    c->Combo6->setCurrentIndex(c->Combo6->findText("C"));
+    QTest::mouseClick(c->MSFlexGrid1->viewport(), Qt::LeftButton, {},
+                      c->MSFlexGrid1->visualRect(c->MSFlexGrid1->model()->index(2, 0)).center());
+    auto* o = editor<FrmOptFeatures>(ChildKind::Options);
+    QCheckBox* am = o->Check1[6];
+    ASSERT_TRUE(am->isChecked());
+    QTest::mouseClick(am, Qt::LeftButton, {}, QPoint(6, am->height() / 2));  // on its box
+    ASSERT_EQ(f.app->Live.Settings.Options.AmEnable, 0);
+    ASSERT_EQ(f.app->Live.Store(0, 1, 1).Mode, 0) << "AM channels went to FM";
+    const Document edited = f.app->Live;
+
+    clickButton("Undo");
+    EXPECT_EQ(f.app->Live.Settings.Options.AmEnable, 1);
+    EXPECT_EQ(f.app->Live.Store(0, 1, 1).Mode, 1);
+    EXPECT_EQ(f.app->Live.Store(1, 2, 1).Mode, 1);
+    EXPECT_EQ(c->Combo2->currentIndex(), 1);
+    EXPECT_EQ(c->Combo6->currentText(), "C");
+    EXPECT_EQ(c->MSFlexGrid1->currentRow(), 2);
+    EXPECT_EQ(f.app->Live.Settings.WorkBand, edited.Settings.WorkBand);
+    EXPECT_EQ(f.app->Live.Settings.CurrentPos, edited.Settings.CurrentPos);
 }
 
 // Open and New keep the channel window and close the others, as before; the channel window

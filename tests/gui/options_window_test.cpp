@@ -70,6 +70,7 @@ TEST_F(OptionsWindow, OpeningStoresNothingButTheStartCharacters) {
     EXPECT_EQ(w->Combo1[18]->currentText(), "FM");
     EXPECT_EQ(w->Text3[0]->text(), "A");
     EXPECT_EQ(w->Text3[2]->text(), "");
+    for (QLineEdit* box : w->Text3) EXPECT_FALSE(box->hasSelectedText()) << "a filled box shows no selection";
     EXPECT_EQ(w->windowTitle(), "Optional Features");
 }
 

@@ -202,18 +202,16 @@ TEST_F(WeatherWindow, TheTableSurvivesFilesAndTheRadio) {
     EXPECT_EQ(b.WxSql, 5);
 }
 
-// Typed characters on the grid do not jump to a row whose text starts with them: only a
-// double click opens an editor.
-// The current-channel list shows the document's channel as soon as that channel is in use.
+// The current-channel list never stays blank while a channel is in use.
 TEST_F(WeatherWindow, TheCurrentChannelShowsOnceItIsInUse) {
     f.app->Live.Settings.Options.WxChannel = 2;  // channel 3, not in use yet
     open();
     EXPECT_EQ(w->Combo1->currentText(), "");
     typeFrequency(5, "162.4");
-    EXPECT_EQ(w->Combo1->currentText(), "") << "channel 5 is in use, not the current one";
+    EXPECT_EQ(w->Combo1->currentText(), "5") << "the first in use becomes current";
     typeFrequency(3, "162.55");
     EXPECT_EQ(channelList(), (QStringList{"3", "5"}));
-    EXPECT_EQ(w->Combo1->currentText(), "3");
+    EXPECT_EQ(w->Combo1->currentText(), "5");
 }
 
 // Clearing the current channel's frequency makes the first channel still in use current,
@@ -257,32 +255,52 @@ TEST_F(WeatherWindow, TabLeavesTheGrid) {
     EXPECT_DOUBLE_EQ(f.app->Live.Settings.Broadcast[4].Freq, 162.4);
 }
 
-TEST_F(WeatherWindow, TypingOnTheGridKeepsTheCurrentRow) {
-    f.app->Live.Settings.Broadcast[3] = BroadcastCh{1, 162.4, 0, 1, 1};
-    f.app->Live.Settings.Broadcast[9] = BroadcastCh{1, 162.55, 0, 1, 1};
+// A digit or a point typed on a frequency cell opens its editor with what was typed; other
+// keys and other columns open nothing.
+TEST_F(WeatherWindow, TypingOnAFrequencyCellOpensItsEditor) {
     open();
     w->MSFlexGrid1->setFocus();
     w->MSFlexGrid1->setCurrentCell(2, 0);  // row 3, frequency column
+    QTest::keyClicks(w->MSFlexGrid1, "1");
+    ASSERT_TRUE(w->Text1->isVisible());
+    EXPECT_EQ(w->Text1->text(), "1");
+    QTest::keyClicks(w->Text1, "62.4");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f.app->Live.Settings.Broadcast[3].Freq, 162.4);
+    EXPECT_EQ(w->cellText(3, 1), "162.40000");
+
     const Document before = f.app->Live;
-    QTest::keyClicks(w->MSFlexGrid1, "16");
-    EXPECT_EQ(w->MSFlexGrid1->currentRow(), 2);
+    w->MSFlexGrid1->setFocus();
+    w->MSFlexGrid1->setCurrentCell(5, 2);  // the bandwidth column
+    QTest::keyClicks(w->MSFlexGrid1, "1a");
+    w->MSFlexGrid1->setCurrentCell(5, 0);
+    QTest::keyClicks(w->MSFlexGrid1, "x");
     EXPECT_FALSE(w->Text1->isVisible());
+    EXPECT_EQ(w->MSFlexGrid1->currentRow(), 5);
     EXPECT_EQ(f.app->Live, before);
 }
 
-// Escape in the frequency box stores what was typed, as the next click on the grid would;
-// a Save or Write that follows sends it.
-TEST_F(WeatherWindow, EscapeInTheFrequencyBoxStoresIt) {
+// Escape in a cell editor leaves the entry as it was and the grid takes the focus back.
+TEST_F(WeatherWindow, EscapeInACellEditorLeavesTheEntry) {
+    f.app->Live.Settings.Broadcast[4] = BroadcastCh{1, 162.4, 0, 1, 1};
     open();
+    const Document before = f.app->Live;
     w->EditCell(4, 1);
-    QTest::keyClicks(w->Text1, "162.4");
+    QTest::keyClicks(w->Text1, "5");
     QTest::keyClick(w->Text1, Qt::Key_Escape);
-    const BroadcastCh& entry = f.app->Live.Settings.Broadcast[4];
-    EXPECT_EQ(entry.Used, 1);
-    EXPECT_DOUBLE_EQ(entry.Freq, 162.4);
-    EXPECT_EQ(w->cellText(4, 1), "162.40000");
     EXPECT_FALSE(w->Text1->isVisible());
     EXPECT_TRUE(w->MSFlexGrid1->hasFocus());
+    w->Save_TVChannel();  // what a click on the grid, a save or a write does next
+    EXPECT_EQ(w->cellText(4, 1), "162.40000");
+
+    w->EditCell(4, 4);  // the scan column stores at the next commit point
+    QComboBox* scan = w->ColumnList[2];
+    ASSERT_TRUE(scan->isVisible());
+    scan->setCurrentIndex(1 - scan->currentIndex());
+    QTest::keyClick(scan, Qt::Key_Escape);
+    EXPECT_FALSE(scan->isVisible());
+    w->Save_TVChannel();
+    EXPECT_EQ(f.app->Live, before);
 }
 
 // The middle button (paste of the X11 selection) is refused like Ctrl+V and the right button.

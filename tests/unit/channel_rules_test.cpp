@@ -77,6 +77,23 @@ TEST_F(ChannelStoring, TypingInAnEmptyRowMakesAFactoryChannel) {
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ChannelStoring, TheSecondColumnProgramsAnEmptyVfo) {
+    const int vfo = VfoGroup(kHam);
+    ASSERT_NE(slot(1, vfo).Valid, 1) << "a new document's VFO is not programmed";
+    EXPECT_EQ(store(1, 1, "28.1", vfo), StoreResult::Nothing) << "its first column is not edited";
+    EXPECT_EQ(store(1, 2, "", vfo), StoreResult::Nothing);
+    EXPECT_EQ(store(1, 2, "28.1", vfo), StoreResult::Added);
+    EXPECT_EQ(slot(1, vfo).Valid, 1);
+    EXPECT_EQ(Stored(slot(1, vfo).TxFreq), "281000");
+    EXPECT_EQ(Stored(slot(1, vfo).RxFreq), "281000");
+    EXPECT_EQ(count(vfo), 1);
+    // Programmed, its second column is its receive frequency alone again.
+    EXPECT_EQ(store(1, 2, "28.2", vfo), StoreResult::Stored);
+    EXPECT_EQ(Stored(slot(1, vfo).TxFreq), "281000");
+    EXPECT_EQ(Stored(slot(1, vfo).RxFreq), "282000");
+    EXPECT_EQ(count(vfo), 1);
+}
+
 TEST_F(ChannelStoring, EditsThatStoreNothing) {
     // Deleted channel 7 keeps its number in its slot: its row is empty again.
     ASSERT_EQ(store(7, 1, ""), StoreResult::Deleted);

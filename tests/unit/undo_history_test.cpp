@@ -133,6 +133,50 @@ TEST_F(HistoryTest, StepsFollowEachOtherAndANewStepDropsTheRedo) {
     EXPECT_EQ(app.History.UndoCount(), 2u);
 }
 
+// The place the channel window turns to on undo or redo: only a step of one group's
+// channels has one; an option with channels following it, or channels of several groups,
+// leave the window where it is.
+TEST_F(HistoryTest, OnlyAStepOfOneGroupsChannelsHasAPlace) {
+    struct Case {
+        const char* what;
+        std::function<void(Document&)> change;
+        bool placed;
+    };
+    const Case cases[] = {
+        {"a channel", [](Document& d) { d.Store(kHamBank, 3, 4).Scan ^= 1; }, true},
+        {"two channels of one group with their group's bookkeeping",
+         [](Document& d) {
+             d.Store(kHfBank, 2, 4).Mode ^= 1;
+             d.Store(kHfBank, 2, 9).Mode ^= 1;
+             d.Settings.ChCount[kHfBank][2] ^= 1;
+             d.Settings.Options.GroupValid[kHfBank][2] ^= 1;
+             d.Settings.Options.EmgCh1[kHfBank][2] ^= 1;
+         },
+         true},
+        {"channels of two groups",
+         [](Document& d) {
+             d.Store(kHfBank, 1, 1).Mode ^= 1;
+             d.Store(kHamBank, 2, 1).Mode ^= 1;
+         },
+         false},
+        {"an option with one channel following it",
+         [](Document& d) {
+             d.Settings.Options.CwEnable ^= 1;
+             d.Store(kHamBank, 2, 1).Mode ^= 1;
+         },
+         false},
+        {"an option alone", [](Document& d) { d.Settings.Options.Tot ^= 1; }, false},
+    };
+    for (const Case& c : cases) {
+        app.ResetHistory();
+        c.change(app.Live);
+        ASSERT_TRUE(app.CommitStep()) << c.what;
+        EXPECT_EQ(app.History.UndoSlot().has_value(), c.placed) << c.what;
+        ASSERT_TRUE(app.UndoStep());
+        EXPECT_EQ(app.History.RedoSlot().has_value(), c.placed) << c.what;
+    }
+}
+
 TEST_F(HistoryTest, WindowFieldsAreNoStepAndUndoLeavesThem) {
     app.Live.Settings.WorkBand = 1;
     app.Live.Settings.CurrentPos[kHamBank][0] = 3;

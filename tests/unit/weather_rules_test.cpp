@@ -79,6 +79,28 @@ TEST(WeatherRules, EnteringAndClearingAFrequency) {
     EXPECT_EQ(ShowWeatherRow(s.Broadcast[2], 1).bandwidth, "Narrow");
 }
 
+// The current channel is one in use whenever there is one: the first in use takes its place
+// when it loses its frequency, and when entries come into use while it is not in use.
+TEST(WeatherRules, TheCurrentChannelFollowsTheEntriesInUse) {
+    RadioSettings s;  // an empty list, entry 1 current
+    auto commit = [&](int entry, const char* text) { CommitWeatherFrequency(s, entry, TV_CH_CheckFre(text)); };
+    commit(41, "162.4");
+    EXPECT_EQ(s.Options.WxChannel, 0) << "the VFO entry is never current";
+    commit(9, "162.55");
+    EXPECT_EQ(s.Options.WxChannel, 8);
+    commit(4, "162.4");
+    EXPECT_EQ(s.Options.WxChannel, 8) << "the current entry is in use: it stays";
+    commit(12, "");
+    EXPECT_EQ(s.Options.WxChannel, 8) << "clearing an unused entry changes nothing";
+    commit(9, "");
+    EXPECT_EQ(s.Options.WxChannel, 3);
+    commit(4, "");
+    EXPECT_EQ(s.Options.WxChannel, 3) << "none in use: it stays";
+    s.Options.WxChannel = 77;  // out of range, as a file may hold it
+    commit(20, "162.5");
+    EXPECT_EQ(s.Options.WxChannel, 19);
+}
+
 TEST(WeatherRules, SettingListsAndFields) {
     RadioSettings s;
     EXPECT_EQ(WeatherSettingEntries(WeatherSetting::Alert, 2), (std::vector<std::string>{"关", "开"}));

@@ -1,5 +1,6 @@
 #include "core/app/undo_history.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/base/label_tables.h"
@@ -22,6 +23,19 @@ std::string entryText(std::string_view english, std::string_view chinese, char k
         text.push_back(')');
     }
     return text;
+}
+
+// True when `after` differs from `before` only in what an edit of channels keeps up with:
+// the window fields, the channel counts and the groups' switches and channel choices.
+bool onlyChannelBookkeeping(const RadioSettings& before, const RadioSettings& after) {
+    RadioSettings s = after;
+    TakeWindowFields(s, before);
+    s.ChCount = before.ChCount;
+    for (auto field : {&RadioOptions::GroupValid, &RadioOptions::EmgCh1, &RadioOptions::EmgCh2, &RadioOptions::GroupCh,
+                       &RadioOptions::DwCh1, &RadioOptions::DwCh2}) {
+        s.Options.*field = before.Options.*field;
+    }
+    return s == before;
 }
 
 }  // namespace
@@ -60,6 +74,14 @@ bool UndoHistory::Commit(const Document& doc, StepName name) {
     TakeWindowFields(state_.Settings, doc.Settings);
     if (!step.settings && step.changes.empty()) return false;
     step.changes.shrink_to_fit();
+    if (!step.changes.empty() && (!step.settings || onlyChannelBookkeeping(*step.settings, doc.Settings))) {
+        const auto first = ChannelStore::PlaceOf(step.changes.front().slot);
+        const bool oneGroup = std::all_of(step.changes.begin(), step.changes.end(), [&](const SlotChange& c) {
+            const auto place = ChannelStore::PlaceOf(c.slot);
+            return place.bank == first.bank && place.group == first.group;
+        });
+        if (oneGroup) step.place = step.changes.front().slot;
+    }
     step.name = std::move(name);
 
     for (const Step& dropped : redo_) bytes_ -= dropped.bytes();
@@ -79,13 +101,13 @@ void UndoHistory::swap(Step& step, Document& doc) {
 }
 
 std::optional<std::size_t> UndoHistory::UndoSlot() const {
-    if (undo_.empty() || undo_.back().changes.empty()) return std::nullopt;
-    return undo_.back().changes.front().slot;
+    if (undo_.empty() || !undo_.back().place) return std::nullopt;
+    return *undo_.back().place;
 }
 
 std::optional<std::size_t> UndoHistory::RedoSlot() const {
-    if (redo_.empty() || redo_.back().changes.empty()) return std::nullopt;
-    return redo_.back().changes.front().slot;
+    if (redo_.empty() || !redo_.back().place) return std::nullopt;
+    return *redo_.back().place;
 }
 
 bool UndoHistory::Undo(Document& doc) {

@@ -69,8 +69,11 @@ public:
     // The name of the step Undo or Redo would take back or apply; nullptr when none.
     const StepName* UndoName() const { return undo_.empty() ? nullptr : &undo_.back().name; }
     const StepName* RedoName() const { return redo_.empty() ? nullptr : &redo_.back().name; }
-    // The first channel slot the step Undo or Redo would take back or apply changes (an
-    // index of ChannelStore::AllSlots); none for a step of the settings only, or no step.
+    // Where the step Undo or Redo would take back or apply lies, for the channel window to
+    // turn to: its first channel slot (an index of ChannelStore::AllSlots) when it is an
+    // edit of one group's channels. None for a step that changed settings of its own (an
+    // option, a roger sequence, a weather entry), even where channels followed them, for one
+    // that changed channels of several groups, and when there is no step.
     std::optional<std::size_t> UndoSlot() const;
     std::optional<std::size_t> RedoSlot() const;
     std::size_t UndoCount() const { return undo_.size(); }
@@ -89,6 +92,7 @@ private:
         StepName name;
         std::unique_ptr<RadioSettings> settings;  // only when the settings changed
         std::vector<SlotChange> changes;
+        std::optional<uint32_t> place;  // see UndoSlot
         std::size_t bytes() const;
     };
 

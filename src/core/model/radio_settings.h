@@ -107,7 +107,8 @@ struct ToneSeq {
     bool operator==(const ToneSeq&) const = default;
 };
 
-constexpr int kBroadcastEntries = 41;  // 40 weather channels and the VFO entry
+constexpr int kBroadcastEntries = 41;                         // 40 weather channels and the VFO entry
+constexpr int kListedWeatherEntries = kBroadcastEntries - 1;  // the VFO entry comes last
 
 struct BroadcastCh {
     int16_t Used = 0;

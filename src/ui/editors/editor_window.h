@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QObject>
@@ -90,6 +91,14 @@ inline bool IsPasteClick(const QEvent* event) {
         }
         default: return false;
     }
+}
+
+// A key that starts a frequency typed on a grid's cell: a digit or a point, from the main
+// keys or the keypad, without Ctrl, Alt or Meta.
+inline bool IsFrequencyKey(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    return text.size() == 1 && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == u'.');
 }
 
 // Lists change by the mouse wheel only while they have the focus: scrolling over a window

@@ -135,6 +135,14 @@ StoreResult StoreChannelFrequency(AppContext& app, int bank, int group, int row,
     Document& doc = app.Live;
     const int slot = FindSlot(doc.Store, bank, group, row, rows, SlotSearch::AnySlot);
 
+    // The VFO is programmed through its second column, the only one the grid edits: the
+    // frequency stands in both, as a read leaves it.
+    const bool vfo = group == VfoGroup(bank);
+    if (vfo && !text.empty() && (slot == 0 || doc.Store(bank, group, slot).Valid != 1)) {
+        if (!MakeChannel(doc, bank, group, row, text)) return StoreResult::Nothing;
+        return StoreResult::Added;
+    }
+
     if (slot == 0) {
         if (col != 1 || text.empty()) return StoreResult::Nothing;
         if (!MakeChannel(doc, bank, group, row, text)) return StoreResult::Nothing;

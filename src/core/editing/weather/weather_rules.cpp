@@ -53,9 +53,13 @@ void CommitWeatherFrequency(RadioSettings& settings, int entry, std::string_view
     if (entry < 1 || entry > kBroadcastEntries) return;
     CommitWeatherFrequency(settings.Broadcast[entry], checkedText);
     int16_t& current = settings.Options.WxChannel;
-    if (settings.Broadcast[entry].Used == 1 || current + 1 != entry) return;
-    // The current channel lost its frequency: the first channel still in use takes its place,
-    // so the list never shows an empty entry while one in use is there to show.
+    const int shown = current + 1;
+    const bool currentInUse = shown >= 1 && shown <= kListedWeatherEntries && settings.Broadcast[shown].Used == 1;
+    // The current channel lost its frequency, or an entry came into use while the current
+    // one is not: the first channel in use takes its place, so the list never shows an
+    // empty entry while one in use is there to show.
+    const bool cameIntoUse = settings.Broadcast[entry].Used == 1 && entry <= kListedWeatherEntries;
+    if (currentInUse || (shown != entry && !cameIntoUse)) return;
     const std::vector<std::string> inUse = CurrentChannelList(settings);
     if (!inUse.empty()) current = static_cast<int16_t>(std::stoi(inUse.front()) - 1);
 }
@@ -78,7 +82,7 @@ WeatherRow ShowWeatherRow(const BroadcastCh& entry, int language) {
 
 std::vector<std::string> CurrentChannelList(const RadioSettings& settings) {
     std::vector<std::string> out;
-    for (int i = 1; i <= 40; ++i) {
+    for (int i = 1; i <= kListedWeatherEntries; ++i) {
         if (settings.Broadcast[i].Used == 1) out.push_back(std::to_string(i));
     }
     return out;

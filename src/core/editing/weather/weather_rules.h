@@ -25,8 +25,9 @@ std::string WeatherFrequencyText(double f);
 // A committed frequency: "" clears the entry (Used 0, the rest stays); a frequency sets
 // Used 1, Flag12 0, Bandwidth 1 (wide) and the frequency.
 void CommitWeatherFrequency(BroadcastCh& entry, std::string_view checkedText);
-// The same for entry 1..41 of the table; clearing the current weather channel makes the
-// first entry still in use the current one (none in use: it stays).
+// The same for entry 1..41 of the table. Clearing the current weather channel, or bringing
+// an entry into use while the current one is not in use, makes the first entry in use the
+// current one (none in use: it stays).
 void CommitWeatherFrequency(RadioSettings& settings, int entry, std::string_view checkedText);
 // A committed choice in column 2 (Flag12), 3 (Bandwidth) or 4 (ScanAdd).
 void CommitWeatherColumn(BroadcastCh& entry, int column, int position);

@@ -187,8 +187,12 @@ void ChannelGrid::EnterGridEdit() {
     // The memory group hides its second column: a frequency there would be one the user
     // cannot see.
     if (col >= 1 && MSFlexGrid1->isColumnHidden(col - 1)) return;
-    // The VFO's first frequency is not edited.
-    if (col == kChFreqColumn && g == VfoGroup(b)) return;
+    // The VFO's first frequency is not edited: its second one, which programs it, is.
+    if (col == kChFreqColumn && g == VfoGroup(b)) {
+        MSFlexGrid1->setCurrentCell(row - 1, kVfoFreqColumn - 1);
+        EnterGridEdit();
+        return;
+    }
     QLineEdit* editor = editorOf(col);
     if (!editor) return;
     const QModelIndex cell = MSFlexGrid1->model()->index(row - 1, col - 1);
@@ -248,10 +252,10 @@ bool ChannelGrid::editorKeyPress(QLineEdit* editor, int column, QKeyEvent* key) 
         }
         return true;
     }
-    // Escape stores the edit, as leaving the editor does; what was typed is never thrown
-    // away unseen. The grid takes the focus back.
+    // Escape leaves the cell as it was: the editor closes without storing (a hidden editor
+    // stores nothing when the focus leaves it) and the grid takes the focus back.
     if (key->key() == Qt::Key_Escape) {
-        SaveShowGridData();
+        editor->hide();
         MSFlexGrid1->setFocus();
         return true;
     }
@@ -305,6 +309,14 @@ bool ChannelGrid::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             EnterGridEdit();
+            return true;
+        }
+        // A digit or a point typed on a cell opens its editor with what was typed, as a
+        // spreadsheet does; on a cell without an editor it is not taken for a row search.
+        if (IsFrequencyKey(key)) {
+            EnterGridEdit();
+            QLineEdit* editor = editorOf(state_.editCol);
+            if (editor && editor->isVisible()) editor->setText(key->text());
             return true;
         }
     }

@@ -90,8 +90,9 @@ void ChannelGroupPanel::showGroupValid() {
 void ChannelGroupPanel::InitValidComboList() {
     const int b = state_.bank();
     const int g = state_.group();
-    // "UK" keeps the lists of the group shown before.
-    if (g == UkGroup(b) || g == 0) return;
+    // "UK" offers its own channels as every other group does: the lists of the group shown
+    // before named channels UK does not have.
+    if (g == 0) return;
     const RadioOptions& o = state_.app.Live.Settings.Options;
     const QStringList channels = toQStringList(FillChannelList(state_.app.Live, b, g));
     auto mode = [&](int i, int value) {

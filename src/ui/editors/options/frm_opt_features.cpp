@@ -121,7 +121,10 @@ void FrmOptFeatures::buildControls() {
                 boxes[static_cast<std::size_t>(k)] = Text3[static_cast<std::size_t>(k)]->text().toStdString();
             app_.NameStep(OptionStep(kStartCharLabel[kEnglish], kStartCharLabel[kChinese]));
             StoreStartChars(app_.Live.Settings, boxes);
-            Text3[static_cast<std::size_t>(i)]->selectAll();
+            // The typed character stays selected, for the next one to replace it; a box the
+            // window fills shows no selection.
+            QLineEdit* box = Text3[static_cast<std::size_t>(i)];
+            if (box->hasFocus()) box->selectAll();
         });
     }
     Text5 = new QLineEdit(this);

@@ -48,6 +48,7 @@ FrmTVCH::FrmTVCH(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) 
     PlaceTwips(MSFlexGrid1, 360, 2280, 4515, 4935);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGrid1->installEventFilter(this);
     MSFlexGrid1->viewport()->installEventFilter(this);
     Text1 = new QLineEdit(MSFlexGrid1->viewport());
     Text1->setObjectName("Text1");
@@ -260,18 +261,31 @@ bool FrmTVCH::eventFilter(QObject* watched, QEvent* event) {
             QCoreApplication::sendEvent(MSFlexGrid1, &again);
             return true;
         }
+        // Escape leaves the cell as it was: the editor closes without storing.
+        if (key->key() == Qt::Key_Escape) {
+            CurrentEntry = 0;
+            CurrentColumn = 0;
+            Text1->hide();
+            for (QComboBox* list : ColumnList) list->hide();
+            MSFlexGrid1->setFocus();
+            return true;
+        }
+    }
+    // A digit or a point typed on a frequency cell opens its editor with what was typed.
+    if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsFrequencyKey(key)) {
+            if (MSFlexGrid1->currentColumn() == 0 && MSFlexGrid1->currentRow() >= 0) {
+                EditCell(MSFlexGrid1->currentRow() + 1, 1);
+                Text1->setText(key->text());
+            }
+            return true;
+        }
     }
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             Save_TVChannel();
-            return true;
-        }
-        // Escape stores the typed frequency as the next click on the grid would; nothing
-        // typed is thrown away without the user seeing it.
-        if (key->key() == Qt::Key_Escape) {
-            Save_TVChannel();
-            MSFlexGrid1->setFocus();
             return true;
         }
         if (key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))
