@@ -14,6 +14,7 @@
 #include "core/app/app_context.h"
 #include "core/base/dialogs.h"
 #include "core/editing/channel/channel_conversions.h"
+#include "core/editing/channel/channel_rules.h"
 #include "core/editing/options/option_catalogue.h"
 #include "core/editing/tones/tone_rules.h"
 #include "core/editing/weather/weather_rules.h"
@@ -22,6 +23,7 @@
 #include "core/files/document_files.h"
 #include "core/files/document_ranges.h"
 #include "core/interchange/document_diff.h"
+#include "core/model/tones.h"
 #include "ui/editors/channel/frm_comm_ch_info.h"
 #include "ui/editors/options/frm_opt_features.h"
 #include "ui/editors/tones/frm_tone_tips.h"
@@ -323,6 +325,85 @@ std::optional<Problem> CheckToneChoice(const Document& before, const Document& a
     if (expected.Store == after.Store) return std::nullopt;
     return Problem{"tone choice",
                    "the channels differ from what the tone rule makes of them: " + DocumentDifference(expected, after)};
+}
+
+namespace {
+
+bool modeOffered(const RadioOptions& o, int mode) {
+    switch (mode) {
+        case 0: return o.FmEnable > 0;
+        case 1: return o.AmEnable > 0;
+        case 2: return o.UsbEnable > 0;
+        case 3: return o.LsbEnable > 0;
+        case 4: return o.PaEnable > 0;
+        case 5: return o.CwEnable > 0;
+        default: return false;
+    }
+}
+
+bool hasLowChannel(const Document& doc, int bank, int group) {
+    bool found = false;
+    ForEachProgrammed(doc.Store, bank, group, [&](int, const ChannelData& ch) {
+        found = found || (ch.ChNo >= 1 && ch.ChNo <= kLowChannelLimit);
+    });
+    return found;
+}
+
+std::string placeText(int bank, int group, int slot = 0) {
+    std::string text = "bank " + std::to_string(bank) + " group " + std::to_string(group);
+    return slot > 0 ? text + " slot " + std::to_string(slot) : text;
+}
+
+}  // namespace
+
+std::optional<Problem> CheckUnaskedChanges(const Document& before, const Document& after, bool modeEnables) {
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        for (int group = 1; group <= GroupCount(bank); ++group) {
+            const bool switchedOff = before.Settings.Options.GroupValid[bank][group] > 0 &&
+                                     after.Settings.Options.GroupValid[bank][group] == 0;
+            if (switchedOff && hasLowChannel(after, bank, group))
+                return Problem{"group off", placeText(bank, group) + " was switched off with low channels left"};
+            for (int slot = 1; slot <= GroupSize(bank, group); ++slot) {
+                const ChannelData& was = before.Store(bank, group, slot);
+                const ChannelData& now = after.Store(bank, group, slot);
+                if (was.Valid != 1 || now.Valid != 1 || was.Mode == now.Mode) continue;
+                if (modeEnables && !modeOffered(after.Settings.Options, was.Mode)) continue;
+                return Problem{"mode kept", placeText(bank, group, slot) + " changed its mode " +
+                                                std::to_string(was.Mode) + " -> " + std::to_string(now.Mode) +
+                                                " though nothing asked for it"};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Problem> CheckTonesReadBack(const Document& written, const Document& read) {
+    for (int bank = 0; bank < kBankCount; ++bank) {
+        for (int group = 1; group <= GroupCount(bank); ++group) {
+            std::optional<Problem> problem;
+            ForEachProgrammed(written.Store, bank, group, [&](int slot, const ChannelData& ch) {
+                if (problem) return;
+                const ChannelData& back = read.Store(bank, group, slot);
+                const DetailsView a = ShowDetails(ch);
+                const DetailsView b = ShowDetails(back);
+                const bool kindsOfTones =
+                    back.ToneOn != 1 || (back.RxToneKind == static_cast<int16_t>(KindOfTone(back.RxTone)) &&
+                                         back.TxToneKind == static_cast<int16_t>(KindOfTone(back.TxTone)));
+                if (a.rxCombined == b.rxCombined && a.txCombined == b.txCombined && kindsOfTones &&
+                    (a.rxCombined == 0 || a.rxKind == b.rxKind) && (a.txCombined == 0 || a.txKind == b.txKind))
+                    return;
+                problem = Problem{"tones read back",
+                                  placeText(bank, group, slot) + " shows tones " + std::to_string(a.rxKind) + "/" +
+                                      std::to_string(a.rxCombined) + " " + std::to_string(a.txKind) + "/" +
+                                      std::to_string(a.txCombined) + ", read back " + std::to_string(b.rxKind) + "/" +
+                                      std::to_string(b.rxCombined) + " " + std::to_string(b.txKind) + "/" +
+                                      std::to_string(b.txCombined) + " (kinds kept " + std::to_string(back.RxToneKind) +
+                                      "/" + std::to_string(back.TxToneKind) + ")"};
+            });
+            if (problem) return problem;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Problem> CheckInRange(const Document& live) {

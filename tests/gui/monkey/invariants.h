@@ -34,6 +34,18 @@ std::optional<Problem> CheckEditors(const frmMain& window, AppContext& app, cons
 // nothing else. Which other windows are open makes no difference.
 std::optional<Problem> CheckToneChoice(const Document& before, const Document& after);
 
+// What an action that did not ask for it must leave alone: no group is switched off but
+// one whose last channel numbered 40 or less went, and no programmed channel changes its
+// mode but where a mode enable no longer offers it. For the actions that choose neither
+// themselves (not a list chosen, a key to whatever has the focus, another document, undo
+// or redo); `modeEnables` true for a check box of the options window.
+std::optional<Problem> CheckUnaskedChanges(const Document& before, const Document& after, bool modeEnables);
+
+// What a read of the image a write sent shows of every channel's tones: the same kinds and
+// tones the details panel shows for the document written, and kinds that are those of
+// the tones.
+std::optional<Problem> CheckTonesReadBack(const Document& written, const Document& read);
+
 // Every count and reference of the live document is in the range a document opened from a
 // file is brought into (channel counts left aside: saving counts the channels afresh).
 std::optional<Problem> CheckInRange(const Document& live);

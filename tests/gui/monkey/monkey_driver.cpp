@@ -280,6 +280,10 @@ public:
         if (dialogs_.saw(Msg::NotNumeric) && wanted("not numeric"))
             return fail("not numeric", "a stored frequency was shown as no number");
         if (auto p = CheckEditors(*program_->window, app, o_.onlyCheck)) return fail(p->check, p->what);
+        if (!choosesGroupsOrModes(action.kind)) {
+            if (auto p = CheckUnaskedChanges(before, app.Live, action.kind == Act::CheckBox); p && wanted(p->check))
+                return fail(p->check, p->what);
+        }
         if (wanted("in range")) {
             if (auto p = CheckInRange(app.Live)) return fail(p->check, p->what);
         }
@@ -389,6 +393,23 @@ private:
     static bool movesFocusOnly(const Action& a) {
         if (a.kind == Act::GridClick || a.kind == Act::PasteClick) return true;
         return a.kind == Act::KeyPress && (keyOf(a) == Qt::Key_Tab || keyOf(a) == Qt::Key_Backtab);
+    }
+
+    // Actions that may switch a group off or change a channel's mode themselves: a list
+    // chosen, a key to whatever has the focus, another document or the history.
+    static bool choosesGroupsOrModes(Act kind) {
+        switch (kind) {
+            case Act::FileNew:
+            case Act::FileOpen:
+            case Act::ReadRadio:
+            case Act::Undo:
+            case Act::Redo:
+            case Act::ImportCsv:
+            case Act::FillPlan:
+            case Act::ListChoice:
+            case Act::KeyPress: return true;
+            default: return false;
+        }
     }
 
     static Qt::Key keyOf(const Action& a) {
@@ -1139,7 +1160,10 @@ private:
         if (!sameMemory(memory, fromDocument))
             return Problem{"write", std::string("the radio holds another document than the one written (") +
                                         radio->line.name + ")"};
-        return std::nullopt;
+        // A read of it shows every tone as the windows showed it before the write.
+        Document read = app.Live;
+        DecodeDocument(fromDocument, read);
+        return CheckTonesReadBack(app.Live, read);
     }
 
     std::optional<Problem> channelCell(const Action& a) {
