@@ -1160,6 +1160,26 @@ TEST_F(MainWindowHistory, UndoOfAnOptionLeavesTheChannelWindowWhereItIs) {
     EXPECT_EQ(f.app->Live.Settings.CurrentPos, edited.Settings.CurrentPos);
 }
 
+// A click on a mode enable leaves the shown channel on a mode that is still enabled, CW
+// too, and its list shows it.
+TEST_F(MainWindowHistory, AModeEnableKeepsTheShownChannelsMode) {
+    f.app->Live.Settings.Options.CwEnable = 1;
+    f.app->Live.Store(1, 1, 1).Mode = kModeCW;  // HAM A 1, the channel shown
+    f.app->Live.Store(1, 2, 1).Mode = kModeCW;
+    f.app->ResetHistory();
+    auto* c = editor<frmCommChInfo>(ChildKind::Channel);
+    window->ShowDocumentAfresh([] {});
+    ASSERT_EQ(c->Combo8[Detail::Mode]->currentText(), "CW");
+    auto* o = editor<FrmOptFeatures>(ChildKind::Options);
+    QCheckBox* pa = o->Check1[9];
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(pa, Qt::LeftButton, {}, QPoint(6, pa->height() / 2));
+        EXPECT_EQ(f.app->Live.Store(1, 1, 1).Mode, kModeCW) << click;
+        EXPECT_EQ(f.app->Live.Store(1, 2, 1).Mode, kModeCW) << click;
+        EXPECT_EQ(c->Combo8[Detail::Mode]->currentText(), "CW") << click;
+    }
+}
+
 // Open and New keep the channel window and close the others, as before; the channel window
 // is the same one, showing the new document.
 TEST_F(MainWindowHistory, OpenAndNewShowTheDocumentInTheSameChannelWindow) {

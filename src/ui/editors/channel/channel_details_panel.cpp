@@ -238,9 +238,12 @@ void ChannelDetailsPanel::ShowRB() {
 void ChannelDetailsPanel::RecheckShownMode() {
     QComboBox* modes = Combo8[Detail::Mode];
     if (!Frame2->isVisible() || !modes->isVisible()) return;
-    const int m = FirstEnabledMode(state_.app.Live.Settings.Options, ModeCode(modes->currentText().toStdString()));
+    // The mode rule has moved every channel, the shown one too, off a mode no longer
+    // enabled: the list follows the enables and shows what the channel holds, storing
+    // nothing (a CW channel stays CW while CW is enabled).
+    const NotReady quiet(state_.ready);
     fillModeList();
-    SelectByText(modes, QString::fromStdString(ModeText(m)));  // stored like a choice
+    if (const ChannelData* ch = currentChannel()) SelectByText(modes, QString::fromStdString(ModeText(ch->Mode)));
 }
 
 }  // namespace rv38
