@@ -305,9 +305,7 @@ TEST_F(AccessibleNames, EveryControlOfEveryWindowIsReadByTheLabelBesideIt) {
                  PortNaming::DeviceNames);
          })},
         {"progress", dialog([&](int language) -> QWidget* { return new FrmProgress(*link, language); })},
-        {"restore", dialog([&](int language) -> QWidget* {
-             return new FrmRestore(f.dir.path(), language, FrmRestore::Actions{});
-         })},
+        {"restore", dialog([&](int language) -> QWidget* { return new FrmRestore(f.dir.path(), language); })},
         {"compare source", dialog([&](int language) -> QWidget* {
              BackupEntry backup;
              backup.when = "2026-01-01 10:00";

@@ -1373,19 +1373,51 @@ struct MainWindowRestore : MainWindowHistory {
         EXPECT_FALSE(StoreBackup(backups.path(), BackupKind::Write, written, writeDoc, "ZB7171K", now));
     }
 
-    // Opens the window through the File menu; `use` runs while it is shown.
-    void withRestoreWindow(const std::function<void(FrmRestore&)>& use) {
-        bool shown = false;
-        QTimer::singleShot(0, window.get(), [&] {
+    // Opens the window through the File menu; `use` runs while it is shown, and closes it
+    // when `use` leaves it open.
+    void withRestoreWindow(const std::function<void(FrmRestore&)>& use) { withRestoreWindows({use}); }
+    // The same for each time the window comes back (after a choice that did not go ahead);
+    // a window that comes back once every `uses` has run is closed with its Close button.
+    // Returns how often the window was shown.
+    int withRestoreWindows(std::vector<std::function<void(FrmRestore&)>> uses) {
+        std::size_t next = 0;
+        int shown = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* restore = qobject_cast<FrmRestore*>(QApplication::activeModalWidget());
-            ASSERT_NE(restore, nullptr);
-            shown = true;
-            use(*restore);
+            if (!restore || !restore->isVisible() || restore->property("seen").toBool()) return;
+            restore->setProperty("seen", true);
+            ++shown;
+            if (next < uses.size()) uses[next++](*restore);
             if (restore->isVisible()) restore->CommandClose->click();
         });
+        poll.start();
         entry("mnuFileRestore")->trigger();
-        EXPECT_TRUE(shown);
+        poll.stop();
+        EXPECT_EQ(next, uses.size()) << "the window came back fewer times than expected";
         settle();
+        return shown;
+    }
+    // The main window answers the mouse: no window is modal, a click on the menu bar opens
+    // a menu, a click on the tree opens its editor.
+    void expectTheMainWindowAnswers(const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        QMenuBar* bar = window->menuBar();
+        QAction* file = entry("mnuFile");
+        ASSERT_NE(file, nullptr);
+        QTimer::singleShot(0, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            EXPECT_NE(popup, nullptr) << "the File menu did not open";
+            if (popup) popup->close();
+        });
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        settle();
+        window->CloseChildWindows();
+        clickTree("N2");
+        settle();
+        EXPECT_NE(window->childWindow(ChildKind::Options), nullptr) << "the tree did not answer";
     }
     static void clickRow(FrmRestore& restore, int row) {
         const QRect cell = restore.List1->visualRect(restore.List1->model()->index(row, 0));
@@ -1429,12 +1461,56 @@ TEST_F(MainWindowRestore, AnEmptyFolderSaysSoAndCancelOnTheQuestionKeepsTheDocum
     f.app->Live.Settings.Options.Tot ^= 1;
     const Document before = f.app->Live;
     f.dialogs.answer(Answer::Cancel);
-    withRestoreWindow([&](FrmRestore& restore) {
-        restore.List1->selectRow(0);
-        QTest::mouseClick(restore.CommandOpen, Qt::LeftButton);
-        EXPECT_TRUE(restore.isVisible()) << "the window stays for another choice";
-    });
+    withRestoreWindows({[&](FrmRestore& restore) {
+                            clickRow(restore, 1);
+                            QTest::mouseClick(restore.CommandOpen, Qt::LeftButton);
+                        },
+                        [&](FrmRestore& restore) {
+                            EXPECT_EQ(restore.List1->currentRow(), 1) << "back for another choice, on the same";
+                        }});
     EXPECT_TRUE(f.app->Live == before);
+}
+
+// Whatever follows Open (Cancel at the save question, a backup that cannot be opened, a
+// save that fails), the Restore window comes back and, once closed, the main window answers
+// the mouse again.
+TEST_F(MainWindowRestore, NoEndingOfOpenLeavesTheMainWindowDeaf) {
+    auto openFirst = [&](FrmRestore& restore) {
+        clickRow(restore, 0);
+        QTest::mouseClick(restore.CommandOpen, Qt::LeftButton);
+    };
+    // Cancel at the save question.
+    f.app->Live.Settings.Options.Tot ^= 1;
+    f.dialogs.answer(Answer::Cancel);
+    EXPECT_EQ(withRestoreWindows({openFirst}), 2);
+    expectTheMainWindowAnswers("cancel at the save question");
+
+    // A backup whose channel file is gone: listed, marked, and Open says why.
+    const BackupEntry newest = ListBackups(backups.path()).front();
+    std::filesystem::remove(ChannelFileOf(newest.dataFile().string()));
+    withRestoreWindows({[&](FrmRestore& restore) {
+        ASSERT_EQ(restore.List1->rowCount(), 2);
+        EXPECT_EQ(restore.List1->item(0, 3)->text(), "no document");
+        openFirst(restore);
+    }});
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::BackupCannotOpen);
+    expectTheMainWindowAnswers("a backup that cannot be opened");
+
+    // Yes at the save question, and the save fails: the file is write-protected.
+    const auto kept = f.dir.path() / "kept.dat";
+    f.app->CurrentFileName = kept.string();
+    ASSERT_TRUE(SaveDataFile(*f.app));
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    f.app->Live.Settings.Options.Tot ^= 1;
+    f.dialogs.answer(Answer::Yes);
+    withRestoreWindows({[&](FrmRestore& restore) {
+        clickRow(restore, 1);
+        QTest::mouseClick(restore.CommandOpen, Qt::LeftButton);
+    }});
+    EXPECT_EQ(f.dialogs.shown.back().id, Msg::WriteProtected);
+    expectTheMainWindowAnswers("a save that failed");
 }
 
 TEST_F(MainWindowRestore, WriteImageLeavesTheRadiosMemoryEqualToTheBackup) {

@@ -141,7 +141,7 @@ TEST(TabOrder, EachWindowIsTabbedThroughAsItStands) {
              return std::make_unique<FrmSeveralRadios>(
                  *f.app, [] { return std::vector<std::string>{"ttyS0"}; }, PortNaming::DeviceNames);
          }},
-        {"restore", [&] { return std::make_unique<FrmRestore>(f.dir.path(), kEnglish, FrmRestore::Actions{}); }},
+        {"restore", [&] { return std::make_unique<FrmRestore>(f.dir.path(), kEnglish); }},
         {"compare source", [&] { return std::make_unique<FrmCompareSource>(std::vector<BackupEntry>{}, kEnglish); }},
         {"compare", [&] { return std::make_unique<FrmCompare>(f.app->Live, f.app->Live, "a.dat", "b.dat", kEnglish); }},
     };

@@ -17,9 +17,12 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "core/files/data_file_layout.h"
+#include "core/files/document_files.h"
 #include "core/files/file_io.h"
+#include "support/app_fixture.h"
 #include "support/ordinary_user.h"
 #include "support/processes.h"
 #include "support/temp_dir.h"
@@ -491,7 +494,12 @@ TEST_F(CliFiles, EveryCommandThatOpensADocumentRefusesAShortChannelFile) {
 
 // A save killed between its two renames (as by a power loss or a kill at that moment) leaves
 // a data file of one save beside the channel file of the other, and its hidden files.
-TEST_F(CliFiles, SaveKilledBetweenItsRenamesIsToldAndTheNextSaveCleansUp) {
+// A save killed between its two renames leaves one file of the new save beside one of the
+// save before. Opening it in the program says which is which and offers to put back the
+// pair of before: yes gives it back byte for byte. The companion cannot ask: it keeps what
+// opened and sets the pair of before aside as x.previous.dat and .fre; a save never removes
+// it either.
+TEST_F(CliFiles, SaveKilledBetweenItsRenamesCanBePutBackAndIsNeverLost) {
     ASSERT_EQ(std::system("command -v strace >/dev/null"), 0) << "strace is needed (scripts/lib/setup.sh installs it)";
     const std::string all = exportedCsv();
     writeText(dir / "all.csv", all);
@@ -503,9 +511,6 @@ TEST_F(CliFiles, SaveKilledBetweenItsRenamesIsToldAndTheNextSaveCleansUp) {
     changed.replace(row, 24, "\nHF,A,1,28.0250,28.0250,");
     writeText(dir / "changed.csv", changed);
     ASSERT_EQ(cli({"import-csv", "few.csv", "doc.dat", "few.dat"}).status, 0);
-    const std::string most = std::to_string(recordsIn(fs::file_size(dir / "doc.fre")));
-    const std::string fewer = std::to_string(recordsIn(fs::file_size(dir / "few.fre")));
-    ASSERT_NE(most, fewer);
 
     // The leak checker of a sanitized build cannot run under ptrace.
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -515,58 +520,151 @@ TEST_F(CliFiles, SaveKilledBetweenItsRenamesIsToldAndTheNextSaveCleansUp) {
         const char* name;
         const char* before;  // the pair saved over
         const char* csv;     // what the killed save imports
-        const char* second;  // the file the save would have renamed second
-        bool refused;
+        const char* first;   // the file the save renamed first: from the new save
+        const char* second;  // the file it would have renamed second: still from the save before
+        bool mixed;          // false: the file renamed first is the same in both saves
     };
     const Case cases[] = {
-        // Fewer channels: the shorter channel file goes first, beside the old, longer count.
-        {"channels removed", "doc", "few.csv", "x.dat", true},
-        // More channels: the data file goes first, counting more than the old channel file holds.
-        {"channels added", "few", "all.csv", "x.fre", true},
-        // Same sizes: nothing can tell, so the document opens with the warning.
-        {"channels changed", "doc", "changed.csv", "x.fre", false},
+        // Fewer channels: the shorter channel file goes first.
+        {"channels removed", "doc", "few.csv", "x.fre", "x.dat", true},
+        // More channels: the data file goes first.
+        {"channels added", "few", "all.csv", "x.dat", "x.fre", true},
+        // A frequency changed: the data file, renamed first, is what it was, so the pair in
+        // place is the pair of before; only the leftovers are told.
+        {"channels changed", "doc", "changed.csv", "x.dat", "x.fre", false},
     };
-    for (const auto& c : cases) {
-        for (const char* ext : {".dat", ".fre"}) {
+    auto killedSave = [&](const Case& c) {
+        for (const std::string& name : saveFilesIn(dir.path())) fs::remove(dir / name);
+        for (const char* ext : {".dat", ".fre", ".previous.dat", ".previous.fre"})
             fs::remove(dir / ("x" + std::string(ext)));
+        for (const char* ext : {".dat", ".fre"})
             fs::copy_file(dir / (c.before + std::string(ext)), dir / ("x" + std::string(ext)));
-        }
         RunCliIn(dir.path(), {"import-csv", c.csv, "x.dat", "x.dat"}, scratch.path(), {{"ASAN_OPTIONS", asanOptions}},
                  {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=rename:signal=KILL:when=2"});
-        const std::set<std::string> leftovers = {".x.dat.rv38-old", ".x.fre.rv38-old",
-                                                 "." + std::string(c.second) + ".rv38-save"};
-        ASSERT_EQ(saveFilesIn(dir.path()), leftovers) << c.name << ": the save was not stopped between its renames";
-
-        const ProcessResult opened = cli({"dump", "x.dat"});
-        if (c.refused) {
-            EXPECT_EQ(opened.status, 2) << c.name;
-            EXPECT_EQ(opened.err.rfind("x.fre holds " + fewer + " of the " + most + " channels x.dat counts.\n", 0), 0u)
-                << c.name << ": " << opened.err;
-        } else {
-            EXPECT_EQ(opened.status, 0) << c.name << ": " << opened.err;
-            EXPECT_EQ(opened.err.rfind("A save of this document was interrupted", 0), 0u)
-                << c.name << ": " << opened.err;
+        std::set<std::string> found = saveFilesIn(dir.path());
+        const std::string temporary = "." + std::string(c.second) + ".rv38-save-";
+        const auto pending =
+            std::ranges::find_if(found, [&](const std::string& n) { return n.starts_with(temporary); });
+        if (pending == found.end()) return false;
+        found.erase(pending);
+        return found == std::set<std::string>{".x.dat.rv38-old", ".x.fre.rv38-old"};
+    };
+    for (const auto& c : cases) {
+        // In the program: the question names the files of each save; yes puts back the pair.
+        ASSERT_TRUE(killedSave(c)) << c.name << ": the save was not stopped between its renames";
+        {
+            rv38::test::AppFixture program;
+            if (c.mixed) program.dialogs.answer(rv38::Answer::Yes);
+            EXPECT_EQ(rv38::OpenDataFile(*program.app, (dir / "x.dat").string()), rv38::OpenResult::Loaded) << c.name;
+            ASSERT_FALSE(program.dialogs.shown.empty()) << c.name;
+            EXPECT_EQ(program.dialogs.shown.front().id, c.mixed ? rv38::Msg::CutSaveFound : rv38::Msg::SaveLeftovers)
+                << c.name;
+            const std::string& asked = program.dialogs.shown.front().text;
+            if (c.mixed) {
+                EXPECT_NE(
+                    asked.find(std::string(c.first) + " come from that save, " + c.second + " from the save before"),
+                    std::string::npos)
+                    << c.name << ": " << asked;
+            }
+            for (const char* ext : {".dat", ".fre"})
+                EXPECT_EQ(text(dir / ("x" + std::string(ext))), text(dir / (c.before + std::string(ext))))
+                    << c.name << ext;
+            if (c.mixed) {
+                EXPECT_EQ(saveFilesIn(dir.path()), std::set<std::string>{}) << c.name;
+            }
         }
-        EXPECT_NE(opened.err.find("The next save removes these files"), std::string::npos) << c.name;
-        for (const auto& name : leftovers) EXPECT_TRUE(hasLine(opened.err, name)) << c.name << ": " << name;
 
+        // The companion keeps what opened and sets the pair of before aside, whole.
+        ASSERT_TRUE(killedSave(c)) << c.name;
+        const ProcessResult opened = cli({"dump", "x.dat"});
+        EXPECT_EQ(opened.err.find("A save of x.dat was cut off between its files") != std::string::npos, c.mixed)
+            << c.name << ": " << opened.err;
+        if (c.mixed) {
+            for (const char* ext : {".dat", ".fre"})
+                EXPECT_EQ(text(dir / ("x.previous" + std::string(ext))), text(dir / (c.before + std::string(ext))))
+                    << c.name << ext;
+        }
         const ProcessResult saved = cli({"new", "x.dat"});
         EXPECT_EQ(saved.status, 0) << c.name << ": " << saved.err;
         EXPECT_EQ(saveFilesIn(dir.path()), std::set<std::string>{}) << c.name;
-        const ProcessResult again = cli({"dump", "x.dat"});
-        EXPECT_EQ(again.status, 0) << c.name;
-        EXPECT_EQ(again.err, "") << c.name;
+        EXPECT_EQ(fs::exists(dir / "x.previous.dat"), c.mixed) << c.name;
+        EXPECT_EQ(cli({"dump", "x.dat"}).err, "") << c.name;
+
+        // A save over the cut one without opening it first sets the pair of before aside too.
+        ASSERT_TRUE(killedSave(c)) << c.name;
+        EXPECT_EQ(cli({"new", "x.dat"}).status, 0) << c.name;
+        if (c.mixed) {
+            for (const char* ext : {".dat", ".fre"})
+                EXPECT_EQ(text(dir / ("x.previous" + std::string(ext))), text(dir / (c.before + std::string(ext))))
+                    << c.name << ext;
+        }
+        EXPECT_EQ(saveFilesIn(dir.path()), std::set<std::string>{}) << c.name;
     }
+}
+
+// Two writers of one document at the same moment, two runs of the companion or the
+// program's save and the companion: every result opens as one of the two saves, or a
+// writer was refused naming the file; never a pair of one save's data file and the other's
+// channel file.
+TEST_F(CliFiles, TwoWritersOfOneDocumentNeverMixAPair) {
+    const std::string all = exportedCsv();
+    writeText(dir / "all.csv", all);
+    writeText(dir / "few.csv", firstLines(all, 4));
+    ASSERT_EQ(cli({"import-csv", "all.csv", "doc.dat", "a.dat"}).status, 0);
+    ASSERT_EQ(cli({"import-csv", "few.csv", "doc.dat", "b.dat"}).status, 0);
+    const std::string dumpA = cli({"dump", "a.dat"}).out;
+    const std::string dumpB = cli({"dump", "b.dat"}).out;
+    ASSERT_NE(dumpA, dumpB);
+    const std::string refusal = "t.dat is being saved by another program.";
+
+    auto companion = [&](const char* csv, int& refused) {
+        const ProcessResult r = cli({"import-csv", csv, "doc.dat", "t.dat"});
+        if (r.status != 0) {
+            EXPECT_NE(r.err.find(refusal), std::string::npos) << r.err;
+            ++refused;
+        }
+    };
+    auto program = [&](int& refused) {
+        rv38::test::AppFixture app;
+        ASSERT_EQ(rv38::OpenDataFile(*app.app, (dir / "b.dat").string()), rv38::OpenResult::Loaded);
+        app.app->CurrentFileName = (dir / "t.dat").string();
+        if (!rv38::SaveDataFile(*app.app)) {
+            EXPECT_EQ(app.dialogs.texts().back(), refusal);
+            ++refused;
+        }
+    };
+    int refused = 0;
+    for (int round = 0; round < 40; ++round) {
+        const bool withProgram = round % 2 == 1;
+        int refusedA = 0;
+        int refusedB = 0;
+        std::thread a(companion, "all.csv", std::ref(refusedA));
+        std::thread b = withProgram ? std::thread(program, std::ref(refusedB))
+                                    : std::thread(companion, "few.csv", std::ref(refusedB));
+        a.join();
+        b.join();
+        refused += refusedA + refusedB;
+        const ProcessResult opened = cli({"dump", "t.dat"});
+        ASSERT_EQ(opened.status, 0) << "round " << round << ": " << opened.err;
+        EXPECT_EQ(opened.err, "") << "round " << round;
+        EXPECT_TRUE(opened.out == dumpA || opened.out == dumpB) << "round " << round << ": a mixed pair";
+        EXPECT_EQ(saveFilesIn(dir.path()), std::set<std::string>{}) << "round " << round;
+    }
+    EXPECT_LT(refused, 80) << "every writer refused";
 }
 
 // Whatever an interrupted save left, of this version or of earlier ones ("NAME.tmpNNNNNN"), is
 // named on opening; the next good save removes exactly those files.
 TEST_F(CliFiles, LeftoversOfEveryKindAreNamedAndTheNextSaveRemovesThem) {
-    const std::vector<std::string> leftovers = {".doc.dat.rv38-save", ".doc.fre.rv38-old", "doc.fre.tmp123456",
-                                                "doc.dat.tmp7"};
+    // The kept file of a save cut before its renames holds what is in place: no file of a
+    // save before is at stake, and it is a leftover like the others.
+    const std::vector<std::string> leftovers = {".doc.dat.rv38-save", ".doc.dat.rv38-save-4242-7", ".doc.fre.rv38-old",
+                                                "doc.fre.tmp123456", "doc.dat.tmp7"};
     const std::vector<std::string> others = {"doc.dat.tmp1234567", "doc.dat.tmpabc", ".other.dat.rv38-save",
-                                             "doc.csv.tmp123456"};
+                                             "doc.csv.tmp123456", ".doc.dat.rv38-saved"};
     for (const auto& name : leftovers) writeText(dir / name, "left behind\n");
+    fs::remove(dir / ".doc.fre.rv38-old");
+    fs::copy_file(dir / "doc.fre", dir / ".doc.fre.rv38-old");
     for (const auto& name : others) writeText(dir / name, "not ours\n");
 
     const ProcessResult opened = cli({"dump", "doc.dat"});

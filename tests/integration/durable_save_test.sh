@@ -35,7 +35,10 @@ for line in open(trace):
     if m:
         events.append(("rename", m.group(1), m.group(2)))
 problems = []
-renames = [e for e in events if e[0] == "rename" and e[1].endswith(".rv38-save") and not e[2].endswith(".rv38-save")]
+# Each save's temporary files carry its own ending: ".NAME.rv38-save-PID-N".
+def temporary(path):
+    return re.search(r'\.rv38-save(-\d+-\d+)?$', path) is not None
+renames = [e for e in events if e[0] == "rename" and temporary(e[1]) and not temporary(e[2])]
 targets = {e[2] for e in renames}
 for name in ("doc.dat", "doc.fre"):
     if f"{folder}/{name}" not in targets:

@@ -150,7 +150,7 @@ TEST_F(Backups, DataAndChannelFilesEqualASavedDocument) {
     }
 }
 
-TEST_F(Backups, ListIsNewestFirstWithCompleteBackupsOnly) {
+TEST_F(Backups, ListIsNewestFirstAndKeepsBackupsWhoseDocumentIsGone) {
     Document few;
     MakeChannel(few, 0, 1, 5, "27.015000");
     MakeChannel(few, 1, 11, 1, "29.000000");
@@ -167,24 +167,31 @@ TEST_F(Backups, ListIsNewestFirstWithCompleteBackupsOnly) {
     writeBytes(entries0[1].dataFile(), Bytes(100, 0));
     fs::remove(ChannelFileOf(entries0[0].dataFile().string()));
 
+    // Both stay listed while their images are whole, without a document; an image cut
+    // short (a backup still being written) is no backup yet.
+    const auto partialImage = folder / "2026-06-15_120104_read_short.img";
+    writeBytes(partialImage, Bytes(10, 0));
     const auto entries = ListBackups(folder);
-    ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[0].image, folder / "2026-06-15_120102_read_broken.img");
-    EXPECT_EQ(entries[0].channels, -1);
-    EXPECT_EQ(entries[1].image, folder / "2026-06-15_120101-2_read_ZB7171K.img");
-    EXPECT_EQ(entries[2].image, folder / "2026-06-15_120101_write_ZB-71.img");
-    EXPECT_EQ(entries[2].when, "2026-06-15 12:01:01");
-    EXPECT_EQ(entries[2].kind, BackupKind::Write);
-    EXPECT_EQ(entries[2].model, "ZB-71");
-    EXPECT_EQ(entries[2].channels, 3);
-    EXPECT_EQ(entries[2].dataFile(), folder / "2026-06-15_120101_write_ZB-71.dat");
-    EXPECT_EQ(entries[3].kind, BackupKind::Read);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[0].image, folder / "2026-06-15_120103_read_partial.img");
+    EXPECT_FALSE(entries[0].hasDocument());
+    EXPECT_EQ(entries[1].image, folder / "2026-06-15_120102_read_broken.img");
+    EXPECT_EQ(entries[1].channels, -1);
+    EXPECT_EQ(entries[2].image, folder / "2026-06-15_120101-2_read_ZB7171K.img");
+    EXPECT_EQ(entries[3].image, folder / "2026-06-15_120101_write_ZB-71.img");
+    EXPECT_EQ(entries[3].when, "2026-06-15 12:01:01");
+    EXPECT_EQ(entries[3].kind, BackupKind::Write);
+    EXPECT_EQ(entries[3].model, "ZB-71");
+    EXPECT_EQ(entries[3].channels, 3);
+    EXPECT_TRUE(entries[3].hasDocument());
+    EXPECT_EQ(entries[3].dataFile(), folder / "2026-06-15_120101_write_ZB-71.dat");
+    EXPECT_EQ(entries[4].kind, BackupKind::Read);
     int programmed = 0;
     for (const auto& bank : doc.Settings.ChCount) {
         for (const int16_t count : bank) programmed += count;
     }
     EXPECT_GT(programmed, 0);
-    EXPECT_EQ(entries[3].channels, programmed);
+    EXPECT_EQ(entries[4].channels, programmed);
 
     EXPECT_TRUE(ListBackups(dir / "missing").empty());
 }

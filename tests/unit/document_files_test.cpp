@@ -151,7 +151,6 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
         {"three characters", setVersion(std::string("V30\0", 4)), OpenResult::UnknownVersion, Msg::UnknownDataVersion},
         {"other letter", setVersion("X300"), OpenResult::UnknownVersion, Msg::UnknownDataVersion},
         {"not digits", setVersion("V3A0"), OpenResult::UnknownVersion, Msg::UnknownDataVersion},
-        {"empty file", [](Bytes& b) { b.clear(); }, OpenResult::UnknownVersion, Msg::UnknownDataVersion},
         {"one byte more", [](Bytes& b) { b.push_back(0); }, OpenResult::WrongSize, Msg::FailToStartVersion},
         {"one byte less", [](Bytes& b) { b.pop_back(); }, OpenResult::WrongSize, Msg::FailToStartVersion},
         {"negative count", setCount(0, 3, -1), OpenResult::FileError, Msg::FileError},
@@ -176,6 +175,12 @@ TEST(DocumentFiles, RefusedFilesLeaveTheDocumentUntouched) {
         EXPECT_EQ(f.app->Snapshot, snapshot) << c.name;
         EXPECT_TRUE(f.app->Untitled) << c.name;
     }
+
+    // A file of no bytes at all is said to be empty, by its name.
+    AppFixture empty;
+    writeBytes(empty.file("club.dat"), {});
+    EXPECT_EQ(OpenDataFile(*empty.app, empty.file("club.dat")), OpenResult::WrongSize);
+    EXPECT_EQ(empty.dialogs.texts(), std::vector<std::string>{"club.dat is empty."});
 
     AppFixture missing;
     EXPECT_EQ(OpenDataFile(*missing.app, missing.file("nothing.dat")), OpenResult::FileError);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -220,6 +221,108 @@ TEST(WriteFiles, LeftoversOfAnInterruptedSaveAreFoundAndGoWithTheNextSave) {
     EXPECT_TRUE(fs::exists(dir / "club.dat.tmpx"));
     EXPECT_TRUE(fs::exists(dir / "other.dat.tmp1"));
     EXPECT_EQ(textOf(dir / "club.dat"), "saved");
+    // The kept file differed from what was in place: the only copy of the file before, set
+    // aside where the user sees it rather than removed.
+    EXPECT_EQ(textOf(dir / "club.previous.dat"), "older data");
+}
+
+// A pair cut between its renames: found, put back as it was, or set aside whole under the
+// first free "previous" name.
+TEST(WriteFiles, ACutSaveIsFoundPutBackOrSetAside) {
+    TempDir dir;
+    const fs::path pair[] = {dir / "club.dat", dir / "club.fre"};
+    auto cutSave = [&] {
+        writeText(dir / "club.dat", "new data");  // renamed: from the new save
+        writeText(dir / "club.fre", "old channels");
+        writeText(dir / ".club.dat.rv38-old", "old data");
+        writeText(dir / ".club.fre.rv38-old", "old channels");
+        writeText(dir / ".club.fre.rv38-save-1-1", "new channels");
+    };
+    EXPECT_FALSE(FindCutSave(pair)) << "nothing kept";
+    cutSave();
+    const auto cut = FindCutSave(pair);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->fromNewSave, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(PutBackPrevious(pair));
+    EXPECT_EQ(textOf(dir / "club.dat"), "old data");
+    EXPECT_EQ(textOf(dir / "club.fre"), "old channels");
+    EXPECT_TRUE(SaveLeftovers(dir / "club.dat").empty());
+    EXPECT_TRUE(SaveLeftovers(dir / "club.fre").empty());
+    EXPECT_FALSE(FindCutSave(pair));
+
+    writeText(dir / "club.previous.fre", "taken");
+    cutSave();
+    fs::path first;
+    ASSERT_TRUE(SetAsidePrevious(pair, nullptr, &first));
+    EXPECT_EQ(first, dir / "club.previous2.dat");
+    EXPECT_EQ(textOf(dir / "club.previous2.dat"), "old data");
+    EXPECT_EQ(textOf(dir / "club.previous2.fre"), "old channels");
+    EXPECT_EQ(textOf(dir / "club.previous.fre"), "taken");
+    EXPECT_EQ(textOf(dir / "club.dat"), "new data") << "what opened stays";
+
+    // Kept files equal to what is in place (a save cut before its renames) are no cut pair.
+    writeText(dir / ".club.dat.rv38-old", "new data");
+    EXPECT_FALSE(FindCutSave(pair));
+}
+
+// Two writers of one pair take turns, and a reader never sees one file of each: every pair
+// read holds the content of one save.
+TEST(WriteFiles, TwoWritersTakeTurnsAndAReaderNeverSeesAMixedPair) {
+    TempDir dir;
+    const fs::path data = dir / "club.dat";
+    const fs::path channels = dir / "club.fre";
+    auto writer = [&](char mark, int saves, std::atomic<int>& refused) {
+        for (int i = 0; i < saves; ++i) {
+            const Bytes d(200 + mark, static_cast<uint8_t>(mark));
+            const Bytes c(3000 + mark, static_cast<uint8_t>(mark));
+            const FileWrite files[] = {{data, d}, {channels, c}};
+            FileFailure failure;
+            if (!WriteFilesAtomically(files, &failure)) {
+                EXPECT_EQ(failure.problem, FileProblem::Busy) << failure.reason;
+                ++refused;
+            }
+        }
+    };
+    std::atomic<int> refused{0};
+    std::atomic<bool> writing{true};
+    std::atomic<int> mixed{0};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (writing) {
+            const FolderLock lock(dir.path(), FolderLock::Mode::Shared);
+            const auto d = ReadFileBytes(data);
+            const auto c = ReadFileBytes(channels);
+            if (!d || !c || d->empty() || c->empty()) continue;
+            ++reads;
+            if (d->front() != c->front()) ++mixed;
+        }
+    });
+    std::thread a(writer, 'A', 150, std::ref(refused));
+    std::thread b(writer, 'B', 150, std::ref(refused));
+    a.join();
+    b.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(refused, 0) << "saves this short never wait long enough to be refused";
+    EXPECT_TRUE(SaveLeftovers(data).empty());
+    EXPECT_TRUE(SaveLeftovers(channels).empty());
+}
+
+// A folder another program keeps saving into: the save waits a moment, then is refused
+// with the file named, and nothing of it is left.
+TEST(WriteFiles, ASaveThatCannotGetItsTurnIsRefused) {
+    TempDir dir;
+    writeText(dir / "club.dat", "theirs");
+    const FolderLock other(dir.path(), FolderLock::Mode::Exclusive);
+    ASSERT_FALSE(other.busy());
+    FileFailure failure;
+    EXPECT_FALSE(save(dir / "club.dat", "ours", &failure));
+    EXPECT_EQ(failure.problem, FileProblem::Busy);
+    EXPECT_EQ(failure.path, dir / "club.dat");
+    EXPECT_EQ(textOf(dir / "club.dat"), "theirs");
+    EXPECT_TRUE(SaveLeftovers(dir / "club.dat").empty());
 }
 
 }  // namespace

@@ -52,8 +52,14 @@ enum class Msg {
     WriteStoppedEarly,      // a write the user stopped before any block went out
     WritePartial,           // a write that did not finish: the radio holds part of it (%1 percent at most)
     PlanNotices,            // a plan put into a group (%1 the plan, %2 the group); what else it did follows
+    BeingSaved,             // a save refused: another program is saving the same file (%1) all the while
+    CutSaveFound,           // question: a save of %1 was cut off between its files (%2 from it, %3 from the
+                            // save before); put back the files of before? No keeps them as %4
+    EmptyFile,              // a data file of no bytes at all (%1)
+    BackupsNotAFolder,      // the backups folder's name is taken by a file (%1)
+    BackupCannotOpen,       // a backup whose document cannot be opened; why follows (%1)
 };
 // The last identity: a new one goes before this line and becomes it.
-inline constexpr Msg kLastMsg = Msg::PlanNotices;
+inline constexpr Msg kLastMsg = Msg::BackupCannotOpen;
 
 }  // namespace rv38

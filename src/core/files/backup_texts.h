@@ -15,6 +15,8 @@ inline constexpr LabelTable kRestoreChannelsHeader{{"", "Channels", "信道数"}
 inline constexpr LabelTable kRestoreKindRead{{"", "Read", "读取"}};
 inline constexpr LabelTable kRestoreKindWrite{{"", "Write", "写入"}};
 // A write that did not finish: the radio holds part of this image.
+// The channel count of a backup whose document cannot be read: only its image is left.
+inline constexpr LabelTable kRestoreNoDocument{{"", "no document", "无文档"}};
 inline constexpr LabelTable kRestoreKindWriteIncomplete{{"", "Write (not completed)", "写入（未完成）"}};
 inline constexpr LabelTable kRestoreOpen{{"", "&Open", "打开(&O)"}};
 inline constexpr LabelTable kRestoreWriteImage{{"", "&Write Image to Radio", "将映像写入电台(&W)"}};

@@ -1,9 +1,13 @@
 #include "core/files/backups.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <mutex>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <map>
 #include <system_error>
@@ -93,6 +97,7 @@ struct FoundBackup {
     unsigned files = 0;
     bool incomplete = false;  // the marker of an unfinished write is there
     bool complete() const { return files == kAllFiles; }
+    bool hasImage() const { return (files & 1u) != 0; }
 };
 
 // Every backup name in the folder, newest first; files of any other name are left out.
@@ -231,13 +236,25 @@ std::optional<FileFailure> StoreBackup(const fs::path& folder, BackupKind kind, 
     fs::create_directories(folder, error);
     if (error) return FileFailure{folder, error.message()};
 
-    // A backup of a second already taken gets the next sequence number of that second.
+    // A backup of a second already taken gets the next sequence number of that second. The
+    // name is claimed by making its image file, which only one process can do: another
+    // program backing up in the same second takes the next number.
     const std::string time = BackupStem(when, 1, kind, model).substr(0, kTimePattern.size());
     int sequence = 0;
     for (const FoundBackup& found : scanFolder(folder)) {
         if (found.name.time == time) sequence = std::max(sequence, found.name.sequence);
     }
-    const std::string stem = BackupStem(when, sequence + 1, kind, model);
+    std::string stem;
+    for (int attempt = 0;; ++attempt) {
+        stem = BackupStem(when, sequence + 1 + attempt, kind, model);
+        const fs::path claim = fileOf(folder, stem, kExtensions[0]);
+        const int fd = ::open(claim.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            break;
+        }
+        if (errno != EEXIST || attempt >= 1000) return FileFailure{claim, std::generic_category().message(errno)};
+    }
 
     const Document saved = savedForm(document);
     const Bytes data = EncodeDataFile(saved);
@@ -248,7 +265,10 @@ std::optional<FileFailure> StoreBackup(const fs::path& folder, BackupKind kind, 
         {fileOf(folder, stem, kExtensions[2]), channels},
     };
     FileFailure failure;
-    if (!WriteFilesAtomically(files, &failure)) return failure;
+    if (!WriteFilesAtomically(files, &failure)) {
+        fs::remove(files[0].target, error);  // the claim, still empty
+        return failure;
+    }
     prune(folder);
     if (stored) *stored = files[1].target;
     return std::nullopt;
@@ -257,9 +277,15 @@ std::optional<FileFailure> StoreBackup(const fs::path& folder, BackupKind kind, 
 std::vector<BackupEntry> ListBackups(const fs::path& folder) {
     std::vector<BackupEntry> entries;
     for (const FoundBackup& found : scanFolder(folder)) {
-        if (!found.complete()) continue;
+        // A backup whose document files are gone or cut short keeps its place while its
+        // image is whole: Write Image to Radio needs nothing else. (An image not yet whole is
+        // a backup still being written.)
+        if (!found.hasImage()) continue;
+        const fs::path image = fileOf(folder, found.name.stem, kExtensions[0]);
+        std::error_code error;
+        if (!found.complete() && fs::file_size(image, error) != memmap::kImageSize) continue;
         BackupEntry entry;
-        entry.image = fileOf(folder, found.name.stem, kExtensions[0]);
+        entry.image = image;
         entry.when = shownTime(found.name.time);
         entry.kind = found.name.kind;
         entry.model = found.name.model;

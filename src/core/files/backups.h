@@ -31,7 +31,8 @@ struct BackupEntry {
     std::string when;             // local date and time, "2026-12-13 11:09:55"
     BackupKind kind = BackupKind::Read;
     std::string model;
-    int channels = -1;      // programmed channels of its document; -1 when that cannot be read
+    int channels = -1;  // programmed channels of its document; -1 when that cannot be read
+    bool hasDocument() const { return channels >= 0; }
     bool completed = true;  // false for a write that did not finish: the radio holds part of it
 
     std::filesystem::path dataFile() const;  // the .dat beside the image
@@ -56,8 +57,9 @@ std::optional<FileFailure> StoreBackup(const std::filesystem::path& folder, Back
                                        std::chrono::system_clock::time_point when,
                                        std::filesystem::path* stored = nullptr);
 
-// Every complete backup of the folder (all three files present, name well formed), newest
-// first. An unreadable or missing folder gives an empty list.
+// Every backup of the folder whose image is there (name well formed), newest first; one
+// whose document cannot be read counts -1 channels. An unreadable or missing folder gives
+// an empty list.
 std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder);
 
 // Marks the backup of a write that did not finish, given by any of its files: a marker file

@@ -103,6 +103,7 @@ void ReportWriteFailure(AppContext& app, const FileFailure& failure) {
         case FileProblem::NotRegular:
             app.ask(Msg::NotRegularFile, {name}, Buttons::OK, Icon::Critical, FailureDetail(failure));
             return;
+        case FileProblem::Busy: app.ask(Msg::BeingSaved, {name}, Buttons::OK, Icon::Critical); return;
         default: app.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
     }
 }
@@ -240,8 +241,15 @@ LoadedDocument LoadDataFile(AppContext& app, const std::string& dataFile, const 
         return refused(OpenResult::FileError);
     };
 
+    // A save cut off between the two files: the user chooses the pair to go on with.
+    if (!SettleCutSave(app, dataFile, failure)) return fileError();
+
     const auto head = ReadFileHead(path, 4, &failure);
     if (!head) return fileError();
+    if (head->empty()) {
+        app.ask(Msg::EmptyFile, {FileTitleOf(dataFile)}, Buttons::OK, Icon::Critical);
+        return refused(OpenResult::WrongSize);
+    }
     const std::string version = TrimAtNul(FixedText<4>(std::string(head->begin(), head->end())).str());
     if (!IsValidDataVersion(version)) {
         app.ask(Msg::UnknownDataVersion);
@@ -268,7 +276,12 @@ LoadedDocument LoadDataFile(AppContext& app, const std::string& dataFile, const 
 
     loaded.leftovers = DocumentSaveLeftovers(dataFile);
     DocumentRefusal refusal;
-    auto doc = ReadDocumentFiles(path, &refusal);
+    std::optional<Document> doc;
+    {
+        // Both files read while no other program is between the renames of a save.
+        const FolderLock reading(ResolveWriteTarget(path).parent_path(), FolderLock::Mode::Shared);
+        doc = ReadDocumentFiles(path, &refusal);
+    }
     if (!doc) {
         if (refusal.message == Msg::FileError) {
             failure = refusal.failure;
@@ -286,6 +299,27 @@ LoadedDocument LoadDataFile(AppContext& app, const std::string& dataFile, const 
     loaded.result = OpenResult::Loaded;
     loaded.document = std::move(*doc);
     return loaded;
+}
+
+bool SettleCutSave(AppContext& app, const std::string& dataFile, FileFailure& failure) {
+    const std::filesystem::path pair[] = {dataFile, ChannelFileOf(dataFile)};
+    const std::optional<CutSave> cut = FindCutSave(pair);
+    if (!cut) return true;
+    std::string fromNew;
+    std::string fromBefore;
+    for (std::size_t i = 0; i < std::size(pair); ++i) {
+        std::string& list = cut->fromNewSave[i] ? fromNew : fromBefore;
+        if (!list.empty()) list += ", ";
+        list += pair[i].filename().string();
+    }
+    std::filesystem::path aside = pair[0];
+    aside.replace_extension();
+    aside += ".previous" + pair[0].extension().string();
+    const Answer answer =
+        app.ask(Msg::CutSaveFound,
+                {FileTitleOf(dataFile), fromNew, fromBefore.empty() ? "-" : fromBefore, aside.filename().string()},
+                Buttons::YesNo, Icon::Warning);
+    return answer == Answer::Yes ? PutBackPrevious(pair, &failure) : SetAsidePrevious(pair, &failure);
 }
 
 void ReportSaveLeftovers(AppContext& app, const std::vector<std::filesystem::path>& leftovers) {

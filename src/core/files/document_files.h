@@ -94,6 +94,11 @@ LoadedDocument LoadDataFile(AppContext& app, const std::string& dataFile,
                             const std::function<bool()>& mayHandOver = {});
 // Names the files interrupted saves left beside a document in a warning; nothing for none.
 void ReportSaveLeftovers(AppContext& app, const std::vector<std::filesystem::path>& leftovers);
+// A save of the pair that was cut off between its two files (one from that save, one from
+// the save before): asks whether to put back the pair as it was before that save, or keep
+// what is there and set the files of before aside as NAME.previous.dat and .fre. Nothing
+// to do when the pair is whole; false, with why, when the files could not be moved.
+bool SettleCutSave(AppContext& app, const std::string& dataFile, FileFailure& failure);
 
 // Checks and loads dataFile and its channel file; dataFile becomes CurrentFileName, also
 // when refused (a caller that keeps its document puts the old name back). Every refusal

@@ -1,14 +1,19 @@
 #include "core/files/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace rv38 {
 
@@ -163,6 +168,131 @@ fs::path hiddenBeside(const fs::path& target, const char* suffix) {
 }
 constexpr const char* kTemporarySuffix = ".rv38-save";
 constexpr const char* kKeptSuffix = ".rv38-old";
+constexpr const char* kBusyReason = "being saved by another program";
+
+// A temporary name no other writer uses: the process and a count of this process's saves.
+fs::path temporaryBeside(const fs::path& target) {
+    static std::atomic<unsigned> saves{0};
+    std::string suffix = kTemporarySuffix;
+    suffix += '-';
+    suffix += std::to_string(::getpid());
+    suffix += '-';
+    suffix += std::to_string(++saves);
+    return hiddenBeside(target, suffix.c_str());
+}
+
+fs::path keptBeside(const fs::path& target) { return hiddenBeside(target, kKeptSuffix); }
+
+bool sameContent(const fs::path& a, const fs::path& b) {
+    const auto x = ReadFileBytes(a);
+    const auto y = ReadFileBytes(b);
+    return x && y && *x == *y;
+}
+
+// The visible name the previous content of `target` is set aside under: "club.dat" gives
+// "club.previous.dat", then "club.previous2.dat" and so on.
+fs::path previousName(const fs::path& target, int n) {
+    fs::path name = target.stem();
+    name += ".previous";
+    if (n > 1) name += std::to_string(n);
+    name += target.extension();
+    return target.parent_path() / name;
+}
+
+// Each folder the targets are in, once, in a fixed order so that two saves never wait for
+// each other's second folder.
+std::vector<fs::path> foldersOf(std::span<const fs::path> paths) {
+    // Known by device and inode: one folder reached by two spellings ("a/../b", a link) is
+    // locked once, as a second lock of it would wait for the first.
+    std::map<std::pair<dev_t, ino_t>, fs::path> folders;
+    for (const fs::path& path : paths) {
+        fs::path folder = ResolveWriteTarget(path).parent_path();
+        if (folder.empty()) folder = ".";
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0) continue;  // the write fails there with the reason
+        folders.emplace(std::pair{st.st_dev, st.st_ino}, folder);
+    }
+    std::vector<fs::path> ordered;
+    for (const auto& [id, folder] : folders) ordered.push_back(folder);
+    return ordered;
+}
+
+// Exclusive locks on the folders; false, naming the file, when another program holds one.
+bool lockFolders(std::span<const fs::path> paths, std::vector<std::unique_ptr<FolderLock>>& locks,
+                 FileFailure* failure) {
+    for (const fs::path& folder : foldersOf(paths)) {
+        locks.push_back(std::make_unique<FolderLock>(folder, FolderLock::Mode::Exclusive));
+        if (locks.back()->busy()) {
+            fail(failure, paths.front(), kBusyReason, FileProblem::Busy);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<CutSave> findCutSave(std::span<const fs::path> targets) {
+    CutSave cut;
+    bool replaced = false;
+    bool kept = false;
+    std::error_code error;
+    for (const fs::path& requested : targets) {
+        const fs::path target = ResolveWriteTarget(requested);
+        const fs::path previous = keptBeside(target);
+        const bool hasKept = fs::is_regular_file(fs::symlink_status(previous, error));
+        const bool fromNew = hasKept && !sameContent(previous, target);
+        kept = kept || hasKept;
+        replaced = replaced || fromNew;
+        cut.fromNewSave.push_back(fromNew);
+    }
+    if (!kept || !replaced) return std::nullopt;
+    return cut;
+}
+
+bool putBackPrevious(std::span<const fs::path> targets, FileFailure* failure) {
+    std::error_code error;
+    for (const fs::path& requested : targets) {
+        const fs::path target = ResolveWriteTarget(requested);
+        const fs::path previous = keptBeside(target);
+        if (!fs::is_regular_file(fs::symlink_status(previous, error))) continue;
+        fs::rename(previous, target, error);
+        if (error) {
+            fail(failure, requested, error.message());
+            return false;
+        }
+    }
+    for (const fs::path& requested : targets) {
+        for (const fs::path& leftover : SaveLeftovers(requested)) fs::remove(leftover, error);
+    }
+    return true;
+}
+
+bool setAsidePrevious(std::span<const fs::path> targets, FileFailure* failure, fs::path* first) {
+    std::error_code error;
+    std::vector<std::pair<fs::path, fs::path>> moves;  // kept file, target
+    for (const fs::path& requested : targets) {
+        const fs::path target = ResolveWriteTarget(requested);
+        const fs::path previous = keptBeside(target);
+        if (fs::is_regular_file(fs::symlink_status(previous, error))) moves.emplace_back(previous, target);
+    }
+    if (moves.empty()) return true;
+    int n = 1;
+    const auto taken = [&](int candidate) {
+        return std::ranges::any_of(moves, [&](const auto& move) {
+            return fs::exists(fs::symlink_status(previousName(move.second, candidate), error));
+        });
+    };
+    while (taken(n)) ++n;
+    for (const auto& [previous, target] : moves) {
+        const fs::path aside = previousName(target, n);
+        fs::rename(previous, aside, error);
+        if (error) {
+            fail(failure, target, error.message());
+            return false;
+        }
+        if (first && first->empty()) *first = aside;
+    }
+    return true;
+}
 
 // Checks a target of a save and learns what it is; false, with the reason, when it can be
 // no target.
@@ -219,9 +349,7 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 // Writes the new content beside the target under a hidden name, with the target's mode
 // (and owner, where allowed), and puts it on the disk.
 bool writeTemporary(const FileWrite& write, Target& target, FileFailure* failure) {
-    target.temporary = hiddenBeside(target.path, kTemporarySuffix);
-    // A temporary file of an interrupted save goes; it is never the only copy of anything.
-    (void)::unlink(target.temporary.c_str());
+    target.temporary = temporaryBeside(target.path);
     const mode_t mode = target.exists ? (target.st.st_mode & 07777) : 0666;
     const int fd = ::open(target.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
@@ -249,9 +377,9 @@ bool writeTemporary(const FileWrite& write, Target& target, FileFailure* failure
 // succeeded (a hard link where the file system has them, a copy otherwise).
 bool keepPrevious(Target& target, FileFailure* failure) {
     if (!target.exists) return true;
-    target.kept = hiddenBeside(target.path, kKeptSuffix);
+    target.kept = keptBeside(target.path);
     std::error_code error;
-    fs::remove(target.kept, error);
+    fs::remove(target.kept, error);  // the same as the target: a cut save's are set aside first
     if (::link(target.path.c_str(), target.kept.c_str()) == 0) return true;
     error.clear();
     fs::copy_file(target.path, target.kept, fs::copy_options::overwrite_existing, error);
@@ -292,6 +420,42 @@ bool isStream(const fs::path& path) {
 
 }  // namespace
 
+FolderLock::FolderLock(const fs::path& folder, Mode mode, std::chrono::milliseconds wait) {
+    const fs::path where = folder.empty() ? fs::path(".") : folder;
+    fd_ = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;  // no folder to lock: the write itself fails there with the reason
+    const int kind = mode == Mode::Exclusive ? LOCK_EX : LOCK_SH;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd_, kind | LOCK_NB) == 0) return;
+        const int code = errno;
+        if (code == EINTR) continue;
+        if (code != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) {
+            busy_ = code == EWOULDBLOCK;  // anything else: a file system without locks
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+std::optional<CutSave> FindCutSave(std::span<const fs::path> targets) { return findCutSave(targets); }
+
+bool PutBackPrevious(std::span<const fs::path> targets, FileFailure* failure) {
+    std::vector<std::unique_ptr<FolderLock>> locks;
+    return lockFolders(targets, locks, failure) && putBackPrevious(targets, failure);
+}
+
+bool SetAsidePrevious(std::span<const fs::path> targets, FileFailure* failure, fs::path* first) {
+    std::vector<std::unique_ptr<FolderLock>> locks;
+    return lockFolders(targets, locks, failure) && setAsidePrevious(targets, failure, first);
+}
+
 std::optional<FileFailure> CheckWriteTarget(const fs::path& path) {
     Target target;
     FileFailure failure;
@@ -303,9 +467,17 @@ bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure
     const std::size_t n = files.size();
     if (options.devices && n == 1 && isStream(files[0].target)) return writeDirectly(files[0], failure);
 
+    std::vector<fs::path> paths;
+    for (const FileWrite& file : files) paths.push_back(file.target);
+    std::vector<std::unique_ptr<FolderLock>> locks;
+    if (!lockFolders(paths, locks, failure)) return false;
+
     std::vector<Target> targets(n);
     bool ok = true;
     for (std::size_t i = 0; i < n && ok; ++i) ok = examine(files[i].target, targets[i], failure);
+    // What a cut save kept of the files before it is the only copy of them: set aside, never
+    // removed.
+    if (ok && findCutSave(paths)) ok = setAsidePrevious(paths, failure, nullptr);
     for (std::size_t i = 0; i < n && ok; ++i) ok = writeTemporary(files[i], targets[i], failure);
     for (std::size_t i = 0; i < n && ok; ++i) ok = keepPrevious(targets[i], failure);
 
@@ -354,15 +526,19 @@ std::vector<fs::path> SaveLeftovers(const fs::path& requested) {
     const fs::path target = ResolveWriteTarget(requested);
     std::vector<fs::path> found;
     std::error_code error;
-    for (const char* suffix : {kTemporarySuffix, kKeptSuffix}) {
-        const fs::path candidate = hiddenBeside(target, suffix);
-        if (fs::is_regular_file(fs::symlink_status(candidate, error))) found.push_back(candidate);
-    }
-    // Earlier versions named them "NAME.tmp" and up to six digits.
+    const fs::path kept = keptBeside(target);
+    if (fs::is_regular_file(fs::symlink_status(kept, error))) found.push_back(kept);
+    // Temporary files carry their save's own ending after the suffix (earlier versions had
+    // none); earlier versions named them "NAME.tmp" and up to six digits too.
+    const std::string temporary = hiddenBeside(target, kTemporarySuffix).filename().string();
     const std::string prefix = target.filename().string() + ".tmp";
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
+        if (name == temporary || (name.starts_with(temporary + "-") && name.size() > temporary.size() + 1)) {
+            if (it->is_regular_file(error)) found.push_back(target.parent_path() / name);
+            continue;
+        }
         if (name.size() <= prefix.size() || name.size() > prefix.size() + 6 || !name.starts_with(prefix)) continue;
         if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
                          [](char c) { return c >= '0' && c <= '9'; }))

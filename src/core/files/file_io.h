@@ -2,6 +2,7 @@
 // Bounded reads of regular files, and crash-safe writes that keep what the user's file was:
 // a symbolic link stays a link, the permission bits stay, a write-protected file is refused.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@ enum class FileProblem {
     NotRegular,      // a folder, a device, a pipe or a socket
     TooLarge,        // larger than any file of its kind
     WriteProtected,  // exists, but may not be written
+    Busy,            // another program is saving into the same folder
 };
 
 // Why a file could not be read or written: the file and the system's reason.
@@ -59,7 +61,28 @@ struct WriteOptions {
     bool devices = false;
 };
 
-// Writes every file to a hidden temporary file beside its target (".NAME.rv38-save") and
+// Saves into one folder take turns, across processes: a save holds an exclusive lock on
+// each folder it writes into (flock on the folder itself, so nothing is left behind), a
+// reader of a pair of files a shared one. A lock another program holds longer than `wait`
+// leaves the lock busy; a folder that cannot be locked at all (a file system without locks)
+// is used without one.
+inline constexpr std::chrono::milliseconds kSaveLockWait{3000};
+class FolderLock {
+public:
+    enum class Mode { Shared, Exclusive };
+    FolderLock(const std::filesystem::path& folder, Mode mode, std::chrono::milliseconds wait = kSaveLockWait);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool busy() const { return busy_; }
+
+private:
+    int fd_ = -1;
+    bool busy_ = false;
+};
+
+// Writes every file to a hidden temporary file beside its target (".NAME.rv38-save-…",
+// a name of this save's own) and
 // only when all of them are complete renames them over their targets, in the order given,
 // so a failure (full disk, no permission) leaves the previous files as they were and no
 // temporary file behind. A target that is a symbolic link is followed: its target is
@@ -68,11 +91,34 @@ struct WriteOptions {
 // file is refused and left as it is. Each target ends at its written length. The temporary
 // files reach the disk (fsync) before the renames and the folders after them, so a power
 // loss leaves the old files or the new ones, never empty ones. On failure, when asked,
-// tells which file failed and why.
+// tells which file failed and why (FileProblem::Busy when another program was saving into
+// the same folder all the while).
+//
+// The previous content of each target is kept as ".NAME.rv38-old" until all renames are
+// done. Kept files an earlier save left because it was cut off are the previous pair of
+// files: when they differ from what is in place they are never removed, but set aside
+// beside the targets as NAME.previous.EXT (see SetAsidePrevious).
 bool WriteFilesAtomically(std::span<const FileWrite> files, FileFailure* failure = nullptr, WriteOptions options = {});
 
 // Files an interrupted save of `target` left beside it (its temporary and kept files, and
 // those of earlier versions of this program: "NAME.tmpNNNNNN"); the next save removes them.
 std::vector<std::filesystem::path> SaveLeftovers(const std::filesystem::path& target);
+
+// A save of several files together that was cut off between its renames, or before it
+// removed what it kept: some targets hold the new save's content and differ from their
+// kept previous content. `fromNewSave[i]` tells which of the targets given were replaced.
+struct CutSave {
+    std::vector<bool> fromNewSave;
+};
+std::optional<CutSave> FindCutSave(std::span<const std::filesystem::path> targets);
+// Puts the previous files back in place (each target whose previous content was kept gets
+// it again) and removes what the cut save left; false, with why, when it could not.
+bool PutBackPrevious(std::span<const std::filesystem::path> targets, FileFailure* failure = nullptr);
+// Moves the kept previous files aside, beside their targets, under visible names that
+// belong together: "club.dat" and "club.fre" keep theirs as "club.previous.dat" and
+// "club.previous.fre" ("club.previous2.dat" when those exist). The first name given goes to
+// `first` when there was something to set aside.
+bool SetAsidePrevious(std::span<const std::filesystem::path> targets, FileFailure* failure = nullptr,
+                      std::filesystem::path* first = nullptr);
 
 }  // namespace rv38

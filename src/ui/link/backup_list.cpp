@@ -32,7 +32,7 @@ void FillBackupList(QTableWidget& list, const std::vector<BackupEntry>& entries,
                                      : e.completed              ? kRestoreKindWrite
                                                                 : kRestoreKindWriteIncomplete;
         const QString kind = qs(kindText[language]);
-        const QString channels = e.channels >= 0 ? QString::number(e.channels) : QString("-");
+        const QString channels = e.hasDocument() ? QString::number(e.channels) : qs(kRestoreNoDocument[language]);
         const QString cells[] = {QString::fromStdString(e.when), kind, QString::fromStdString(e.model), channels};
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "core/base/label_tables.h"
 #include "core/base/text_util.h"
 #include "core/files/backup_texts.h"
 #include "ui/link/backup_list.h"
@@ -15,8 +17,9 @@
 
 namespace rv38 {
 
-FrmRestore::FrmRestore(const std::filesystem::path& folder, int language, Actions actions, QWidget* parent)
-    : QDialog(parent), actions_(std::move(actions)) {
+FrmRestore::FrmRestore(const std::filesystem::path& folder, int language, const std::filesystem::path& select,
+                       QWidget* parent)
+    : QDialog(parent) {
     setObjectName("FrmRestore");
     setWindowTitle(qs(kRestoreCaption[language]));
     auto* column = new QVBoxLayout(this);
@@ -42,31 +45,39 @@ FrmRestore::FrmRestore(const std::filesystem::path& folder, int language, Action
     row->addWidget(CommandClose);
     column->addLayout(row);
 
-    connect(CommandOpen, &QPushButton::clicked, this, [this] { run(actions_.open); });
-    connect(CommandWrite, &QPushButton::clicked, this, [this] { run(actions_.writeImage); });
+    connect(CommandOpen, &QPushButton::clicked, this, [this] { choose(Choice::Open); });
+    connect(CommandWrite, &QPushButton::clicked, this, [this] { choose(Choice::WriteImage); });
     connect(CommandClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(List1, &QTableWidget::cellDoubleClicked, this, [this] { run(actions_.open); });
+    connect(List1, &QTableWidget::cellDoubleClicked, this, [this] { choose(Choice::Open); });
     connect(List1, &QTableWidget::itemSelectionChanged, this, [this] {
         CommandOpen->setEnabled(chosen() != nullptr);
         CommandWrite->setEnabled(chosen() != nullptr);
     });
 
     entries_ = folder.empty() ? std::vector<BackupEntry>{} : ListBackups(folder);
-    fill(language);
+    fill(language, folder, select);
     resize(640, 420);
     KeepTabsInReadingOrder(this);
 }
 
-void FrmRestore::fill(int language) {
+void FrmRestore::fill(int language, const std::filesystem::path& folder, const std::filesystem::path& select) {
     FillBackupList(*List1, entries_, language);
     if (entries_.empty()) {
+        // A folder's name taken by a file is said as it is: no backup can be made there.
+        std::error_code error;
+        const bool file =
+            !folder.empty() && std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error);
+        const QString text =
+            file ? QString::fromStdString(MessageText(Msg::BackupsNotAFolder, language, {folder.string()}))
+                 : qs(kRestoreNone[language]);
         List1->setRowCount(1);
-        auto* none = new QTableWidgetItem(qs(kRestoreNone[language]));
+        auto* none = new QTableWidgetItem(text);
         none->setFlags(Qt::NoItemFlags);
         List1->setItem(0, 0, none);
         List1->setSpan(0, 0, 1, 4);
     } else {
-        List1->selectRow(0);
+        const auto found = std::ranges::find(entries_, select, &BackupEntry::image);
+        List1->selectRow(found == entries_.end() ? 0 : static_cast<int>(found - entries_.begin()));
     }
     CommandOpen->setEnabled(chosen() != nullptr);
     CommandWrite->setEnabled(chosen() != nullptr);
@@ -78,17 +89,12 @@ const BackupEntry* FrmRestore::chosen() const {
     return &entries_[static_cast<std::size_t>(row)];
 }
 
-void FrmRestore::run(const std::function<bool(const BackupEntry&)>& action) {
+void FrmRestore::choose(Choice choice) {
     const BackupEntry* entry = chosen();
-    if (!entry || !action) return;
-    // The window steps aside first: what follows may be a question or the progress window.
-    const BackupEntry copy = *entry;
-    hide();
-    if (action(copy)) {
-        accept();
-    } else {
-        show();
-    }
+    if (!entry) return;
+    choice_ = choice;
+    chosenEntry_ = *entry;
+    accept();
 }
 
 }  // namespace rv38

@@ -15,6 +15,7 @@
 #include "core/base/main_texts.h"
 #include "core/base/text_util.h"
 #include "core/files/backups.h"
+#include "core/files/document_files.h"
 #include "core/files/file_commands.h"
 #include "core/files/file_io.h"
 #include "core/interchange/csv_commands.h"
@@ -265,22 +266,51 @@ void MainMenus::showLanguageWindow() {
 }
 
 void MainMenus::showRestoreWindow() {
-    FrmRestore::Actions actions;
-    actions.open = [this](const BackupEntry& backup) {
-        return OpenBackupDocument(app_, main_, backup.dataFile().string());
-    };
-    actions.writeImage = [this](const BackupEntry& backup) {
-        FileFailure failure;
-        const auto image = ReadBackupImage(backup.image, &failure);
-        if (!image) {
-            app_.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
-            return false;
+    // The window hands back its choice and is gone before the choice is carried out, so
+    // nothing that follows (a question, a file dialog, the progress window) runs under it;
+    // a choice that did not go ahead brings the window back on the same backup.
+    std::filesystem::path select;
+    for (;;) {
+        FrmRestore::Choice choice = FrmRestore::Choice::None;
+        BackupEntry backup;
+        {
+            FrmRestore window(app_.BackupFolder, app_.UiLanguage, select, &main_);
+            if (window.exec() != QDialog::Accepted) return;
+            choice = window.choice();
+            backup = window.chosenEntry();
         }
-        main_.radio_->WriteImage(*image);
-        return true;
-    };
-    FrmRestore window(app_.BackupFolder, app_.UiLanguage, std::move(actions), &main_);
-    window.exec();
+        select = backup.image;
+        const bool wentAhead = choice == FrmRestore::Choice::Open
+                                   ? openBackup(backup)
+                                   : choice == FrmRestore::Choice::WriteImage && writeBackupImage(backup);
+        if (wentAhead) return;
+    }
+}
+
+bool MainMenus::openBackup(const BackupEntry& backup) {
+    if (!backup.hasDocument()) {
+        // Why, in the words opening it would use, and what can still be done with it.
+        DocumentRefusal refusal;
+        const bool read = ReadDocumentFiles(backup.dataFile(), &refusal).has_value();
+        const std::vector<std::string_view> views = refusal.fillInViews();
+        const std::string why = read ? std::string()
+                                     : MessageText(refusal.message, app_.UiLanguage, std::span(views)) + " " +
+                                           FailureDetail(refusal.failure);
+        app_.ask(Msg::BackupCannotOpen, {why}, Buttons::OK, Icon::Warning);
+        return false;
+    }
+    return OpenBackupDocument(app_, main_, backup.dataFile().string());
+}
+
+bool MainMenus::writeBackupImage(const BackupEntry& backup) {
+    FileFailure failure;
+    const auto image = ReadBackupImage(backup.image, &failure);
+    if (!image) {
+        app_.ask(Msg::FileError, Buttons::OK, Icon::None, FailureDetail(failure));
+        return false;
+    }
+    main_.radio_->WriteImage(*image);
+    return true;
 }
 
 void MainMenus::showAbout() { ShowAboutWindow(app_.UiLanguage, app_.dialogs, &main_); }

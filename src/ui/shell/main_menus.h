@@ -15,6 +15,7 @@ class QToolBar;
 namespace rv38 {
 
 struct AppContext;
+struct BackupEntry;
 class frmMain;
 class RecentFilesMenu;
 
@@ -45,6 +46,9 @@ private:
     void showLanguageWindow();
     void showAbout();
     void showRestoreWindow();
+    // What the Restore window's buttons do; true when it went ahead.
+    bool openBackup(const BackupEntry& backup);
+    bool writeBackupImage(const BackupEntry& backup);
     QAction* addEntry(QMenu* into, const QString& name, std::function<void()> action);
 
     frmMain& main_;
