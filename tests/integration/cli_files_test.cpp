@@ -562,7 +562,7 @@ TEST_F(CliFiles, SaveKilledBetweenItsRenamesCanBePutBackAndIsNeverLost) {
             const std::string& asked = program.dialogs.shown.front().text;
             if (c.mixed) {
                 EXPECT_NE(
-                    asked.find(std::string(c.first) + " come from that save, " + c.second + " from the save before"),
+                    asked.find(std::string("From that save: ") + c.first + ". From the save before it: " + c.second),
                     std::string::npos)
                     << c.name << ": " << asked;
             }

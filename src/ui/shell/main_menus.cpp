@@ -293,10 +293,9 @@ bool MainMenus::openBackup(const BackupEntry& backup) {
         DocumentRefusal refusal;
         const bool read = ReadDocumentFiles(backup.dataFile(), &refusal).has_value();
         const std::vector<std::string_view> views = refusal.fillInViews();
-        const std::string why = read ? std::string()
-                                     : MessageText(refusal.message, app_.UiLanguage, std::span(views)) + " " +
-                                           FailureDetail(refusal.failure);
-        app_.ask(Msg::BackupCannotOpen, {why}, Buttons::OK, Icon::Warning);
+        const std::string why = read ? std::string() : MessageText(refusal.message, app_.UiLanguage, std::span(views));
+        app_.ask(Msg::BackupCannotOpen, {why}, Buttons::OK, Icon::Warning,
+                 read ? std::string() : FailureDetail(refusal.failure));
         return false;
     }
     return OpenBackupDocument(app_, main_, backup.dataFile().string());
