@@ -99,12 +99,13 @@ constexpr std::array kMessages{
                                    "电台中只有部分新数据（最多 %1 %）。请重新写入，或写入备份的映像加以恢复。")},
     std::pair{Msg::PlanNotices, L("The plan %1 is in %2.", "频道方案 %1 已填入 %2。")},
     std::pair{Msg::BeingSaved, L("%1 is being saved by another program.", "%1 正在被另一个程序保存。")},
-    std::pair{Msg::CutSaveFound,
-              L("A save of %1 was cut off between its files. From that save: %2. From the save before it: %3. Put "
-                "back the files as they were before that save?\n\nNo keeps what opened; the files of before are "
-                "then kept beside it as %4.",
-                "%1 的一次保存在写入各文件之间被中断。来自那次保存：%2。来自之前的保存：%3。是否恢复那次保存之前的文件？"
-                "\n\n选择“否”将保留已打开的内容，之前的文件将另存为 %4。")},
+    std::pair{
+        Msg::CutSaveFound,
+        L("A save of %1 was cut off between its files. From that save: %2. From the save before it: %3. Put "
+          "back the files as they were before that save?\n\nNo keeps what opened; the files of before are "
+          "then kept beside it as %4.",
+          "%1 的一次保存在写入各文件之间被中断。来自那次保存：%2。来自之前的保存：%3。是否恢复那次保存之前的文件？"
+          "\n\n选择“否”将保留已打开的内容，之前的文件将另存为 %4。")},
     std::pair{Msg::EmptyFile, L("%1 is empty.", "%1 是空文件。")},
     std::pair{Msg::BackupsNotAFolder, L("The backups folder %1 is a file, not a folder: no backup can be kept there.",
                                         "备份文件夹 %1 是一个文件而不是文件夹，无法在其中保存备份。")},
