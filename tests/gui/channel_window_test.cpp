@@ -513,6 +513,16 @@ TEST_F(ChannelWindow, EscapeInACellEditorLeavesTheCell) {
     EXPECT_EQ(f.app->Live, before);
 }
 
+// An edit stored while its editor has the focus (Ctrl+S, Write) leaves the focus in the
+// grid, not on the receive tone list that follows it, where the next Down would change a tone.
+TEST_F(ChannelWindow, StoringAnOpenEditLeavesTheFocusInTheGrid) {
+    type(2, 1, "28.3");
+    ASSERT_TRUE(w->Text1->hasFocus());
+    w->SaveShowGridData();
+    EXPECT_EQ(channel(1, 1, 2).Valid, 1);
+    EXPECT_TRUE(w->MSFlexGrid1->hasFocus());
+}
+
 // What the main window calls before it replaces the document or asks the save question.
 TEST_F(ChannelWindow, SaveShowGridDataStoresAnOpenEdit) {
     type(3, 1, "28.3");

@@ -218,6 +218,25 @@ TEST_F(MainWindow, TreeAndMenuOpenEachWindowOnceAndBringItToTheFront) {
     EXPECT_TRUE(openWindows().isEmpty());
 }
 
+// Alt+H opens the Help menu from any editor; no button of an editor takes the key.
+TEST_F(MainWindow, AltHOpensTheHelpMenuFromEveryEditor) {
+    window->activateWindow();
+    for (const char* name : {"mnuChannelInfo", "mnuOptFeature", "mnuToneTips", "mnuTVChannel"}) {
+        SCOPED_TRACE(name);
+        entry(name)->trigger();
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_H, Qt::AltModifier);
+        settle();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "no menu opened";
+        EXPECT_EQ(popup->objectName(), "mnuHelp");
+        popup->close();
+        settle();
+    }
+}
+
 // A window opened or brought forward from the menu is ready for the keyboard: the focus is
 // on its first control, or stays on the control of it the user was on.
 TEST_F(MainWindow, AWindowFromTheMenuHasTheFocusOnAControl) {

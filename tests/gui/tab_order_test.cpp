@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QTableWidget>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -151,6 +154,34 @@ TEST(TabOrder, EachWindowIsTabbedThroughAsItStands) {
             SCOPED_TRACE(std::string(w.name) + (language == kEnglish ? " (English)" : " (Chinese)"));
             expectReadingOrder(w.make().get());
         }
+    }
+}
+
+// Tab leaves a read-only table for the next control whatever cell is current; the arrow
+// keys are for moving in it.
+TEST(TabOrder, TabLeavesEveryReadOnlyTable) {
+    test::AppFixture f;
+    MakeDefaultDocument(*f.app);
+    Document other = f.app->Live;
+    other.Settings.Options.Tot ^= 1;
+    other.Settings.Options.BeepOn ^= 1;
+    NoShell shell;
+    FrmCompare compare(f.app->Live, other, "a.dat", "b.dat", kEnglish);
+    FrmChannelPlan plan(*f.app, shell, RV38_PLANS, std::filesystem::path());
+    const std::pair<QWidget*, QTableWidget*> tables[] = {{&compare, compare.List1}, {&plan, plan.Preview}};
+    for (const auto& [window, table] : tables) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        window->show();
+        QApplication::setActiveWindow(window);
+        QCoreApplication::processEvents();
+        ASSERT_GE(table->rowCount(), 2);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            table->setFocus();
+            table->setCurrentCell(0, 0);
+            QTest::keyClick(table, key);
+            EXPECT_NE(QApplication::focusWidget(), table) << key;
+        }
+        window->hide();
     }
 }
 

@@ -280,6 +280,24 @@ TEST_F(WeatherWindow, TypingOnAFrequencyCellOpensItsEditor) {
     EXPECT_EQ(f.app->Live, before);
 }
 
+// Enter and F2 open the current cell's editor from the keyboard, and storing gives the grid
+// the focus back.
+TEST_F(WeatherWindow, EnterAndF2OpenTheCellEditor) {
+    open();
+    w->MSFlexGrid1->setFocus();
+    w->MSFlexGrid1->setCurrentCell(2, 0);  // row 3, frequency
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_Return);
+    ASSERT_TRUE(w->Text1->isVisible());
+    QTest::keyClicks(w->Text1, "162.4");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(f.app->Live.Settings.Broadcast[3].Freq, 162.4);
+    EXPECT_TRUE(w->MSFlexGrid1->hasFocus()) << "not the control after the grid";
+    w->MSFlexGrid1->setCurrentCell(2, 2);  // its bandwidth
+    QTest::keyClick(w->MSFlexGrid1, Qt::Key_F2);
+    EXPECT_TRUE(w->ColumnList[1]->isVisible());
+    EXPECT_TRUE(w->ColumnList[1]->hasFocus());
+}
+
 // Escape in a cell editor leaves the entry as it was and the grid takes the focus back.
 TEST_F(WeatherWindow, EscapeInACellEditorLeavesTheEntry) {
     f.app->Live.Settings.Broadcast[4] = BroadcastCh{1, 162.4, 0, 1, 1};

@@ -229,7 +229,8 @@ const LabelTable kLanguageModeLabel = L("Language Mode", "语言模式");
 // ---- Shared captions and lists ------------------------------------------------------
 
 const LabelTable kButtonClose = L("&Close", "关闭(&C)");
-const LabelTable kButtonHelp = L("&Help", "帮助(&H)");
+// No key of its own: the editors' Help buttons do nothing, and Alt+H opens the Help menu.
+const LabelTable kButtonHelp = L("Help", "帮助");
 const LabelTable kButtonOK = L("&OK", "确定(&O)");
 const LabelTable kButtonCancel = L("&Cancel", "取消(&C)");
 

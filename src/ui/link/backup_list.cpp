@@ -13,6 +13,7 @@ QTableWidget* MakeRowList(const QStringList& headers) {
     list->setHorizontalHeaderLabels(headers);
     list->verticalHeader()->hide();
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setTabKeyNavigation(false);  // Tab goes on to the buttons; the arrows move in the list
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->horizontalHeader()->setStretchLastSection(true);

@@ -66,6 +66,7 @@ FrmSeveralRadios::FrmSeveralRadios(AppContext& app, PortLister lister, PortNamin
     CheckVerify->setChecked(QSettings().value(kVerifySetting, false).toBool());
     Results = new QTableWidget(0, ColumnCount, this);
     Results->setObjectName("Results");
+    Results->setTabKeyNavigation(false);  // Tab goes on to the buttons
     Results->setHorizontalHeaderLabels({qs(kSeveralPortColumn[language]), qs(kSeveralProgressColumn[language]),
                                         qs(kSeveralModelColumn[language]), qs(kSeveralResultColumn[language]),
                                         qs(kSeveralReasonColumn[language])});

@@ -58,6 +58,7 @@ FrmChannelPlan::FrmChannelPlan(AppContext& app, ShellHost& host, std::filesystem
     Preview = new QTableWidget(this);
     Preview->setObjectName("Preview");
     Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Preview->setTabKeyNavigation(false);  // Tab goes on to the buttons
     Preview->verticalHeader()->hide();
     Preview->verticalHeader()->setDefaultSectionSize(Preview->fontMetrics().height() + 6);
     Preview->setAccessibleName(QString(previewLabel->text()).remove('&'));

@@ -229,6 +229,10 @@ void ChannelGrid::SaveShowGridData() {
     QLineEdit* editor = editorOf(state_.editCol);
     if (!editor || editor->isHidden()) return;
     storing_ = true;
+    // The grid keeps the focus the editor had (Ctrl+S, Write): hidden, the editor would hand
+    // it on to the next control, the receive tone list, where the next arrow key changes a
+    // tone.
+    if (editor->hasFocus()) MSFlexGrid1->setFocus(Qt::OtherFocusReason);
     editor->hide();
     const std::string text = editor->text().toStdString();
     const auto number = ParseNumber(text);

@@ -227,6 +227,11 @@ void FrmTVCH::EditCell(int row, int column) {
 
 void FrmTVCH::Save_TVChannel() {
     if (CurrentEntry == 0 || CurrentColumn == 0) return;
+    // The grid keeps the focus an editor had: hiding it would hand the focus on to the
+    // next control, where the next key would change a setting.
+    const bool editorFocused =
+        Text1->hasFocus() || std::ranges::any_of(ColumnList, [](QComboBox* list) { return list->hasFocus(); });
+    if (editorFocused && isVisible()) MSFlexGrid1->setFocus(Qt::OtherFocusReason);
     RadioSettings& settings = app_.Live.Settings;
     BroadcastCh& entry = settings.Broadcast[CurrentEntry];
     app_.NameStep(NumberedStep(kStepWeatherChannel, CurrentEntry));
@@ -271,9 +276,16 @@ bool FrmTVCH::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    // A digit or a point typed on a frequency cell opens its editor with what was typed.
+    // Enter and F2 open the current cell's editor, as a double click does; a digit or a
+    // point typed on a frequency cell opens its editor with what was typed.
     if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        const bool open = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F2;
+        if (open && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            if (MSFlexGrid1->currentRow() >= 0 && MSFlexGrid1->currentColumn() >= 0)
+                EditCell(MSFlexGrid1->currentRow() + 1, MSFlexGrid1->currentColumn() + 1);
+            return true;
+        }
         if (IsFrequencyKey(key)) {
             if (MSFlexGrid1->currentColumn() == 0 && MSFlexGrid1->currentRow() >= 0) {
                 EditCell(MSFlexGrid1->currentRow() + 1, 1);
