@@ -29,6 +29,7 @@
 #include "ui/shell/frm_main.h"
 #include "ui/support/guarded_application.h"
 #include "ui/support/qt_dialogs.h"
+#include "ui/support/tab_order.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     // pinned); under X11 the window class "RV38" does the same (StartupWMClass).
     QGuiApplication::setDesktopFileName("org.rv38.RV38");
     QApplication::setWindowIcon(rv38::ProgramIcon());
+    rv38::ShowFocusFromTheStart(application);
     // The file name as the system's text encoding spells it, as Qt reads its own arguments.
     const QString document = line.documents.empty() ? QString() : QString::fromLocal8Bit(line.documents.front());
 

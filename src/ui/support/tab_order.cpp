@@ -1,5 +1,7 @@
 #include "ui/support/tab_order.h"
 
+#include <QApplication>
+
 #include <QEvent>
 #include <QObject>
 #include <QRect>
@@ -94,6 +96,20 @@ void collectStops(QWidget* container, std::vector<QWidget*>& stops) {
     }
 }
 
+class FocusShower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow()) widget->setAttribute(Qt::WA_KeyboardFocusChange);
+        }
+        return false;
+    }
+};
+
 class ReadingOrderKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -134,5 +150,7 @@ void KeepTabsInReadingOrder(QWidget* window) {
     OrderTabsByPosition(window);
     window->installEventFilter(new ReadingOrderKeeper(window));
 }
+
+void ShowFocusFromTheStart(QApplication& application) { application.installEventFilter(new FocusShower(&application)); }
 
 }  // namespace rv38

@@ -4,6 +4,7 @@
 // before whatever comes after the frame. The windows place their controls by hand, and the
 // order they were made in is not the order they stand in.
 
+class QApplication;
 class QWidget;
 
 namespace rv38 {
@@ -18,5 +19,9 @@ void OrderTabsByPosition(QWidget* window);
 // Gives the focus back to the control of `window` last focused, or else to the first control
 // Tab reaches: a window brought forward from a menu is ready for the keyboard.
 void FocusFirstControl(QWidget* window);
+
+// Every window of the program shows where the focus is from the moment it opens, not only
+// once Tab has been pressed in it: a keyboard user sees where the first key goes.
+void ShowFocusFromTheStart(QApplication& application);
 
 }  // namespace rv38
