@@ -146,8 +146,11 @@ struct Options {
     std::string timelineFile;
 };
 
+// The usage text: on standard output with status 0 when asked for (--help), on standard
+// error with status 2 after a problem with the command line.
 [[noreturn]] void usage(const std::string& problem) {
     if (!problem.empty()) std::fprintf(stderr, "rv38-radio-sim: %s\n", problem.c_str());
+    FILE* out = problem.empty() ? stdout : stderr;
     std::fputs(
         "usage: rv38-radio-sim [--memory FILE] [--save FILE] [--model TEXT] [--version TEXT]\n"
         "                      [--fail-first-program] [--corrupt-block ADDR[:TIMES]] [--forget-block ADDR]\n"
@@ -156,8 +159,9 @@ struct Options {
         "                      [--slow-exit MS] [--unplug-after BLOCKS [--replug-after MS]]\n"
         "                      [--echo] [--burst MS] [--paced]\n"
         "                      [--idle-exit SECONDS] [--link PATH] [--timeline FILE]\n",
-        stderr);
-    std::exit(2);
+        out);
+    std::fflush(out);
+    std::exit(problem.empty() ? 0 : 2);
 }
 
 template <typename T>

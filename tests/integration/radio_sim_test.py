@@ -328,6 +328,12 @@ for args in (["--noise", "7"], ["--noise", "7:101"], ["--noise", "x:1"], ["--bur
              ["--unplug-after", "1", "--replug-after", "86400001"]):
     check(subprocess.run([SIM, *args], capture_output=True, timeout=10).returncode == 2, f"usage error: {args}")
 
+# --help answers on standard output with status 0, as every program's --help does.
+for flag in ("--help", "-h"):
+    p = subprocess.run([SIM, flag], capture_output=True, timeout=10)
+    check(p.returncode == 0 and p.stdout.startswith(b"usage: rv38-radio-sim") and not p.stderr,
+          f"{flag} prints the usage on stdout, status 0")
+
 # --- Saving on signals, idle exit, link, bad memory file -------------------------------
 r = Radio("--save", f"{WORK}/usr1.bin", "--link", f"{WORK}/radio")
 check(os.path.realpath(f"{WORK}/radio") == os.path.realpath(r.dev), "--link points at the device")
