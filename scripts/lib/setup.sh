@@ -4,7 +4,7 @@
 
 RV38_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 RV38_PACKAGES=(
-  cmake ninja-build make g++ pkg-config
+  cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev libgl-dev libxcb1-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation python3 clang-format shellcheck poppler-utils
