@@ -312,9 +312,7 @@ bool SettleCutSave(AppContext& app, const std::string& dataFile, FileFailure& fa
         if (!list.empty()) list += ", ";
         list += pair[i].filename().string();
     }
-    std::filesystem::path aside = pair[0];
-    aside.replace_extension();
-    aside += ".previous" + pair[0].extension().string();
+    const std::filesystem::path aside = SetAsideName(pair);
     const Answer answer =
         app.ask(Msg::CutSaveFound,
                 {FileTitleOf(dataFile), fromNew, fromBefore.empty() ? "-" : fromBefore, aside.filename().string()},

@@ -266,23 +266,37 @@ bool putBackPrevious(std::span<const fs::path> targets, FileFailure* failure) {
     return true;
 }
 
-bool setAsidePrevious(std::span<const fs::path> targets, FileFailure* failure, fs::path* first) {
+// The kept files of `targets` that are there, each with the target it belongs to.
+std::vector<std::pair<fs::path, fs::path>> keptFiles(std::span<const fs::path> targets) {
     std::error_code error;
-    std::vector<std::pair<fs::path, fs::path>> moves;  // kept file, target
+    std::vector<std::pair<fs::path, fs::path>> kept;  // kept file, target
     for (const fs::path& requested : targets) {
         const fs::path target = ResolveWriteTarget(requested);
         const fs::path previous = keptBeside(target);
-        if (fs::is_regular_file(fs::symlink_status(previous, error))) moves.emplace_back(previous, target);
+        if (fs::is_regular_file(fs::symlink_status(previous, error))) kept.emplace_back(previous, target);
     }
-    if (moves.empty()) return true;
-    int n = 1;
+    return kept;
+}
+
+// The first number n for which no "previous" name of the kept files is taken.
+int freePreviousNumber(const std::vector<std::pair<fs::path, fs::path>>& kept) {
+    std::error_code error;
     const auto taken = [&](int candidate) {
-        return std::ranges::any_of(moves, [&](const auto& move) {
-            return fs::exists(fs::symlink_status(previousName(move.second, candidate), error));
+        return std::ranges::any_of(kept, [&](const auto& file) {
+            return fs::exists(fs::symlink_status(previousName(file.second, candidate), error));
         });
     };
+    int n = 1;
     while (taken(n)) ++n;
-    for (const auto& [previous, target] : moves) {
+    return n;
+}
+
+bool setAsidePrevious(std::span<const fs::path> targets, FileFailure* failure, fs::path* first) {
+    const auto kept = keptFiles(targets);
+    if (kept.empty()) return true;
+    const int n = freePreviousNumber(kept);
+    std::error_code error;
+    for (const auto& [previous, target] : kept) {
         const fs::path aside = previousName(target, n);
         fs::rename(previous, aside, error);
         if (error) {
@@ -449,6 +463,11 @@ std::optional<CutSave> FindCutSave(std::span<const fs::path> targets) { return f
 bool PutBackPrevious(std::span<const fs::path> targets, FileFailure* failure) {
     std::vector<std::unique_ptr<FolderLock>> locks;
     return lockFolders(targets, locks, failure) && putBackPrevious(targets, failure);
+}
+
+fs::path SetAsideName(std::span<const fs::path> targets) {
+    const auto kept = keptFiles(targets);
+    return kept.empty() ? fs::path() : previousName(kept.front().second, freePreviousNumber(kept));
 }
 
 bool SetAsidePrevious(std::span<const fs::path> targets, FileFailure* failure, fs::path* first) {

@@ -120,5 +120,7 @@ bool PutBackPrevious(std::span<const std::filesystem::path> targets, FileFailure
 // `first` when there was something to set aside.
 bool SetAsidePrevious(std::span<const std::filesystem::path> targets, FileFailure* failure = nullptr,
                       std::filesystem::path* first = nullptr);
+// The name SetAsidePrevious would give the first kept file now; empty when none is kept.
+std::filesystem::path SetAsideName(std::span<const std::filesystem::path> targets);
 
 }  // namespace rv38

@@ -288,14 +288,13 @@ void MainMenus::showRestoreWindow() {
 }
 
 bool MainMenus::openBackup(const BackupEntry& backup) {
-    if (!backup.hasDocument()) {
-        // Why, in the words opening it would use, and what can still be done with it.
-        DocumentRefusal refusal;
-        const bool read = ReadDocumentFiles(backup.dataFile(), &refusal).has_value();
+    // A backup listed without its document says why, in the words opening it would use, and
+    // what can still be done with it.
+    DocumentRefusal refusal;
+    if (!backup.hasDocument() && !ReadDocumentFiles(backup.dataFile(), &refusal)) {
         const std::vector<std::string_view> views = refusal.fillInViews();
-        const std::string why = read ? std::string() : MessageText(refusal.message, app_.UiLanguage, std::span(views));
-        app_.ask(Msg::BackupCannotOpen, {why}, Buttons::OK, Icon::Warning,
-                 read ? std::string() : FailureDetail(refusal.failure));
+        app_.ask(Msg::BackupCannotOpen, {MessageText(refusal.message, app_.UiLanguage, std::span(views))}, Buttons::OK,
+                 Icon::Warning, FailureDetail(refusal.failure));
         return false;
     }
     return OpenBackupDocument(app_, main_, backup.dataFile().string());
